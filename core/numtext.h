@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+// The one form in which the program writes a whole number: decimal, a
+// leading '-' for negative values, no blanks, no leading zeros.
+std::string NumberText(std::int32_t v);
+
+// The one rule by which the program reads a whole number from a field:
+// leading spaces (only ' '), then either an optional sign and decimal digits
+// within the signed 32-bit range, or, without a sign, a hexadecimal prefix
+// ($, x, X, 0x, 0X) and hex digits whose value fits 32 bits (a two's-complement
+// pattern). Nothing may follow the digits. nullopt when the text breaks it.
+std::optional<std::int32_t> ReadInteger(std::string_view text);
+
+} // namespace kv

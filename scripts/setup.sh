@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what the project needs from Debian's packages, only what is missing.
+#   scripts/setup.sh              build and test dependencies
+#   scripts/setup.sh --screenshot also Xvfb and ImageMagick for scripts/screenshot.sh
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-dev
+    libasound2-dev
+    fonts-liberation fonts-dejavu-core fonts-comic-neue
+)
+if [[ "${1:-}" == "--screenshot" ]]; then
+    packages+=(xvfb xauth imagemagick x11-utils)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+    [[ "$status" == "installed" ]] || missing+=("$p")
+done
+if [[ ${#missing[@]} -eq 0 ]]; then
+    exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+    as_root=()
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    as_root=(sudo)
+else
+    echo "setup: these packages are missing and I cannot install them without root:" >&2
+    echo "    sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Set-up, then the whole test suite twice: a normal build and a build under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Non-zero on any failure.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+scripts/setup.sh
+
+jobs=$(nproc)
+
+echo "== normal build"
+scripts/build.sh build -DCMAKE_BUILD_TYPE=Release
+ctest --test-dir build --output-on-failure --parallel "$jobs"
+
+echo "== sanitizer build"
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_BUILD_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
+ctest --test-dir build-asan --output-on-failure --parallel "$jobs"

@@ -1,0 +1,120 @@
+#pragma once
+
+// Shared pieces of the window tests: a recorder in place of the real message
+// windows and file dialogs, and a watchdog against modal windows.
+
+#include "messages.h"
+
+#include <QApplication>
+#include <QDeque>
+#include <QList>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+#include <optional>
+
+namespace kvtest {
+
+struct Shown {
+    enum Kind { Warning, Error, Plain, Box, AppError } kind;
+    QString caption; // "Warning", "Error", the app title, the box's own caption
+    QString text;
+    QWidget* owner = nullptr;
+};
+
+// Records every message; answers questions and file dialogs from queues.
+// An unexpected question or file dialog fails the test instead of blocking.
+class FakeMessages final : public kv::ui::Messages {
+public:
+    QList<Shown> shown;
+    QDeque<kv::ui::Answer> answers;          // for box(..., YesNoCancel)
+    QDeque<std::optional<QString>> files;    // for openFile()
+    QList<QString> dialogTitles;             // titles of the file dialogs asked
+    QList<QString> dialogFilters;
+
+    void warning(QWidget* p, const QString& t) override {
+        shown.append({Shown::Warning, QStringLiteral("Warning"), t, p});
+    }
+    void error(QWidget* p, const QString& t) override {
+        shown.append({Shown::Error, QStringLiteral("Error"), t, p});
+    }
+    void plain(QWidget* p, const QString& t) override {
+        shown.append({Shown::Plain, QApplication::applicationDisplayName(), t, p});
+    }
+    kv::ui::Answer box(QWidget* owner, const QString& t, const QString& caption,
+                       kv::ui::Buttons b) override {
+        shown.append({Shown::Box, caption, t, owner});
+        if (b == kv::ui::Buttons::Ok) {
+            return kv::ui::Answer::Ok;
+        }
+        if (answers.isEmpty()) {
+            QTest::qFail("a question was asked that the test did not expect", __FILE__, __LINE__);
+            return kv::ui::Answer::Cancel;
+        }
+        return answers.takeFirst();
+    }
+    void appError(const QString& t) override {
+        shown.append({Shown::AppError, QApplication::applicationDisplayName(), t, nullptr});
+    }
+    std::optional<QString> openFile(QWidget*, const QString& title,
+                                    const QString& filter) override {
+        dialogTitles.append(title);
+        dialogFilters.append(filter);
+        if (files.isEmpty()) {
+            QTest::qFail("a file dialog was opened that the test did not expect", __FILE__,
+                         __LINE__);
+            return std::nullopt;
+        }
+        return files.takeFirst();
+    }
+
+    QStringList texts() const {
+        QStringList out;
+        for (const auto& s : shown) {
+            out.append(s.text);
+        }
+        return out;
+    }
+    void clear() { shown.clear(); }
+};
+
+// Installs the recorder for the lifetime of the object.
+class MessagesGuard {
+public:
+    explicit MessagesGuard(kv::ui::Messages* m) { kv::ui::setMessages(m); }
+    ~MessagesGuard() { kv::ui::setMessages(nullptr); }
+    MessagesGuard(const MessagesGuard&) = delete;
+    MessagesGuard& operator=(const MessagesGuard&) = delete;
+};
+
+// A test that opens a modal window by accident must fail, not hang in its
+// nested event loop: every 200 ms the watchdog closes whatever modal window is
+// up and records it. Tests that run a modal dialog on purpose close it
+// themselves before the watchdog fires, or call expectModal().
+class ModalWatchdog : public QObject {
+public:
+    ModalWatchdog() {
+        timer_.setInterval(200);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                if (allowed_ > 0) {
+                    --allowed_;
+                    return;
+                }
+                ++closed;
+                w->close();
+            }
+        });
+        timer_.start();
+    }
+    void expectModal(int ticks = 10) { allowed_ = ticks; }
+    int closed = 0;
+
+private:
+    QTimer timer_;
+    int allowed_ = 0;
+};
+
+} // namespace kvtest
