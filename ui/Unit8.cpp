@@ -1,0 +1,5 @@
+#include "Unit8.h"
+
+TForm8::TForm8(QWidget* parent) : QWidget(parent) {}
+
+TForm8::~TForm8() = default;
