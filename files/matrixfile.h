@@ -2,6 +2,7 @@
 
 #include "core/matrix.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,15 +21,59 @@ enum class FileErrorKind {
 struct FileError {
     FileErrorKind kind;
     std::string text;
+
+    friend bool operator==(const FileError&, const FileError&) = default;
 };
+
+// The fixed texts of the reader and writer. Any other failure carries the
+// file system's own text.
+inline constexpr char NoSuchFileText[] = "Файла нет!";
+inline constexpr char CannotCreateText[] = "Не удается сохранить файл";
+inline constexpr char NoMatrixText[] = "Матрица не существует";
+inline constexpr char NoFileNameText[] = "Не указано имя файла";
+inline constexpr char ShortFileText[] = "Read beyond end of file";
+inline constexpr char RangeCheckText[] = "Range check error";
+
+// The smallest and largest element a file can carry (stored as 0 and 65535).
+inline constexpr std::int32_t MinFileElement = -32767;
+inline constexpr std::int32_t MaxFileElement = 32768;
+
+// Splits a stored 16-bit value into its two bytes, low first as in the file.
+constexpr void Get256_10(std::uint8_t& low, std::uint8_t& high, std::uint16_t value) {
+    high = static_cast<std::uint8_t>(value / 256);
+    low = static_cast<std::uint8_t>(value - 256 * high);
+}
+
+// Joins the two stored bytes, low first, into the 16-bit value.
+constexpr void Get10_256(std::uint8_t low, std::uint8_t high, std::uint16_t& value) {
+    value = static_cast<std::uint16_t>(high * 256 + low);
+}
 
 // Reads the file and, only when the whole file is good, stores it in `into`
 // (counts and the Rows x Cols part; the other positions keep what they held).
 // A header with a zero count reads as a matrix that does not exist.
+// Failures, `into` untouched in every one:
+//   NoSuchFile   NoSuchFileText: nothing of that name, or a folder;
+//   Other        the file system's text: the file cannot be opened or read;
+//   Other        ShortFileText: fewer bytes than the header (or the header
+//                itself) needs;
+//   Other        RangeCheckText: a count above 100.
+// The path is UTF-8 and used exactly as given.
 std::optional<FileError> ReadMatrixFile(const std::string& path, TMatrix& into);
 
-// Writes m (it must exist; every element within -32767..32768) atomically:
-// an existing file is replaced only when everything was written.
+// Writes the Rows x Cols part of m. The checks come first, in this order, and
+// a refusal touches no file:
+//   Other        NoMatrixText: Rows * Cols == 0;
+//   Other        RangeCheckText: a count above 100, or an element outside
+//                MinFileElement..MaxFileElement;
+//   Other        NoFileNameText: an empty path.
+// Then the file is written beside its final name and put in place only when
+// everything was written, so a failure leaves an existing file as it was:
+//   CannotCreate CannotCreateText: the file cannot be created (no such
+//                folder, no permission on the folder, the name is a folder);
+//   Other        the file system's text: a write or the final replace failed.
+// The path is UTF-8 and used exactly as given: no extension is added, and a
+// name without a folder names a file in the current directory.
 std::optional<FileError> WriteMatrixFile(const std::string& path, const TMatrix& m);
 
 } // namespace kv
