@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/layout.h" // NoMatrixText, shared with the layout
 #include "core/matrix.h"
 
 #include <cstdint>
@@ -29,7 +30,6 @@ struct FileError {
 // file system's own text.
 inline constexpr char NoSuchFileText[] = "Файла нет!";
 inline constexpr char CannotCreateText[] = "Не удается сохранить файл";
-inline constexpr char NoMatrixText[] = "Матрица не существует";
 inline constexpr char NoFileNameText[] = "Не указано имя файла";
 inline constexpr char ShortFileText[] = "Read beyond end of file";
 inline constexpr char RangeCheckText[] = "Range check error";
