@@ -41,6 +41,53 @@ std::uint8_t Byte(const QByteArray& bytes, qsizetype i) {
     return static_cast<std::uint8_t>(bytes[i]);
 }
 
+// The whole file in memory, every element checked before the file is
+// touched, so a refused matrix never leaves half a file behind.
+std::optional<FileError> Encode(const TMatrix& m, std::vector<char>& bytes) {
+    if (m.Rows > MaxDim || m.Cols > MaxDim) {
+        return Fail(FileErrorKind::Other, RangeCheckText);
+    }
+    bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(HeaderSize + 2 * m.Rows * m.Cols));
+    bytes.push_back(static_cast<char>(m.Rows));
+    bytes.push_back(static_cast<char>(m.Cols));
+    for (int r = 1; r <= m.Rows; ++r) {
+        for (int c = 1; c <= m.Cols; ++c) {
+            const std::int32_t v = m.at(r, c);
+            if (v < MinFileElement || v > MaxFileElement) {
+                return Fail(FileErrorKind::Other, RangeCheckText);
+            }
+            std::uint8_t low = 0;
+            std::uint8_t high = 0;
+            Get256_10(low, high, static_cast<std::uint16_t>(v + Bias));
+            bytes.push_back(static_cast<char>(low));
+            bytes.push_back(static_cast<char>(high));
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<FileError> WriteAll(QSaveFile& file, const std::vector<char>& bytes) {
+    // A write that hits a full disk or a size limit first comes back short
+    // without an error of its own; only writing the rest brings out the
+    // system's reason.
+    const auto size = static_cast<qint64>(bytes.size());
+    for (qint64 done = 0; done < size;) {
+        const qint64 n = file.write(bytes.data() + done, size - done);
+        if (n <= 0) {
+            return SystemFail(file);
+        }
+        done += n;
+    }
+    // Qt 6.4's commit() renames the file into place even when flushing its
+    // own buffer failed, which would put a truncated file where the old one
+    // was; so the last bytes are pushed out and checked here.
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        return SystemFail(file);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<FileError> ReadMatrixFile(const std::string& path, TMatrix& into) {
@@ -94,30 +141,10 @@ std::optional<FileError> WriteMatrixFile(const std::string& path, const TMatrix&
     if (m.Rows * m.Cols == 0) {
         return Fail(FileErrorKind::Other, NoMatrixText);
     }
-    if (m.Rows > MaxDim || m.Cols > MaxDim) {
-        return Fail(FileErrorKind::Other, RangeCheckText);
-    }
-
     std::vector<char> bytes;
-    bytes.reserve(static_cast<std::size_t>(HeaderSize + 2 * m.Rows * m.Cols));
-    bytes.push_back(static_cast<char>(m.Rows));
-    bytes.push_back(static_cast<char>(m.Cols));
-    for (int r = 1; r <= m.Rows; ++r) {
-        for (int c = 1; c <= m.Cols; ++c) {
-            const std::int32_t v = m.at(r, c);
-            // Every element is checked before the file is touched, so a
-            // refused matrix never leaves half a file behind.
-            if (v < MinFileElement || v > MaxFileElement) {
-                return Fail(FileErrorKind::Other, RangeCheckText);
-            }
-            std::uint8_t low = 0;
-            std::uint8_t high = 0;
-            Get256_10(low, high, static_cast<std::uint16_t>(v + Bias));
-            bytes.push_back(static_cast<char>(low));
-            bytes.push_back(static_cast<char>(high));
-        }
+    if (auto error = Encode(m, bytes)) {
+        return error;
     }
-
     if (path.empty()) {
         return Fail(FileErrorKind::Other, NoFileNameText);
     }
@@ -132,9 +159,7 @@ std::optional<FileError> WriteMatrixFile(const std::string& path, const TMatrix&
     if (!file.open(QIODevice::WriteOnly)) {
         return Fail(FileErrorKind::CannotCreate, CannotCreateText);
     }
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size) {
-        FileError error = SystemFail(file);
+    if (auto error = WriteAll(file, bytes)) {
         file.cancelWriting();
         return error;
     }

@@ -1,0 +1,706 @@
+#include "files/matrixfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using kv::FileError;
+using kv::FileErrorKind;
+using kv::TMatrix;
+
+// A target full of values that no file below carries, with counts of its own,
+// so that any position a read should not touch shows up when it changes.
+TMatrix Sentinel() {
+    TMatrix m;
+    m.Rows = 7;
+    m.Cols = 9;
+    for (int r = 1; r <= kv::MaxDim; ++r) {
+        for (int c = 1; c <= kv::MaxDim; ++c) {
+            m.at(r, c) = -1000000 - r * 1000 - c;
+        }
+    }
+    return m;
+}
+
+TMatrix Make(int rows, int cols, const std::vector<std::int32_t>& rowOrder) {
+    TMatrix m;
+    m.Rows = static_cast<std::uint8_t>(rows);
+    m.Cols = static_cast<std::uint8_t>(cols);
+    std::size_t i = 0;
+    for (int r = 1; r <= rows && i < rowOrder.size(); ++r) {
+        for (int c = 1; c <= cols && i < rowOrder.size(); ++c) {
+            m.at(r, c) = rowOrder[i++];
+        }
+    }
+    return m;
+}
+
+// What a good read leaves: `before` with the file's counts and elements, and
+// every other grid position as it was.
+TMatrix AfterRead(TMatrix before, int rows, int cols, const std::vector<std::int32_t>& rowOrder) {
+    before.Rows = static_cast<std::uint8_t>(rows);
+    before.Cols = static_cast<std::uint8_t>(cols);
+    std::size_t i = 0;
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= cols; ++c) {
+            before.at(r, c) = rowOrder.at(i++);
+        }
+    }
+    return before;
+}
+
+void WriteBytes(const fs::path& p, const Bytes& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << p;
+}
+
+Bytes ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every name below the folder, so a test can tell that nothing was created,
+// not even a leftover temporary file.
+std::set<std::string> Listing(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        names.insert(fs::relative(e.path(), dir).string());
+    }
+    return names;
+}
+
+bool IsRoot() {
+    return geteuid() == 0;
+}
+
+class MatrixFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(tmp_.isValid()); }
+    fs::path Dir() const { return fs::path(tmp_.path().toStdString()); }
+    std::string At(const std::string& name) const { return (Dir() / name).string(); }
+
+private:
+    QTemporaryDir tmp_;
+};
+
+// Restores a folder's permissions, so the temporary folder can be removed
+// even when a check fails half-way.
+class Permissions {
+public:
+    Permissions(fs::path p, fs::perms perms)
+        : path_(std::move(p)), old_(fs::status(path_).permissions()) {
+        fs::permissions(path_, perms);
+    }
+    ~Permissions() { fs::permissions(path_, old_); }
+    Permissions(const Permissions&) = delete;
+    Permissions& operator=(const Permissions&) = delete;
+
+private:
+    fs::path path_;
+    fs::perms old_;
+};
+
+class CurrentDir {
+public:
+    explicit CurrentDir(const fs::path& p) : old_(fs::current_path()) { fs::current_path(p); }
+    ~CurrentDir() { fs::current_path(old_); }
+    CurrentDir(const CurrentDir&) = delete;
+    CurrentDir& operator=(const CurrentDir&) = delete;
+
+private:
+    fs::path old_;
+};
+
+// ---------------------------------------------------------------------------
+// The byte helpers
+
+struct SplitCase {
+    std::uint16_t value;
+    std::uint8_t low;
+    std::uint8_t high;
+};
+
+constexpr SplitCase kSplits[] = {
+    {0, 0x00, 0x00},     {255, 0xFF, 0x00},   {256, 0x00, 0x01},   {32767, 0xFF, 0x7F},
+    {32768, 0x00, 0x80}, {32772, 0x04, 0x80}, {45112, 0x38, 0xB0}, {65535, 0xFF, 0xFF},
+};
+
+TEST(MatrixFileBytes, SplitAndJoinAgreeWithTheTable) {
+    for (const auto& s : kSplits) {
+        std::uint8_t low = 0xAA;
+        std::uint8_t high = 0xAA;
+        kv::Get256_10(low, high, s.value);
+        EXPECT_EQ(low, s.low) << s.value;
+        EXPECT_EQ(high, s.high) << s.value;
+        std::uint16_t joined = 0;
+        kv::Get10_256(s.low, s.high, joined);
+        EXPECT_EQ(joined, s.value);
+    }
+}
+
+TEST(MatrixFileBytes, JoinUndoesSplitForEveryValue) {
+    for (std::uint32_t v = 0; v <= 0xFFFF; ++v) {
+        std::uint8_t low = 0;
+        std::uint8_t high = 0;
+        kv::Get256_10(low, high, static_cast<std::uint16_t>(v));
+        std::uint16_t back = 0;
+        kv::Get10_256(low, high, back);
+        ASSERT_EQ(back, v);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Reading hand-made files
+
+struct ReadCase {
+    const char* name;
+    Bytes bytes;
+    std::optional<FileError> error; // nullopt: the read succeeds
+    int rows = 0;                   // on success, what the file holds
+    int cols = 0;
+    std::vector<std::int32_t> elements{};
+};
+
+const FileError kShort{FileErrorKind::Other, kv::ShortFileText};
+const FileError kRange{FileErrorKind::Other, kv::RangeCheckText};
+
+const ReadCase kReads[] = {
+    {"OneByOneHoldingFive", {0x01, 0x01, 0x04, 0x80}, std::nullopt, 1, 1, {5}},
+    {"EdgeValues",
+     {0x01, 0x03, 0x00, 0x00, 0xFF, 0x7F, 0xFF, 0xFF},
+     std::nullopt,
+     1,
+     3,
+     {-32767, 0, 32768}},
+    {"SmallValues",
+     {0x04, 0x01, 0xFF, 0x7F, 0x00, 0x80, 0xFE, 0x7F, 0x38, 0xB0},
+     std::nullopt,
+     4,
+     1,
+     {0, 1, -1, 12345}},
+    {"RowOrder",
+     {0x02, 0x03, 0x00, 0x80, 0x01, 0x80, 0x02, 0x80, 0x03, 0x80, 0x04, 0x80, 0x05, 0x80},
+     std::nullopt,
+     2,
+     3,
+     {1, 2, 3, 4, 5, 6}},
+    {"HeaderZeroZero", {0x00, 0x00}, std::nullopt, 0, 0, {}},
+    {"ZeroRowsFiveCols", {0x00, 0x05}, std::nullopt, 0, 5, {}},
+    {"FiveRowsZeroColsAndTrailingBytes", {0x05, 0x00, 0x12, 0x34}, std::nullopt, 5, 0, {}},
+    {"LongerThanAnnounced", {0x01, 0x01, 0x04, 0x80, 0xDE, 0xAD, 0xBE}, std::nullopt, 1, 1, {5}},
+    {"HundredRowsZeroCols", {0x64, 0x00}, std::nullopt, 100, 0, {}},
+    {"ThreeByThreeWithTenElementBytes",
+     {0x03, 0x03, 0x00, 0x80, 0x01, 0x80, 0x02, 0x80, 0x03, 0x80, 0x04, 0x80},
+     kShort},
+    {"OneElementByteShort", {0x01, 0x02, 0x00, 0x80, 0x01}, kShort},
+    {"HeaderOnlyOfAOneByOne", {0x01, 0x01}, kShort},
+    {"OneByteFile", {0x01}, kShort},
+    {"EmptyFile", {}, kShort},
+    {"RowsAboveHundred", {0x65, 0x01, 0x04, 0x80}, kRange},
+    {"ColsAboveHundred", {0x01, 0x65, 0x04, 0x80}, kRange},
+    {"BothCountsFF", {0xFF, 0xFF}, kRange},
+    // The counts are refused before any element is looked for.
+    {"RowsAboveHundredAndShort", {0x65, 0x00, 0x01}, kRange},
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReadTable : public MatrixFileTest, public ::testing::WithParamInterface<ReadCase> {};
+
+// The whole record is compared, so a read that writes outside the file's
+// size, or changes anything at all when it fails, is caught.
+TEST_P(ReadTable, LeavesExactlyWhatTheFileSays) {
+    const ReadCase& c = GetParam();
+    const std::string path = At("m.kv");
+    WriteBytes(path, c.bytes);
+
+    const TMatrix before = Sentinel();
+    TMatrix into = before;
+    const auto error = kv::ReadMatrixFile(path, into);
+
+    EXPECT_EQ(error, c.error);
+    if (c.error) {
+        EXPECT_TRUE(into == before) << "a failed read changed the target";
+    } else {
+        EXPECT_EQ(into.Rows, c.rows);
+        EXPECT_EQ(into.Cols, c.cols);
+        EXPECT_TRUE(into == AfterRead(before, c.rows, c.cols, c.elements));
+    }
+    EXPECT_EQ(ReadBytes(path), c.bytes) << "reading changed the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadTable, ::testing::ValuesIn(kReads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct MissingCase {
+    const char* name;
+    std::function<std::string(const fs::path& dir)> make; // returns the name to open
+};
+
+const MissingCase kMissing[] = {
+    {"NoFileOfThatName", [](const fs::path& d) { return (d / "absent.kv").string(); }},
+    {"AFolder",
+     [](const fs::path& d) {
+         fs::create_directory(d / "folder.kv");
+         return (d / "folder.kv").string();
+     }},
+    {"EmptyName", [](const fs::path&) { return std::string(); }},
+    {"DanglingLink",
+     [](const fs::path& d) {
+         fs::create_symlink(d / "gone.kv", d / "link.kv");
+         return (d / "link.kv").string();
+     }},
+};
+
+void PrintTo(const MissingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MissingTable : public MatrixFileTest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingTable, IsNoSuchFileAndChangesNothing) {
+    const std::string path = GetParam().make(Dir());
+    const TMatrix before = Sentinel();
+    TMatrix into = before;
+    EXPECT_EQ(kv::ReadMatrixFile(path, into),
+              (FileError{FileErrorKind::NoSuchFile, kv::NoSuchFileText}));
+    EXPECT_TRUE(into == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MissingTable, ::testing::ValuesIn(kMissing),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+void ExpectSystemText(const std::optional<FileError>& error) {
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind, FileErrorKind::Other);
+    EXPECT_FALSE(error->text.empty());
+    for (const char* ours : {kv::NoSuchFileText, kv::CannotCreateText, kv::NoMatrixText,
+                             kv::NoFileNameText, kv::ShortFileText, kv::RangeCheckText}) {
+        EXPECT_NE(error->text, ours);
+    }
+}
+
+// A name bound to a socket exists, but open() refuses it whoever we are.
+std::string BindSocket(const fs::path& p) {
+    const std::string path = p.string();
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(addr.sun_path)) {
+        ADD_FAILURE() << "socket path too long: " << path;
+        return path;
+    }
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0) {
+        ADD_FAILURE() << "cannot bind a socket: " << std::strerror(errno);
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return path;
+}
+
+struct UnopenableCase {
+    const char* name;
+    bool needsNonRoot; // permissions do not stop root
+    std::function<std::string(const fs::path& dir)> make;
+    int err; // whose system text the failure carries
+};
+
+const UnopenableCase kUnopenable[] = {
+    {"Socket", false, [](const fs::path& d) { return BindSocket(d / "sock"); }, ENXIO},
+    {"NoReadPermission", true,
+     [](const fs::path& d) {
+         WriteBytes(d / "locked.kv", {0x01, 0x01, 0x04, 0x80});
+         fs::permissions(d / "locked.kv", fs::perms::none);
+         return (d / "locked.kv").string();
+     },
+     EACCES},
+};
+
+void PrintTo(const UnopenableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnopenableTable : public MatrixFileTest,
+                        public ::testing::WithParamInterface<UnopenableCase> {};
+
+TEST_P(UnopenableTable, GivesTheSystemTextAndChangesNothing) {
+    const UnopenableCase& c = GetParam();
+    if (c.needsNonRoot && IsRoot()) {
+        GTEST_SKIP() << "root reads a file without read permission";
+    }
+    const std::string path = c.make(Dir());
+    const TMatrix before = Sentinel();
+    TMatrix into = before;
+    const auto error = kv::ReadMatrixFile(path, into);
+    ExpectSystemText(error);
+    EXPECT_EQ(error->text, std::strerror(c.err));
+    EXPECT_TRUE(into == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnopenableTable, ::testing::ValuesIn(kUnopenable),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Writing
+
+struct WriteCase {
+    const char* name;
+    int rows;
+    int cols;
+    std::vector<std::int32_t> elements{};
+    Bytes bytes;
+};
+
+const WriteCase kWrites[] = {
+    {"OneByOneHoldingFive", 1, 1, {5}, {0x01, 0x01, 0x04, 0x80}},
+    {"EdgeValues", 1, 3, {-32767, 0, 32768}, {0x01, 0x03, 0x00, 0x00, 0xFF, 0x7F, 0xFF, 0xFF}},
+    {"SmallValues",
+     2,
+     2,
+     {0, 1, -1, 12345},
+     {0x02, 0x02, 0xFF, 0x7F, 0x00, 0x80, 0xFE, 0x7F, 0x38, 0xB0}},
+    {"RowOrderOfTwoByThree",
+     2,
+     3,
+     {1, 2, 3, -4, -5, -6},
+     {0x02, 0x03, 0x00, 0x80, 0x01, 0x80, 0x02, 0x80, 0xFB, 0x7F, 0xFA, 0x7F, 0xF9, 0x7F}},
+    {"ThreeByOneColumn",
+     3,
+     1,
+     {256, -256, 32767},
+     {0x03, 0x01, 0xFF, 0x80, 0xFF, 0x7E, 0xFE, 0xFF}},
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WriteTable : public MatrixFileTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(WriteTable, WritesTheLayoutAndReadsBack) {
+    const WriteCase& c = GetParam();
+    const std::string path = At("m.kv");
+    const TMatrix m = Make(c.rows, c.cols, c.elements);
+
+    ASSERT_EQ(kv::WriteMatrixFile(path, m), std::nullopt);
+    EXPECT_EQ(ReadBytes(path), c.bytes);
+
+    const TMatrix before = Sentinel();
+    TMatrix back = before;
+    ASSERT_EQ(kv::ReadMatrixFile(path, back), std::nullopt);
+    EXPECT_TRUE(back == AfterRead(before, c.rows, c.cols, c.elements));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WriteTable, ::testing::ValuesIn(kWrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The positions outside the size are neither stored nor checked, and a read
+// leaves the target's own positions outside the size alone.
+TEST_F(MatrixFileTest, OnlyTheSizeTravelsThroughTheFile) {
+    TMatrix m = Make(2, 2, {1, 2, 3, 4});
+    m.at(5, 5) = 7;
+    m.at(3, 1) = 40000; // outside the size: would be refused inside it
+    const std::string path = At("m.kv");
+    ASSERT_EQ(kv::WriteMatrixFile(path, m), std::nullopt);
+    EXPECT_EQ(ReadBytes(path).size(), 10u);
+
+    TMatrix into = Make(5, 5, std::vector<std::int32_t>(25, 9));
+    ASSERT_EQ(kv::ReadMatrixFile(path, into), std::nullopt);
+    EXPECT_EQ(into.Rows, 2);
+    EXPECT_EQ(into.Cols, 2);
+    EXPECT_EQ(into.at(2, 2), 4);
+    EXPECT_EQ(into.at(5, 5), 9);
+    EXPECT_EQ(into.at(3, 1), 9);
+    EXPECT_EQ(into.at(1, 3), 9);
+}
+
+TEST_F(MatrixFileTest, HundredByHundredRoundTrip) {
+    TMatrix m;
+    m.Rows = 100;
+    m.Cols = 100;
+    std::mt19937 gen(20260);
+    std::uniform_int_distribution<std::int32_t> dist(kv::MinFileElement, kv::MaxFileElement);
+    for (auto& row : m.Grid) {
+        for (auto& v : row) {
+            v = dist(gen);
+        }
+    }
+    m.at(1, 1) = kv::MinFileElement;
+    m.at(100, 100) = kv::MaxFileElement;
+    m.at(1, 100) = 0;
+    m.at(100, 1) = -1;
+
+    const std::string path = At("big.kv");
+    ASSERT_EQ(kv::WriteMatrixFile(path, m), std::nullopt);
+    const Bytes bytes = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 2u + 2u * 100 * 100);
+    EXPECT_EQ(bytes[0], 100);
+    EXPECT_EQ(bytes[1], 100);
+    // (1,100) is the 100th element, (100,1) the 9901st: row order.
+    EXPECT_EQ(bytes[2 + 2 * 99], 0xFF);
+    EXPECT_EQ(bytes[2 + 2 * 99 + 1], 0x7F);
+    EXPECT_EQ(bytes[2 + 2 * 9900], 0xFE);
+    EXPECT_EQ(bytes[2 + 2 * 9900 + 1], 0x7F);
+
+    TMatrix back = Sentinel();
+    ASSERT_EQ(kv::ReadMatrixFile(path, back), std::nullopt);
+    EXPECT_TRUE(back == m);
+}
+
+TEST_F(MatrixFileTest, NameIsUsedExactlyAsGiven) {
+    const TMatrix m = Make(1, 1, {5});
+    {
+        CurrentDir here(Dir());
+        ASSERT_EQ(kv::WriteMatrixFile("m1", m), std::nullopt);
+        TMatrix back;
+        ASSERT_EQ(kv::ReadMatrixFile("m1", back), std::nullopt);
+        EXPECT_EQ(back.at(1, 1), 5);
+    }
+    const std::string cyrillic = "матрица 1.kv";
+    ASSERT_EQ(kv::WriteMatrixFile(At(cyrillic), m), std::nullopt);
+    EXPECT_EQ(Listing(Dir()), (std::set<std::string>{"m1", cyrillic}));
+    EXPECT_EQ(ReadBytes(Dir() / "m1"), (Bytes{0x01, 0x01, 0x04, 0x80}));
+    TMatrix back;
+    ASSERT_EQ(kv::ReadMatrixFile(At(cyrillic), back), std::nullopt);
+    EXPECT_EQ(back.at(1, 1), 5);
+}
+
+TEST_F(MatrixFileTest, SavingReplacesALongerFileWhole) {
+    const std::string path = At("m1");
+    WriteBytes(path, Bytes(30, 0x11));
+    ASSERT_EQ(kv::WriteMatrixFile(path, Make(1, 1, {5})), std::nullopt);
+    EXPECT_EQ(ReadBytes(path), (Bytes{0x01, 0x01, 0x04, 0x80}));
+    EXPECT_EQ(Listing(Dir()), (std::set<std::string>{"m1"}));
+}
+
+struct RefusalCase {
+    const char* name;
+    std::function<TMatrix()> make;
+    FileError error;
+};
+
+TMatrix WithElement(int rows, int cols, int r, int c, std::int32_t v) {
+    TMatrix m =
+        Make(rows, cols, std::vector<std::int32_t>(static_cast<std::size_t>(rows * cols), 1));
+    m.at(r, c) = v;
+    return m;
+}
+
+const FileError kNoMatrix{FileErrorKind::Other, kv::NoMatrixText};
+
+const RefusalCase kRefusals[] = {
+    {"ZeroRowsFiveCols", [] { return Make(0, 5, {}); }, kNoMatrix},
+    {"FiveRowsZeroCols", [] { return Make(5, 0, {}); }, kNoMatrix},
+    {"ZeroByZero", [] { return TMatrix{}; }, kNoMatrix},
+    {"FortyThousandAtTwoOne", [] { return WithElement(2, 2, 2, 1, 40000); }, kRange},
+    {"OneBelowTheLeast", [] { return WithElement(3, 3, 3, 3, -32768); }, kRange},
+    {"OneAboveTheMost", [] { return WithElement(3, 3, 1, 1, 32769); }, kRange},
+    {"Int32Min", [] { return WithElement(1, 2, 1, 2, INT32_MIN); }, kRange},
+    {"Int32Max", [] { return WithElement(2, 1, 2, 1, INT32_MAX); }, kRange},
+    {"RowsAboveHundred",
+     [] {
+         TMatrix m;
+         m.Rows = 101;
+         m.Cols = 1;
+         return m;
+     },
+     kRange},
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusalTable : public MatrixFileTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusalTable, TouchesNoFile) {
+    const RefusalCase& c = GetParam();
+    const TMatrix m = c.make();
+    const Bytes old{0x01, 0x02, 0x00, 0x80, 0x01, 0x80};
+    WriteBytes(Dir() / "m1", old);
+
+    EXPECT_EQ(kv::WriteMatrixFile(At("m1"), m), c.error);
+    EXPECT_EQ(kv::WriteMatrixFile(At("new.kv"), m), c.error);
+    EXPECT_EQ(ReadBytes(Dir() / "m1"), old);
+    EXPECT_EQ(Listing(Dir()), (std::set<std::string>{"m1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusalTable, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MatrixFileTest, EmptyNameIsRefusedAndWritesNothing) {
+    CurrentDir here(Dir());
+    EXPECT_EQ(kv::WriteMatrixFile("", Make(1, 1, {5})),
+              (FileError{FileErrorKind::Other, kv::NoFileNameText}));
+    EXPECT_TRUE(Listing(Dir()).empty());
+}
+
+struct CreateCase {
+    const char* name;
+    bool needsNonRoot; // permissions do not stop root
+    std::function<std::string(const fs::path& dir)> make;
+};
+
+const CreateCase kCreates[] = {
+    {"ParentIsAFile", false,
+     [](const fs::path& d) {
+         WriteBytes(d / "plain", {0x00});
+         return (d / "plain" / "m1").string();
+     }},
+    {"NoSuchFolder", false, [](const fs::path& d) { return (d / "nowhere" / "m1").string(); }},
+    {"NameIsAFolder", false,
+     [](const fs::path& d) {
+         fs::create_directory(d / "sub");
+         return (d / "sub").string();
+     }},
+    {"UnwritableFolder", true,
+     [](const fs::path& d) {
+         fs::create_directory(d / "ro");
+         fs::permissions(d / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+         return (d / "ro" / "m1").string();
+     }},
+};
+
+void PrintTo(const CreateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CreateTable : public MatrixFileTest, public ::testing::WithParamInterface<CreateCase> {};
+
+TEST_P(CreateTable, CannotCreateAndLeavesNothing) {
+    const CreateCase& c = GetParam();
+    if (c.needsNonRoot && IsRoot()) {
+        GTEST_SKIP() << "root may write into a folder without write permission";
+    }
+    const std::string path = c.make(Dir());
+    const auto before = Listing(Dir());
+    EXPECT_EQ(kv::WriteMatrixFile(path, Make(1, 1, {5})),
+              (FileError{FileErrorKind::CannotCreate, kv::CannotCreateText}));
+    EXPECT_EQ(Listing(Dir()), before);
+    if (fs::exists(Dir() / "ro")) {
+        fs::permissions(Dir() / "ro", fs::perms::owner_all);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CreateTable, ::testing::ValuesIn(kCreates),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The file itself is writable, but the folder is not: saving in place would
+// work, and would lose the old file if it failed half-way, so the save is
+// refused as a whole.
+TEST_F(MatrixFileTest, ReadOnlyFolderKeepsTheOldFile) {
+    if (IsRoot()) {
+        GTEST_SKIP() << "root may write into a folder without write permission";
+    }
+    const fs::path folder = Dir() / "ro";
+    fs::create_directory(folder);
+    const Bytes old{0x01, 0x01, 0x00, 0x80};
+    WriteBytes(folder / "m1", old);
+    Permissions locked(folder, fs::perms::owner_read | fs::perms::owner_exec);
+
+    EXPECT_EQ(kv::WriteMatrixFile((folder / "m1").string(), Make(1, 1, {5})),
+              (FileError{FileErrorKind::CannotCreate, kv::CannotCreateText}));
+    EXPECT_EQ(ReadBytes(folder / "m1"), old);
+    EXPECT_EQ(Listing(folder), (std::set<std::string>{"m1"}));
+}
+
+// A file size limit makes the writes fail part-way, as a full disk would, and
+// it holds for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit lower = old_;
+        lower.rlim_cur = bytes;
+        ok_ = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+    bool ok_ = false;
+};
+
+struct LimitCase {
+    const char* name;
+    rlim_t bytes;
+};
+
+// A 100 x 100 file is 20002 bytes. The limits make the first write fail
+// outright, come back short, or pass with only the last buffered bytes
+// failing when they are flushed.
+const LimitCase kLimits[] = {
+    {"NothingFits", 0},
+    {"FailsEarly", 4096},
+    {"TwoBytesShort", 20000},
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LimitTable : public MatrixFileTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(LimitTable, WriteFailingPartWayKeepsTheOldFile) {
+    const fs::path path = Dir() / "m1";
+    const Bytes old{0x01, 0x02, 0x00, 0x80, 0x01, 0x80};
+    WriteBytes(path, old);
+    TMatrix big;
+    big.Rows = 100;
+    big.Cols = 100;
+
+    std::optional<FileError> error;
+    {
+        FileSizeLimit limit(GetParam().bytes);
+        ASSERT_TRUE(limit.ok());
+        error = kv::WriteMatrixFile(path.string(), big);
+    }
+    ExpectSystemText(error);
+    EXPECT_EQ(error->text, std::strerror(EFBIG));
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(Listing(Dir()), (std::set<std::string>{"m1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LimitTable, ::testing::ValuesIn(kLimits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
