@@ -19,7 +19,7 @@ std::optional<Refusal> MulBA(const TMatrix& A, const TMatrix& B, TMatrix& C); //
 
 // k * S: C first takes the whole record of S; when that does not exist the
 // refusal "Матрица не существует" comes back and C keeps the copy. The
-// positions outside the size keep the copied values, unscaled.
+// positions outside the size keep the copied values, unscaled. S may be C.
 std::optional<Refusal> ScaleInto(const TMatrix& S, std::int32_t k, TMatrix& C);
 
 } // namespace kv

@@ -11,6 +11,13 @@ namespace kv {
 std::int32_t MaxElement(const TMatrix& m);
 std::int32_t MinElement(const TMatrix& m);
 
+// Length of the width text chosen from the largest and smallest element: the
+// text of mn when its magnitude is the greater, the text of -mx when mx has the
+// greater magnitude and mn is negative (room for the minus sign), else the text
+// of mx. Magnitudes wrap, so that of -2147483648 is smaller than any other.
+// Equal magnitudes with a negative mn leave no room for mn's minus sign.
+int ColumnWidth(std::int32_t mx, std::int32_t mn);
+
 // The whole text of a matrix text area: "Матрица не существует" for a matrix
 // that does not exist, otherwise every row (cells right-aligned in W + 1
 // characters) followed by one "\n".
