@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -96,6 +97,17 @@ std::set<std::string> Listing(const fs::path& dir) {
     return names;
 }
 
+// Every name below the folder with the bytes of each file, so a test can tell
+// that a failed save changed nothing anywhere.
+std::map<std::string, Bytes> Contents(const fs::path& dir) {
+    std::map<std::string, Bytes> all;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string name = fs::relative(e.path(), dir).string();
+        all[name] = e.is_regular_file() ? ReadBytes(e.path()) : Bytes{};
+    }
+    return all;
+}
+
 bool IsRoot() {
     return geteuid() == 0;
 }
@@ -103,28 +115,20 @@ bool IsRoot() {
 class MatrixFileTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(tmp_.isValid()); }
+    // Tests take write permission from folders; give it back, or the
+    // temporary folder could not be removed.
+    void TearDown() override {
+        for (const auto& e : fs::recursive_directory_iterator(Dir())) {
+            if (e.is_directory()) {
+                fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
+            }
+        }
+    }
     fs::path Dir() const { return fs::path(tmp_.path().toStdString()); }
     std::string At(const std::string& name) const { return (Dir() / name).string(); }
 
 private:
     QTemporaryDir tmp_;
-};
-
-// Restores a folder's permissions, so the temporary folder can be removed
-// even when a check fails half-way.
-class Permissions {
-public:
-    Permissions(fs::path p, fs::perms perms)
-        : path_(std::move(p)), old_(fs::status(path_).permissions()) {
-        fs::permissions(path_, perms);
-    }
-    ~Permissions() { fs::permissions(path_, old_); }
-    Permissions(const Permissions&) = delete;
-    Permissions& operator=(const Permissions&) = delete;
-
-private:
-    fs::path path_;
-    fs::perms old_;
 };
 
 class CurrentDir {
@@ -478,22 +482,19 @@ TEST_F(MatrixFileTest, HundredByHundredRoundTrip) {
     EXPECT_TRUE(back == m);
 }
 
+// Names are given relative to the current folder, so each lands in ours: no
+// extension added, nothing trimmed, UTF-8 kept.
 TEST_F(MatrixFileTest, NameIsUsedExactlyAsGiven) {
-    const TMatrix m = Make(1, 1, {5});
-    {
-        CurrentDir here(Dir());
-        ASSERT_EQ(kv::WriteMatrixFile("m1", m), std::nullopt);
+    const std::string names[] = {"m1", "матрица 1.kv", " m2 ", "m3."};
+    CurrentDir here(Dir());
+    for (const auto& name : names) {
+        ASSERT_EQ(kv::WriteMatrixFile(name, Make(1, 1, {5})), std::nullopt) << name;
+        EXPECT_EQ(ReadBytes(Dir() / name), (Bytes{0x01, 0x01, 0x04, 0x80})) << name;
         TMatrix back;
-        ASSERT_EQ(kv::ReadMatrixFile("m1", back), std::nullopt);
-        EXPECT_EQ(back.at(1, 1), 5);
+        ASSERT_EQ(kv::ReadMatrixFile(name, back), std::nullopt) << name;
+        EXPECT_EQ(back.at(1, 1), 5) << name;
     }
-    const std::string cyrillic = "матрица 1.kv";
-    ASSERT_EQ(kv::WriteMatrixFile(At(cyrillic), m), std::nullopt);
-    EXPECT_EQ(Listing(Dir()), (std::set<std::string>{"m1", cyrillic}));
-    EXPECT_EQ(ReadBytes(Dir() / "m1"), (Bytes{0x01, 0x01, 0x04, 0x80}));
-    TMatrix back;
-    ASSERT_EQ(kv::ReadMatrixFile(At(cyrillic), back), std::nullopt);
-    EXPECT_EQ(back.at(1, 1), 5);
+    EXPECT_EQ(Listing(Dir()), std::set<std::string>(std::begin(names), std::end(names)));
 }
 
 TEST_F(MatrixFileTest, SavingReplacesALongerFileWhole) {
@@ -572,6 +573,8 @@ struct CreateCase {
     std::function<std::string(const fs::path& dir)> make;
 };
 
+constexpr fs::perms ReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec;
+
 const CreateCase kCreates[] = {
     {"ParentIsAFile", false,
      [](const fs::path& d) {
@@ -587,8 +590,24 @@ const CreateCase kCreates[] = {
     {"UnwritableFolder", true,
      [](const fs::path& d) {
          fs::create_directory(d / "ro");
-         fs::permissions(d / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+         fs::permissions(d / "ro", ReadOnlyFolder);
          return (d / "ro" / "m1").string();
+     }},
+    // The file itself is writable, but the folder is not: writing the file in
+    // place would work, and would lose the old file if it failed half-way, so
+    // the save is refused as a whole.
+    {"UnwritableFolderOverAnExistingFile", true,
+     [](const fs::path& d) {
+         fs::create_directory(d / "ro");
+         WriteBytes(d / "ro" / "m1", {0x01, 0x01, 0x00, 0x80});
+         fs::permissions(d / "ro", ReadOnlyFolder);
+         return (d / "ro" / "m1").string();
+     }},
+    {"ReadOnlyExistingFile", true,
+     [](const fs::path& d) {
+         WriteBytes(d / "m1", {0x01, 0x01, 0x00, 0x80});
+         fs::permissions(d / "m1", fs::perms::owner_read);
+         return (d / "m1").string();
      }},
 };
 
@@ -604,36 +623,14 @@ TEST_P(CreateTable, CannotCreateAndLeavesNothing) {
         GTEST_SKIP() << "root may write into a folder without write permission";
     }
     const std::string path = c.make(Dir());
-    const auto before = Listing(Dir());
+    const auto before = Contents(Dir());
     EXPECT_EQ(kv::WriteMatrixFile(path, Make(1, 1, {5})),
               (FileError{FileErrorKind::CannotCreate, kv::CannotCreateText}));
-    EXPECT_EQ(Listing(Dir()), before);
-    if (fs::exists(Dir() / "ro")) {
-        fs::permissions(Dir() / "ro", fs::perms::owner_all);
-    }
+    EXPECT_EQ(Contents(Dir()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CreateTable, ::testing::ValuesIn(kCreates),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// The file itself is writable, but the folder is not: saving in place would
-// work, and would lose the old file if it failed half-way, so the save is
-// refused as a whole.
-TEST_F(MatrixFileTest, ReadOnlyFolderKeepsTheOldFile) {
-    if (IsRoot()) {
-        GTEST_SKIP() << "root may write into a folder without write permission";
-    }
-    const fs::path folder = Dir() / "ro";
-    fs::create_directory(folder);
-    const Bytes old{0x01, 0x01, 0x00, 0x80};
-    WriteBytes(folder / "m1", old);
-    Permissions locked(folder, fs::perms::owner_read | fs::perms::owner_exec);
-
-    EXPECT_EQ(kv::WriteMatrixFile((folder / "m1").string(), Make(1, 1, {5})),
-              (FileError{FileErrorKind::CannotCreate, kv::CannotCreateText}));
-    EXPECT_EQ(ReadBytes(folder / "m1"), old);
-    EXPECT_EQ(Listing(folder), (std::set<std::string>{"m1"}));
-}
 
 // A file size limit makes the writes fail part-way, as a full disk would, and
 // it holds for root too.
