@@ -3,10 +3,12 @@
 // Shared pieces of the window tests: a recorder in place of the real message
 // windows and file dialogs, and a watchdog against modal windows.
 
+#include "application.h"
 #include "messages.h"
+#include "sound.h"
 
 #include <QApplication>
-#include <QDeque>
+#include <QQueue>
 #include <QList>
 #include <QString>
 #include <QTimer>
@@ -29,9 +31,9 @@ struct Shown {
 class FakeMessages final : public kv::ui::Messages {
 public:
     QList<Shown> shown;
-    QDeque<kv::ui::Answer> answers;          // for box(..., YesNoCancel)
-    QDeque<std::optional<QString>> files;    // for openFile()
-    QList<QString> dialogTitles;             // titles of the file dialogs asked
+    QQueue<kv::ui::Answer> answers;       // for box(..., YesNoCancel)
+    QQueue<std::optional<QString>> files; // for openFile()
+    QList<QString> dialogTitles;          // titles of the file dialogs asked
     QList<QString> dialogFilters;
 
     void warning(QWidget* p, const QString& t) override {
@@ -117,4 +119,28 @@ private:
     int allowed_ = 0;
 };
 
+// Records the sounds that would have played, and plays none: no test waits
+// for the start-up chime or needs a sound device.
+class SilentSound final : public kv::ui::SoundPlayer {
+public:
+    SilentSound() { kv::ui::setSoundPlayer(this); }
+    ~SilentSound() override { kv::ui::setSoundPlayer(nullptr); }
+    SilentSound(const SilentSound&) = delete;
+    SilentSound& operator=(const SilentSound&) = delete;
+
+    void playSync(const QByteArray& wave) override { played.append(wave); }
+    QList<QByteArray> played;
+};
+
 } // namespace kvtest
+
+// The main of a window test: the program's own application object (title,
+// translation, fonts, the error box for escaped failures), then the test class.
+#define KV_TEST_MAIN(TestObject)                                                                   \
+    int main(int argc, char** argv) {                                                              \
+        kv::ui::Application app(argc, argv);                                                       \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/matrix.h"
+
+#include "ui_Unit1.h"
+
+#include <QMainWindow>
+
+#include <optional>
+
+class QMdiArea;
+
+// The main window "KVILON": the frame of every matrix window, with the menu
+// and toolbar of all commands. It owns no matrix; it runs the operations on
+// the slots and hands the rest to the windows that do the work.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    QMdiArea* mdiArea() const;
+
+    // EditFontSize := 10, then the start-up sound, played to its end.
+    void FormCreate();
+
+    // "Файл"
+    void N2Click(); // new editor
+    void N4Click(); // open a matrix file into a new editor
+    void N5Click(); // exit
+    // "Операции"
+    void AB1Click(); // C := A + B
+    void AB2Click(); // C := A - B
+    void BA1Click(); // C := B - A
+    void kA1Click(); // k * A, in the scalar dialog
+    void kB1Click(); // k * B
+    void AB3Click(); // C := A * B
+    void BA2Click(); // C := B * A
+    void N9Click();  // the linear-system window
+    // "Прировнять"
+    void A3Click();  // A := B
+    void B3Click();  // A := C
+    void A4Click();  // B := A
+    void N16Click(); // B := C
+    void A5Click();  // C := A
+    void B4Click();  // C := B
+    // "Окна"
+    void A1Click();
+    void B1Click();
+    void N10Click();
+    // "Справка"
+    void N12Click(); // help contents, then topic IDH_1
+    void N13Click(); // about
+
+    void ToolButton1Click();
+    void ToolButton2Click();
+    void ToolButton3Click();
+    void ToolButton4Click();
+    void ToolButton5Click();
+    void ToolButton7Click();
+    void ToolButton8Click();
+    void ToolButton9Click();
+    void ToolButton10Click();
+    void ToolButton11Click();
+
+    Ui::TForm1 ui;
+
+protected:
+    // FormClose: the sound is let go and the program ends, without a question.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    using Operation = std::optional<kv::Refusal> (*)(const kv::TMatrix&, const kv::TMatrix&,
+                                                     kv::TMatrix&);
+    void runOperation(Operation op);
+    // The 300 storage cells bound the editors of one run.
+    bool refuseAnotherEditor();
+};
+
+// Creates the seven fixed windows in their order (Form1, Form4, Form5, Form6,
+// Form7, Form8, k_DialogForm), the four child windows shown in the frame and
+// the frame itself shown last.
+void CreateWindows();
+// Deletes them all, the editors with the frame, and clears the pointers.
+void DestroyWindows();

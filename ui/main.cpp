@@ -1,0 +1,10 @@
+#include "Unit1.h"
+#include "application.h"
+
+int main(int argc, char** argv) {
+    kv::ui::Application app(argc, argv);
+    CreateWindows();
+    const int code = kv::ui::Application::exec();
+    DestroyWindows();
+    return code;
+}

@@ -1,0 +1,176 @@
+#include "matview.h"
+
+#include "core/determinant.h"
+#include "core/layout.h"
+#include "core/numtext.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+
+namespace kv::ui {
+
+namespace {
+
+class MinimiseOnClose final : public QObject {
+public:
+    explicit MinimiseOnClose(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
+                sub->showMinimized();
+            }
+            return true;
+        }
+        return false;
+    }
+};
+
+QString fromUtf8(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+} // namespace
+
+void minimiseOnClose(QMdiSubWindow* sub) {
+    sub->installEventFilter(new MinimiseOnClose(sub));
+}
+
+} // namespace kv::ui
+
+TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
+    : QWidget(parent), data_(data), panel0_(new QLabel), panel1_(new QLabel) {
+    ui.setupUi(this);
+    setWindowTitle(data_.caption);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/view.png")));
+    ui.CheckBox1->setText(data_.check1Caption);
+    ui.CheckBox1->setGeometry(data_.check1);
+    ui.CheckBox2->setGeometry(data_.check2);
+    ui.RichEdit1->setLineWrapMode(data_.wrap ? QPlainTextEdit::WidgetWidth
+                                             : QPlainTextEdit::NoWrap);
+    // The text must line up in columns whatever font the substitution found.
+    QFont mono = ui.RichEdit1->font();
+    mono.setStyleHint(QFont::TypeWriter);
+    mono.setFixedPitch(true);
+    ui.RichEdit1->setFont(mono);
+
+    for (QLabel* p : {panel0_, panel1_}) {
+        p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        p->setContentsMargins(2, 0, 2, 0);
+    }
+    panel0_->setObjectName(QStringLiteral("Panel0"));
+    panel1_->setObjectName(QStringLiteral("Panel1"));
+    // Panel 0 is 100 pixels wide; panel 1, the last, takes the rest.
+    panel0_->setFixedWidth(100);
+    ui.StatusBar1->addWidget(panel0_);
+    ui.StatusBar1->addWidget(panel1_, 1);
+
+    connect(ui.Button1, &QPushButton::clicked, this, &TMatView::Button1Click);
+    connect(ui.CheckBox1, &QCheckBox::clicked, this, &TMatView::CheckBox1Click);
+    connect(ui.Button2, &QPushButton::clicked, this, &TMatView::Button2Click);
+    connect(ui.CheckBox2, &QCheckBox::clicked, this, &TMatView::CheckBox2Click);
+}
+
+TMatView::~TMatView() = default;
+
+QSize TMatView::outerSize() const {
+    if (QMdiSubWindow* sub = subWindow()) {
+        return sub->size();
+    }
+    return frameGeometry().size();
+}
+
+void TMatView::ChangeSize() {
+    const QSize outer = outerSize();
+    ui.RichEdit1->setGeometry(8, 40, outer.width() - 25, outer.height() - 95);
+    // The status bar is docked to the bottom edge over the full width.
+    ui.StatusBar1->setGeometry(0, height() - data_.statusHeight, width(), data_.statusHeight);
+}
+
+void TMatView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ChangeSize();
+}
+
+void TMatView::ShowMat() {
+    const kv::TMatrix& m = slot();
+    if (!m.exists()) {
+        ui.RichEdit1->setPlainText(QString::fromUtf8(kv::NoMatrixText));
+        return;
+    }
+    ShowDet();
+    ui.RichEdit1->clear();
+    panel0_->setText(ui.CheckBox1->isChecked() ? kv::ui::fromUtf8(kv::MaxMinText(m)) : QString());
+    ui.RichEdit1->setPlainText(kv::ui::fromUtf8(kv::LayoutText(m)));
+}
+
+void TMatView::ShowDet() {
+    const kv::TMatrix& m = slot();
+    if (!ui.CheckBox2->isChecked()) {
+        panel1_->clear();
+    } else if (m.Rows != m.Cols) {
+        panel1_->setText(QStringLiteral("Нельзя подсчитать определитель!"));
+    } else {
+        panel1_->setText(data_.detLabel + kv::ui::fromUtf8(kv::NumberText(kv::Get_Det(m))));
+    }
+}
+
+void TMatView::Button1Click() {
+    ShowMat();
+}
+
+void TMatView::CheckBox1Click() {
+    ShowMat();
+}
+
+void TMatView::CheckBox2Click() {
+    ShowDet();
+}
+
+void TMatView::Button2Click() {
+    kv::Get_Trans(slot(), slot());
+    ShowMat();
+}
+
+QLabel* TMatView::panel(int index) const {
+    return index == 0 ? panel0_ : panel1_;
+}
+
+QMdiSubWindow* TMatView::subWindow() const {
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+QMdiSubWindow* TMatView::Attach(QMdiArea* area) {
+    QMdiSubWindow* sub = area->addSubWindow(this);
+    sub->setWindowIcon(windowIcon());
+    sub->setMinimumSize(670, 470);
+    sub->resize(data_.outerSize);
+    sub->move(data_.designedPlace);
+    kv::ui::minimiseOnClose(sub);
+    sub->show();
+    return sub;
+}
+
+void TMatView::ShowInFront() {
+    QMdiSubWindow* sub = subWindow();
+    if (sub == nullptr) {
+        show();
+        raise();
+        return;
+    }
+    if (sub->isMinimized()) {
+        sub->showNormal();
+    } else {
+        sub->show();
+    }
+    sub->raise();
+    if (QMdiArea* area = sub->mdiArea()) {
+        area->setActiveSubWindow(sub);
+    }
+}
