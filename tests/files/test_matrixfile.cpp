@@ -87,18 +87,8 @@ Bytes ReadBytes(const fs::path& p) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Every name below the folder, so a test can tell that nothing was created,
-// not even a leftover temporary file.
-std::set<std::string> Listing(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) {
-        names.insert(fs::relative(e.path(), dir).string());
-    }
-    return names;
-}
-
 // Every name below the folder with the bytes of each file, so a test can tell
-// that a failed save changed nothing anywhere.
+// that a failed save changed nothing anywhere, and left no temporary file.
 std::map<std::string, Bytes> Contents(const fs::path& dir) {
     std::map<std::string, Bytes> all;
     for (const auto& e : fs::recursive_directory_iterator(dir)) {
@@ -106,6 +96,14 @@ std::map<std::string, Bytes> Contents(const fs::path& dir) {
         all[name] = e.is_regular_file() ? ReadBytes(e.path()) : Bytes{};
     }
     return all;
+}
+
+std::set<std::string> Listing(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : Contents(dir)) {
+        names.insert(entry.first);
+    }
+    return names;
 }
 
 bool IsRoot() {
@@ -367,7 +365,7 @@ TEST_P(UnopenableTable, GivesTheSystemTextAndChangesNothing) {
     const TMatrix before = Sentinel();
     TMatrix into = before;
     const auto error = kv::ReadMatrixFile(path, into);
-    ExpectSystemText(error);
+    ASSERT_NO_FATAL_FAILURE(ExpectSystemText(error));
     EXPECT_EQ(error->text, std::strerror(c.err));
     EXPECT_TRUE(into == before);
 }
@@ -548,13 +546,12 @@ class RefusalTable : public MatrixFileTest, public ::testing::WithParamInterface
 TEST_P(RefusalTable, TouchesNoFile) {
     const RefusalCase& c = GetParam();
     const TMatrix m = c.make();
-    const Bytes old{0x01, 0x02, 0x00, 0x80, 0x01, 0x80};
-    WriteBytes(Dir() / "m1", old);
+    WriteBytes(Dir() / "m1", {0x01, 0x02, 0x00, 0x80, 0x01, 0x80});
+    const auto before = Contents(Dir());
 
     EXPECT_EQ(kv::WriteMatrixFile(At("m1"), m), c.error);
     EXPECT_EQ(kv::WriteMatrixFile(At("new.kv"), m), c.error);
-    EXPECT_EQ(ReadBytes(Dir() / "m1"), old);
-    EXPECT_EQ(Listing(Dir()), (std::set<std::string>{"m1"}));
+    EXPECT_EQ(Contents(Dir()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusalTable, ::testing::ValuesIn(kRefusals),
@@ -691,7 +688,7 @@ TEST_P(LimitTable, WriteFailingPartWayKeepsTheOldFile) {
         ASSERT_TRUE(limit.ok());
         error = kv::WriteMatrixFile(path.string(), big);
     }
-    ExpectSystemText(error);
+    ASSERT_NO_FATAL_FAILURE(ExpectSystemText(error));
     EXPECT_EQ(error->text, std::strerror(EFBIG));
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(Listing(Dir()), (std::set<std::string>{"m1"}));
