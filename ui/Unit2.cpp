@@ -1,14 +1,503 @@
 #include "Unit2.h"
 
+#include "forms.h"
+#include "messages.h"
+#include "subwindow.h"
+
+#include "core/determinant.h"
+#include "core/entry.h"
+#include "core/layout.h"
+#include "core/numtext.h"
+#include "core/workspace.h"
+#include "files/matrixfile.h"
+
+#include "Unit4.h"
+#include "Unit5.h"
+
+#include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <exception>
+
+using kv::ui::Answer;
+using kv::ui::Buttons;
+using kv::ui::messages;
+
+TForm2* TForm2::owner_ = nullptr;
+bool TForm2::creating_ = false;
+
+namespace {
+
+constexpr int FormWidth = 568;
+constexpr int FormHeight = 387;
+// A new editor's text size, whatever EditFontSize holds.
+constexpr int TextPixels = 13;
+
+const QString OpenTitle = QStringLiteral("Открыть матрицу");
+const QString OpenFilter = QStringLiteral("Файлы \"Kvilon 2.0\" (*.kv)");
+const QString SaveCaption = QStringLiteral("Ошибка сохранения");
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string ss(const QString& s) {
+    return s.toStdString();
+}
+
+QFont pixelFont(const QString& family, int pixels, QFont::StyleHint hint) {
+    QFont f(family);
+    f.setPixelSize(pixels);
+    f.setStyleHint(hint);
+    return f;
+}
+
+// A command that meets a range error or another failure it does not handle
+// stops where it is; the user reads the failure in the application's error
+// box. Catching here keeps the failure from unwinding through Qt's own frames.
+template <class F>
+void guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        messages().appError(kv::ui::errorBoxText(QString::fromUtf8(e.what())));
+    }
+}
+
+// The integer rule of a field, silent: nullopt unless well formed and 1..100.
+std::optional<int> indexIn(const QLineEdit* field) {
+    const auto v = kv::ReadInteger(ss(field->text()));
+    if (!v || *v < 1 || *v > kv::MaxDim) {
+        return std::nullopt;
+    }
+    return *v;
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget* parent) : QWidget(parent) {
+    ui.setupUi(this);
+    setFixedSize(FormWidth, FormHeight);
+    ui.Edit9->setVisible(false);
+    panel_ = new QLabel(ui.StatusBar1);
+    ui.StatusBar1->addWidget(panel_, 1);
+    applyFonts();
+
+    QPalette teal = ui.Edit3->palette();
+    teal.setColor(QPalette::Base, QColor(0x00, 0x80, 0x80));
+    for (QLineEdit* e : {ui.Edit3, ui.Edit4, ui.Edit5}) {
+        e->setPalette(teal);
+    }
+
+    connect(ui.Edit1, &QLineEdit::textChanged, this, &TForm2::Edit1Change);
+    connect(ui.Edit2, &QLineEdit::textChanged, this, &TForm2::Edit2Change);
+    connect(ui.Edit3, &QLineEdit::textChanged, this, &TForm2::Edit3Change);
+    connect(ui.Edit4, &QLineEdit::textChanged, this, &TForm2::Edit4Change);
+    connect(ui.Edit5, &QLineEdit::textChanged, this, &TForm2::Edit5Change);
+    connect(ui.Edit1, &QLineEdit::returnPressed, this, &TForm2::Edit1KeyPress);
+    connect(ui.Edit3, &QLineEdit::returnPressed, this, &TForm2::Edit3KeyPress);
+    connect(ui.Edit4, &QLineEdit::returnPressed, this, &TForm2::Edit4KeyPress);
+    connect(ui.Edit6, &QLineEdit::returnPressed, this, &TForm2::Edit6KeyPress);
+    connect(ui.Edit7, &QLineEdit::returnPressed, this, &TForm2::Edit7KeyPress);
+    connect(ui.Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(ui.Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    connect(ui.Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    connect(ui.Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
+    connect(ui.Button5, &QPushButton::clicked, this, &TForm2::Button5Click);
+    connect(ui.Button6, &QPushButton::clicked, this, &TForm2::Button6Click);
+    connect(ui.Button7, &QPushButton::clicked, this, &TForm2::Button7Click);
+    connect(ui.Button8, &QPushButton::clicked, this, &TForm2::Button8Click);
+    connect(ui.BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
+    connect(ui.BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
+
+    FormCreate();
+}
+
+TForm2::~TForm2() {
+    // The area may still report activations while the QWidget part goes away.
+    disconnect(areaConnection_);
+    if (owner_ == this) {
+        guarded([this] { store(); });
+        owner_ = nullptr;
+    }
+}
+
+void TForm2::applyFonts() {
+    const auto sans = QFont::SansSerif;
+    const auto mono = QFont::Monospace;
+    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, sans));
+    ui.Edit1->setFont(pixelFont(QStringLiteral("Courier New"), 11, mono));
+    for (QWidget* w : {static_cast<QWidget*>(ui.Edit2), static_cast<QWidget*>(ui.Edit3),
+                       static_cast<QWidget*>(ui.Edit4), static_cast<QWidget*>(ui.Edit5),
+                       static_cast<QWidget*>(ui.Label1), static_cast<QWidget*>(ui.Label3)}) {
+        w->setFont(pixelFont(QStringLiteral("Arial"), 11, sans));
+    }
+    ui.RichEdit1->setFont(pixelFont(QStringLiteral("Courier New"), TextPixels, mono));
+    for (QPushButton* b : {ui.Button3, ui.Button4, ui.Button5, ui.Button6}) {
+        b->setFont(pixelFont(QStringLiteral("Courier"), 9, mono));
+    }
+    // The pictures of the font and inverse buttons are Wingdings characters on
+    // the original platform; here they are their Unicode equivalents, in a
+    // font that carries them.
+    ui.Button1->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 11, sans));
+    ui.Button2->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 11, sans));
+    ui.Button8->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 16, sans));
+    for (QWidget* w : {static_cast<QWidget*>(ui.ModeRB0), static_cast<QWidget*>(ui.ModeRB1),
+                       static_cast<QWidget*>(ui.Edit6), static_cast<QWidget*>(ui.Edit7),
+                       static_cast<QWidget*>(ui.Button7), static_cast<QWidget*>(ui.BitBtn1),
+                       static_cast<QWidget*>(ui.BitBtn2), static_cast<QWidget*>(ui.Edit8),
+                       static_cast<QWidget*>(ui.Edit9)}) {
+        w->setFont(pixelFont(QStringLiteral("Arial"), 9, sans));
+    }
+}
 
 TForm2* TForm2::Create(QMdiArea* area) {
+    // While the new editor is created no editor is active: reports of the area
+    // (a message box during the create-time open, the new child being added)
+    // must not move MatWork.
+    const bool wasCreating = creating_;
+    creating_ = true;
+    if (owner_ != nullptr) {
+        owner_->FormDeactivate();
+        owner_ = nullptr;
+    }
     auto* form = new TForm2;
-    area->addSubWindow(form)->show();
+    form->sub_ = kv::ui::addFixedSubWindow(
+        area, form,
+        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    form->sub_->setAttribute(Qt::WA_DeleteOnClose);
+    form->areaConnection_ =
+        connect(area, &QMdiArea::subWindowActivated, form, &TForm2::areaActivated);
+    creating_ = wasCreating;
+
+    form->sub_->show();
+    area->setActiveSubWindow(form->sub_);
+    // The area reports the activation only while its window is active; the
+    // new editor is the active one either way.
+    form->FormActivate();
     return form;
 }
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent) {}
+void TForm2::FormCreate() {
+    cell_ = kv::EditorCount;
+    ui.Edit9->setText(qs(kv::NumberText(cell_)));
+    kv::CellIndex = cell_;
+    if (kv::OpenOnCreate) {
+        openMatrix();
+    }
+}
 
-TForm2::~TForm2() = default;
+void TForm2::areaActivated(QMdiSubWindow* w) {
+    if (creating_) {
+        return;
+    }
+    if (w != nullptr && w == sub_) {
+        FormActivate();
+    } else {
+        FormDeactivate();
+    }
+}
+
+void TForm2::FormActivate() {
+    if (owner_ == this) {
+        return;
+    }
+    guarded([this] {
+        if (owner_ != nullptr) {
+            owner_->FormDeactivate();
+        }
+        owner_ = nullptr;
+        kv::CellIndex = cell_;
+        kv::MatWork = kv::MatCells[cell_];
+        owner_ = this;
+    });
+}
+
+void TForm2::FormDeactivate() {
+    if (owner_ == this) {
+        guarded([this] { store(); });
+    }
+}
+
+void TForm2::store() {
+    kv::MatCells[cell_] = kv::MatWork;
+}
+
+void TForm2::ShowMat() {
+    ui.RichEdit1->setPlainText(qs(kv::LayoutText(kv::MatWork)));
+    if (kv::MatWork.exists()) {
+        panel_->setText(qs(kv::MaxMinText(kv::MatWork)));
+    }
+}
+
+void TForm2::Get256_10(std::uint8_t& low, std::uint8_t& high, std::uint16_t value) {
+    kv::Get256_10(low, high, value);
+}
+
+void TForm2::Get10_256(std::uint8_t low, std::uint8_t high, std::uint16_t& value) {
+    kv::Get10_256(low, high, value);
+}
+
+std::int32_t TForm2::Get_DetE(const kv::TMatrix& m) {
+    return kv::Get_Det(m);
+}
+
+void TForm2::Get_Minor(const kv::TMatrix& m, std::int32_t i, std::int32_t j, kv::TMatrix& r) {
+    kv::Get_Minor(m, i, j, r);
+}
+
+void TForm2::Get_Trans(const kv::TMatrix& m, kv::TMatrix& r) {
+    kv::Get_Trans(m, r);
+}
+
+// The number of a size or element field, by the integer rule and within
+// 1..100; otherwise the message of its kind (i for rows, j for columns).
+std::optional<int> TForm2::readIndex(const QLineEdit* field, bool rows) {
+    const QString name =
+        rows ? QStringLiteral("Значение i (строка)") : QStringLiteral("Значение j (столбец)");
+    const auto v = kv::ReadInteger(ss(field->text()));
+    if (!v) {
+        messages().error(this, name + QStringLiteral(" введено с ошибкой"));
+        return std::nullopt;
+    }
+    if (*v < 1) {
+        messages().error(this, name + QStringLiteral(" должно быть больше 0"));
+        return std::nullopt;
+    }
+    if (*v > kv::MaxDim) {
+        messages().error(this, name + QStringLiteral(" не должно превосходить 100"));
+        return std::nullopt;
+    }
+    return *v;
+}
+
+// Rows field (Edit1) and columns field (Edit2).
+void TForm2::sizeRule(QLineEdit* field, bool rows) {
+    if (const auto v = readIndex(field, rows)) {
+        (rows ? kv::MatWork.Rows : kv::MatWork.Cols) = static_cast<std::uint8_t>(*v);
+        ShowMat();
+    }
+}
+
+void TForm2::Edit1Change() {
+    guarded([this] { sizeRule(ui.Edit1, true); });
+}
+
+void TForm2::Edit2Change() {
+    guarded([this] { sizeRule(ui.Edit2, false); });
+}
+
+// Element row field (Edit3, row == true) or column field (Edit4): the field's
+// own number with the messages of its size field, the other one in silence.
+void TForm2::elementRule(bool row) {
+    QLineEdit* own = row ? ui.Edit3 : ui.Edit4;
+    QLineEdit* other = row ? ui.Edit4 : ui.Edit3;
+    const auto v = readIndex(own, row);
+    if (!v) {
+        return;
+    }
+    const auto w = indexIn(other);
+    if (!w) {
+        return;
+    }
+    const int i = row ? *v : *w;
+    const int j = row ? *w : *v;
+    // A changed text runs the value field's rule, which writes the same value back.
+    ui.Edit5->setText(qs(kv::NumberText(kv::MatWork.at(i, j))));
+}
+
+void TForm2::Edit3Change() {
+    guarded([this] { elementRule(true); });
+}
+
+void TForm2::Edit4Change() {
+    guarded([this] { elementRule(false); });
+}
+
+void TForm2::Edit5Change() {
+    guarded([this] {
+        const auto v = kv::ReadInteger(ss(ui.Edit5->text()));
+        if (!v) {
+            messages().error(this, QStringLiteral("Значение элемента задано с ошибкой"));
+            return;
+        }
+        const auto i = indexIn(ui.Edit3);
+        const auto j = indexIn(ui.Edit4);
+        if (!i || !j) {
+            return;
+        }
+        kv::MatWork.at(*i, *j) = *v;
+        ShowMat();
+    });
+}
+
+void TForm2::Edit1KeyPress() {
+    ui.Edit2->setFocus();
+}
+void TForm2::Edit3KeyPress() {
+    ui.Edit4->setFocus();
+}
+void TForm2::Edit4KeyPress() {
+    ui.Edit5->setFocus();
+}
+void TForm2::Edit6KeyPress() {
+    ui.Edit7->setFocus();
+}
+void TForm2::Edit7KeyPress() {
+    Button7Click();
+}
+
+void TForm2::Button1Click() {
+    kv::EditFontSize =
+        static_cast<std::uint8_t>(std::clamp(static_cast<int>(kv::EditFontSize) + 1, 7, 20));
+    QFont f = ui.RichEdit1->font();
+    f.setPointSize(kv::EditFontSize);
+    ui.RichEdit1->setFont(f);
+}
+
+void TForm2::Button2Click() {
+    kv::EditFontSize =
+        static_cast<std::uint8_t>(std::clamp(static_cast<int>(kv::EditFontSize) - 1, 7, 20));
+    QFont f = ui.RichEdit1->font();
+    f.setPointSize(kv::EditFontSize);
+    ui.RichEdit1->setFont(f);
+}
+
+// "A->", "B->": the size fields first (their rules run on a changed text), then
+// the whole slot, outer grid positions included.
+void TForm2::fromSlot(const kv::TMatrix& slot) {
+    ui.Edit1->setText(qs(kv::NumberText(slot.Rows)));
+    ui.Edit2->setText(qs(kv::NumberText(slot.Cols)));
+    kv::MatWork = slot;
+    ShowMat();
+}
+
+void TForm2::Button3Click() {
+    guarded([this] { fromSlot(kv::MatA); });
+}
+
+void TForm2::Button4Click() {
+    guarded([this] { fromSlot(kv::MatB); });
+}
+
+void TForm2::Button5Click() {
+    kv::MatA = kv::MatWork;
+    if (Form4 != nullptr) {
+        Form4->ShowInFront();
+        Form4->ShowMat();
+    }
+}
+
+void TForm2::Button6Click() {
+    kv::MatB = kv::MatWork;
+    if (Form5 != nullptr) {
+        Form5->ShowInFront();
+        Form5->ShowMat();
+    }
+}
+
+void TForm2::Button7Click() {
+    guarded([this] {
+        const auto refusal = kv::EnterLine(kv::MatWork, ui.ModeRB1->isChecked(),
+                                           ss(ui.Edit6->text()), ss(ui.Edit7->text()));
+        if (refusal) {
+            kv::ui::showRefusal(this, *refusal);
+            return;
+        }
+        ShowMat();
+    });
+}
+
+void TForm2::Button8Click() {
+    guarded([this] {
+        const kv::TMatrix& m = kv::MatWork;
+        if (const auto refusal = kv::InverseRefusal(m)) {
+            messages().box(this, qs(refusal->text), qs(kv::InverseErrorCaption), Buttons::Ok);
+            return;
+        }
+        const std::int32_t d = kv::Get_Det(m);
+        const Answer answer = messages().box(this, qs(kv::InverseQuestion),
+                                             qs(kv::InverseQuestionCaption), Buttons::YesNoCancel);
+        if (answer != Answer::Yes && answer != Answer::No) {
+            return;
+        }
+        kv::MatWork = answer == Answer::Yes ? kv::Adjugate(m) : kv::WholeInverse(m);
+        ShowMat();
+        if (answer == Answer::Yes) {
+            // The divisor comes after the new matrix is on screen.
+            ui.RichEdit1->repaint();
+            messages().box(this, qs(kv::DivisorText(d)), qs(kv::DivisorCaption), Buttons::Ok);
+        }
+    });
+}
+
+void TForm2::BitBtn1Click() {
+    guarded([this] { openMatrix(); });
+}
+
+void TForm2::openMatrix() {
+    // The request of the main window is used once, however the open ends.
+    struct ClearRequest {
+        bool used;
+        ~ClearRequest() {
+            if (used) {
+                kv::OpenOnCreate = false;
+            }
+        }
+    } request{kv::OpenOnCreate};
+
+    QString name;
+    if (request.used) {
+        name = qs(kv::OpenFileName);
+    } else {
+        const auto chosen = messages().openFile(this, OpenTitle, OpenFilter);
+        if (!chosen) {
+            return;
+        }
+        name = *chosen;
+    }
+    const QFileInfo info(name);
+    if (!info.exists() || info.isDir()) {
+        messages().plain(this, QStringLiteral("Файла нет!"));
+        return;
+    }
+    // Read into a copy: a bad file leaves the editor as it was. The grid
+    // outside the file's size keeps what MatWork held there.
+    kv::TMatrix read = kv::MatWork;
+    if (const auto error = kv::ReadMatrixFile(ss(name), read)) {
+        if (error->kind == kv::FileErrorKind::NoSuchFile) {
+            messages().plain(this, QStringLiteral("Файла нет!"));
+        } else {
+            messages().appError(kv::ui::errorBoxText(qs(error->text)));
+        }
+        return;
+    }
+    ui.Edit1->setText(qs(kv::NumberText(read.Rows)));
+    ui.Edit2->setText(qs(kv::NumberText(read.Cols)));
+    kv::MatWork = read;
+    kv::MatCells[cell_] = kv::MatWork;
+    ShowMat();
+}
+
+void TForm2::BitBtn2Click() {
+    guarded([this] {
+        const kv::TMatrix& m = kv::MatWork;
+        if (m.Rows * m.Cols == 0) {
+            messages().box(this, qs(kv::NoMatrixText), SaveCaption, Buttons::Ok);
+            return;
+        }
+        // The name exactly as typed. The writer checks every element before it
+        // touches a file and replaces an existing one only when all is written.
+        if (const auto error = kv::WriteMatrixFile(ss(ui.Edit8->text()), m)) {
+            if (error->kind == kv::FileErrorKind::CannotCreate) {
+                messages().box(this, qs(error->text), SaveCaption, Buttons::Ok);
+            } else {
+                messages().appError(kv::ui::errorBoxText(qs(error->text)));
+            }
+        }
+    });
+}

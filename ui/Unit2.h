@@ -1,19 +1,106 @@
 #pragma once
 
+#include "core/matrix.h"
+
+#include "ui_Unit2.h"
+
+#include <QMetaObject>
 #include <QWidget>
 
-class QMdiArea;
+#include <cstdint>
+#include <optional>
 
-// The matrix editor. Each editor owns one storage cell for the whole run; the
-// active one works on the shared MatWork.
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMdiSubWindow;
+
+// The matrix editor. Each editor owns one storage cell of MatCells for the
+// whole run; the active one works on the shared MatWork.
+//
+// The hand-over of MatWork is explicit: at most one editor, the owner, has its
+// matrix loaded in MatWork (its cell number is then CellIndex). Only the owner
+// ever stores MatWork back into its cell, and an editor that becomes active
+// loads its cell only when it is not the owner already. So every activation and
+// deactivation report may arrive any number of times, in any order, and a
+// message box over the active editor has no net effect.
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
-    // The whole creation of a new editor: the active editor stores its matrix,
-    // the new one takes EditorCount as its cell (opening OpenFileName when
-    // OpenOnCreate is set), then it is shown in the area as the active child.
+    // The whole creation of a new editor (the new and open commands of the
+    // main window, after they raised EditorCount and set OpenOnCreate): the
+    // owner stores its matrix and gives up MatWork, the new editor takes
+    // EditorCount as its cell (opening OpenFileName when OpenOnCreate is set),
+    // then it is shown in the area as a fixed-size child and activated.
     static TForm2* Create(QMdiArea* area);
 
-    explicit TForm2(QWidget* parent = nullptr);
     ~TForm2() override;
+
+    // The cell number fixed at creation.
+    int cell() const { return cell_; }
+    QMdiSubWindow* subWindow() const { return sub_; }
+    // The editor whose matrix MatWork holds, or nullptr.
+    static TForm2* owner() { return owner_; }
+
+    // Lays MatWork out in the text area and its Max/Min text in the panel; for
+    // a matrix that does not exist the text area says so and the panel keeps
+    // its text.
+    void ShowMat();
+
+    // Byte helpers of the matrix file.
+    static void Get256_10(std::uint8_t& low, std::uint8_t& high, std::uint16_t value);
+    static void Get10_256(std::uint8_t low, std::uint8_t high, std::uint16_t& value);
+
+    static std::int32_t Get_DetE(const kv::TMatrix& m);
+    static void Get_Minor(const kv::TMatrix& m, std::int32_t i, std::int32_t j, kv::TMatrix& r);
+    static void Get_Trans(const kv::TMatrix& m, kv::TMatrix& r);
+
+    // Event handlers, named after the control and the event.
+    void FormActivate();
+    void FormDeactivate();
+    void Edit1Change();
+    void Edit2Change();
+    void Edit3Change();
+    void Edit4Change();
+    void Edit5Change();
+    void Edit1KeyPress();
+    void Edit3KeyPress();
+    void Edit4KeyPress();
+    void Edit6KeyPress();
+    void Edit7KeyPress();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+    // The controls, for the tests and the screenshots.
+    Ui::TForm2 ui;
+    QLabel* panel() const { return panel_; }
+
+private:
+    explicit TForm2(QWidget* parent = nullptr);
+
+    void FormCreate();
+    void areaActivated(QMdiSubWindow* w);
+    void store();
+    std::optional<int> readIndex(const QLineEdit* field, bool rows);
+    void sizeRule(QLineEdit* field, bool rows);
+    void elementRule(bool row);
+    void fromSlot(const kv::TMatrix& slot);
+    void openMatrix();
+    void applyFonts();
+
+    int cell_ = 0;
+    QMdiSubWindow* sub_ = nullptr;
+    QLabel* panel_ = nullptr;
+    QMetaObject::Connection areaConnection_;
+
+    static TForm2* owner_;
+    static bool creating_;
 };

@@ -1,5 +1,90 @@
 #include "Unit8.h"
 
-TForm8::TForm8(QWidget* parent) : QWidget(parent) {}
+#include "messages.h"
+#include "subwindow.h"
+
+#include "core/cramer.h"
+#include "core/workspace.h"
+
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+
+#include <variant>
+
+namespace {
+
+QFont pixelFont(const QStringList& families, int pixels, bool bold = false) {
+    QFont f;
+    f.setFamilies(families);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+// The Symbol font's letters, in the order A..Z and a..z.
+const char16_t SymbolUpper[] = u"ΑΒΧΔΕΦΓΗΙϑΚΛΜΝΟΠΘΡΣΤΥςΩΞΨΖ";
+const char16_t SymbolLower[] = u"αβχδεφγηιϕκλμνοπθρστυϖωξψζ";
+
+} // namespace
+
+TForm8::TForm8(QWidget* parent) : QWidget(parent) {
+    ui.setupUi(this);
+    setFixedSize(400, 273);
+    setFont(pixelFont({QStringLiteral("MS Sans Serif")}, 11));
+    ui.Label1->setFont(pixelFont({QStringLiteral("Comic Sans MS")}, 19));
+    for (QLabel* l : {ui.Label2, ui.Label3, ui.Label4}) {
+        l->setFont(pixelFont({QStringLiteral("Arial")}, 9));
+    }
+    // No Symbol font here: a serif face of its look, the Greek letters mapped
+    // when the text is shown.
+    ui.RichEdit1->setFont(
+        pixelFont({QStringLiteral("Nimbus Roman"), QStringLiteral("Liberation Serif"),
+                   QStringLiteral("DejaVu Serif")},
+                  16, true));
+    connect(ui.Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
+}
 
 TForm8::~TForm8() = default;
+
+QString TForm8::SymbolLook(const QString& text) {
+    QString out = text;
+    for (QChar& ch : out) {
+        const char16_t u = ch.unicode();
+        if (u >= u'A' && u <= u'Z') {
+            ch = QChar(SymbolUpper[u - u'A']);
+        } else if (u >= u'a' && u <= u'z') {
+            ch = QChar(SymbolLower[u - u'a']);
+        }
+    }
+    return out;
+}
+
+void TForm8::Button1Click() {
+    const auto result = kv::CramerText(kv::MatA, kv::MatB);
+    if (const auto* refusal = std::get_if<kv::Refusal>(&result)) {
+        kv::ui::showRefusal(this, *refusal);
+        return;
+    }
+    text_ = QString::fromStdString(std::get<std::string>(result));
+    ui.RichEdit1->setPlainText(SymbolLook(text_));
+}
+
+bool TForm8::event(QEvent* e) {
+    // Whoever adds the window to the main window's area, its frame is the
+    // fixed one with a close box only.
+    if (e->type() == QEvent::ParentChange) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            kv::ui::fixSubWindow(sub, Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                          Qt::WindowCloseButtonHint);
+        }
+    }
+    return QWidget::event(e);
+}
+
+void TForm8::closeEvent(QCloseEvent* e) {
+    // Closing only minimises the window inside the main window.
+    e->ignore();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->showMinimized();
+    }
+}

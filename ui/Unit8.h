@@ -1,11 +1,37 @@
 #pragma once
 
+#include "ui_Unit8.h"
+
+#include <QString>
 #include <QWidget>
 
-// The linear-system window: solves A x = b by Cramer's rule.
+// The linear-system window: solves A x = b by Cramer's rule, b being the single
+// column of B. One instance for the whole run; closing it minimises it.
 class TForm8 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm8(QWidget* parent = nullptr);
     ~TForm8() override;
+
+    // The solve: a refusal shows its message and keeps the box as it was; a
+    // solution replaces the box's whole text.
+    void Button1Click();
+
+    // The box's text as the solver built it, with the Latin D and c. The box
+    // shows it in the look of the Symbol font.
+    const QString& text() const { return text_; }
+
+    // The letters of a text as the Symbol font draws them: Latin letters
+    // become the Greek ones of the same key (D is delta, c is chi); digits and
+    // signs stay.
+    static QString SymbolLook(const QString& text);
+
+    Ui::TForm8 ui;
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QString text_;
 };

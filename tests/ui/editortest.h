@@ -1,0 +1,118 @@
+#pragma once
+
+// Pieces shared by the editor, file and solve tests: a main window with its
+// MDI area, the editors created the way the main window's commands create
+// them, and small readers of what an editor shows.
+
+#include "Unit2.h"
+#include "uitest.h"
+
+#include "core/matrix.h"
+#include "core/workspace.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace kvtest {
+
+// The main window's new command, as far as the editor sees it.
+inline TForm2* newEditor(QMdiArea* area) {
+    kv::OpenOnCreate = false;
+    ++kv::EditorCount;
+    return TForm2::Create(area);
+}
+
+// The main window's open command after its dialog gave `path`.
+inline TForm2* openEditor(QMdiArea* area, const QString& path) {
+    kv::OpenFileName = path.toStdString();
+    kv::OpenOnCreate = true;
+    ++kv::EditorCount;
+    return TForm2::Create(area);
+}
+
+// A matrix from its rows.
+inline kv::TMatrix matrix(std::initializer_list<std::initializer_list<std::int32_t>> rows) {
+    kv::TMatrix m;
+    int r = 0;
+    for (const auto& row : rows) {
+        ++r;
+        int c = 0;
+        for (std::int32_t v : row) {
+            m.at(r, ++c) = v;
+        }
+        m.Cols = static_cast<std::uint8_t>(c);
+    }
+    m.Rows = static_cast<std::uint8_t>(r);
+    return m;
+}
+
+// The Rows x Cols part of m, row by row, for readable failures.
+inline QList<QList<int>> elements(const kv::TMatrix& m) {
+    QList<QList<int>> out;
+    for (int r = 1; r <= m.Rows; ++r) {
+        QList<int> row;
+        for (int c = 1; c <= m.Cols; ++c) {
+            row.append(m.at(r, c));
+        }
+        out.append(row);
+    }
+    return out;
+}
+
+inline QString shownText(const TForm2* e) {
+    return e->ui.RichEdit1->toPlainText();
+}
+
+// Types text into a field the way the user does, key by key after clearing
+// it with the backspace key (every change of the text runs the field's rule).
+inline void retype(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    if (!field->text().isEmpty()) {
+        QTest::keyClick(field, Qt::Key_Backspace);
+    }
+    QTest::keyClicks(field, text);
+}
+
+// A main window with an MDI area, shown and active, the workspace reset and
+// the message recorder in place for each test.
+class EditorFixture {
+public:
+    EditorFixture() : guard_(&msgs) {
+        kv::ResetWorkspace();
+        kv::EditFontSize = 10;
+        main_ = std::make_unique<QMainWindow>();
+        area_ = new QMdiArea;
+        main_->setCentralWidget(area_);
+        main_->resize(900, 700);
+        main_->show();
+        main_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    }
+    ~EditorFixture() {
+        main_.reset();
+        kv::ResetWorkspace();
+    }
+    EditorFixture(const EditorFixture&) = delete;
+    EditorFixture& operator=(const EditorFixture&) = delete;
+
+    QMdiArea* area() const { return area_; }
+    QMainWindow* mainWindow() const { return main_.get(); }
+
+    FakeMessages msgs;
+
+private:
+    MessagesGuard guard_;
+    std::unique_ptr<QMainWindow> main_;
+    QMdiArea* area_ = nullptr;
+};
+
+} // namespace kvtest

@@ -1,0 +1,623 @@
+// The matrix editor: its field rules, its commands and the hand-over of the
+// shared working matrix between editors.
+
+#include "editortest.h"
+
+#include "core/layout.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using kvtest::elements;
+using kvtest::matrix;
+using kvtest::newEditor;
+using kvtest::retype;
+using kvtest::Shown;
+using kvtest::shownText;
+
+namespace {
+
+const QString RowsMalformed = QStringLiteral("Значение i (строка) введено с ошибкой");
+const QString RowsBelow = QStringLiteral("Значение i (строка) должно быть больше 0");
+const QString RowsAbove = QStringLiteral("Значение i (строка) не должно превосходить 100");
+const QString ColsMalformed = QStringLiteral("Значение j (столбец) введено с ошибкой");
+const QString ColsBelow = QStringLiteral("Значение j (столбец) должно быть больше 0");
+const QString ColsAbove = QStringLiteral("Значение j (столбец) не должно превосходить 100");
+const QString ValueMalformed = QStringLiteral("Значение элемента задано с ошибкой");
+const QString NoMatrix = QStringLiteral("Матрица не существует");
+const QString InverseCaption = QStringLiteral("Ошибка расчета обратной матрицы");
+
+QLineEdit* field(TForm2* e, int n) {
+    QLineEdit* fields[] = {e->ui.Edit1, e->ui.Edit2, e->ui.Edit3, e->ui.Edit4, e->ui.Edit5};
+    return fields[n - 1];
+}
+
+// Types a whole matrix through the size and element fields.
+void typeMatrix(TForm2* e, const kv::TMatrix& m) {
+    e->ui.Edit1->setText(QString::number(m.Rows));
+    e->ui.Edit2->setText(QString::number(m.Cols));
+    for (int r = 1; r <= m.Rows; ++r) {
+        for (int c = 1; c <= m.Cols; ++c) {
+            e->ui.Edit3->setText(QString::number(r));
+            e->ui.Edit4->setText(QString::number(c));
+            e->ui.Edit5->setText(QString::number(m.at(r, c)));
+        }
+    }
+}
+
+// Records like FakeMessages and, at each box, what the editor's text area held.
+class SnapshotMessages final : public kv::ui::Messages {
+public:
+    explicit SnapshotMessages(kvtest::FakeMessages& inner) : inner_(inner) {}
+    TForm2* editor = nullptr;
+    QStringList textAtBox;
+
+    void warning(QWidget* p, const QString& t) override { inner_.warning(p, t); }
+    void error(QWidget* p, const QString& t) override { inner_.error(p, t); }
+    void plain(QWidget* p, const QString& t) override { inner_.plain(p, t); }
+    kv::ui::Answer box(QWidget* o, const QString& t, const QString& c, kv::ui::Buttons b) override {
+        textAtBox.append(editor != nullptr ? shownText(editor) : QString());
+        return inner_.box(o, t, c, b);
+    }
+    void appError(const QString& t) override { inner_.appError(t); }
+    std::optional<QString> openFile(QWidget* p, const QString& t, const QString& f) override {
+        return inner_.openFile(p, t, f);
+    }
+
+private:
+    kvtest::FakeMessages& inner_;
+};
+
+} // namespace
+
+class TestEditor : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<kvtest::EditorFixture> fx;
+    kvtest::ModalWatchdog* watchdog = nullptr;
+
+    QMdiArea* area() const { return fx->area(); }
+    kvtest::FakeMessages& msgs() const { return fx->msgs; }
+
+private slots:
+    void init() {
+        fx = std::make_unique<kvtest::EditorFixture>();
+        watchdog = new kvtest::ModalWatchdog;
+    }
+    void cleanup() {
+        QCOMPARE(watchdog->closed, 0);
+        delete watchdog;
+        fx.reset();
+    }
+
+    void newEditorLooksAsDesigned() {
+        TForm2* e = newEditor(area());
+        QCOMPARE(e->windowTitle(), QStringLiteral("Редактор матриц"));
+        QCOMPARE(e->size(), QSize(568, 387));
+        QCOMPARE(e->subWindow()->widget(), e);
+        QVERIFY(!(e->subWindow()->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(e->subWindow()->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(e->subWindow()->minimumSize(), e->subWindow()->maximumSize());
+        QCOMPARE(area()->activeSubWindow(), e->subWindow());
+        QVERIFY(e->isVisible());
+        for (QLineEdit* f : {e->ui.Edit1, e->ui.Edit2, e->ui.Edit3, e->ui.Edit4, e->ui.Edit5,
+                             e->ui.Edit6, e->ui.Edit7, e->ui.Edit8}) {
+            QVERIFY2(f->text().isEmpty(), qPrintable(f->objectName()));
+        }
+        QVERIFY(shownText(e).isEmpty());
+        QVERIFY(e->panel()->text().isEmpty());
+        QVERIFY(e->ui.ModeRB0->isChecked());
+        QVERIFY(!e->ui.Edit9->isVisible() && !e->ui.Edit9->isEnabled());
+        QVERIFY(e->ui.RichEdit1->isReadOnly());
+        QCOMPARE(e->ui.RichEdit1->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(e->ui.RichEdit1->font().pixelSize(), 13);
+        QCOMPARE(e->ui.Button3->text(), QStringLiteral("A->"));
+        QCOMPARE(e->ui.Button6->toolTip(), QStringLiteral("Записать в Матрицу B"));
+        QCOMPARE(e->ui.Button8->toolTip(), QStringLiteral("Расчитать обратную матрицу"));
+        QCOMPARE(e->ui.Button1->text(), QString(QChar(0x2B01)));
+        QCOMPARE(e->ui.Button2->text(), QString(QChar(0x2B02)));
+        QVERIFY(QFontMetrics(e->ui.Button8->font()).inFont(e->ui.Button8->text().at(0)));
+        QVERIFY(QFontMetrics(e->ui.Button1->font()).inFont(e->ui.Button1->text().at(0)));
+        QCOMPARE(e->ui.Edit1->geometry(), QRect(0, 0, 33, 22));
+        QCOMPARE(e->ui.Edit7->geometry(), QRect(96, 40, 225, 20));
+        QCOMPARE(e->ui.StatusBar1->geometry(), QRect(0, 361, 568, 26));
+        QCOMPARE(e->ui.RichEdit1->geometry(), QRect(8, 81, 553, 272));
+    }
+
+    void newEditorTypedToThreeByThreeShowsZeros() {
+        TForm2* e = newEditor(area());
+        retype(e->ui.Edit1, QStringLiteral("3"));
+        QCOMPARE(shownText(e), NoMatrix); // 3 rows, no columns yet
+        retype(e->ui.Edit2, QStringLiteral("3"));
+        QCOMPARE(shownText(e), QStringLiteral(" 0 0 0\n 0 0 0\n 0 0 0\n"));
+        QCOMPARE(e->panel()->text(), QStringLiteral("Max=0,Min=0"));
+        QVERIFY(msgs().shown.isEmpty());
+        QCOMPARE(kv::MatWork.Rows, 3);
+        QCOMPARE(kv::MatWork.Cols, 3);
+    }
+
+    // Every change of the text runs the rule: typing, clearing and set texts.
+    void fieldRulesRefuse_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rows cleared") << 1 << QString() << RowsMalformed;
+        QTest::newRow("rows lone minus") << 1 << QStringLiteral("-") << RowsMalformed;
+        QTest::newRow("rows trailing blank") << 1 << QStringLiteral("3 ") << RowsMalformed;
+        QTest::newRow("rows zero") << 1 << QStringLiteral("0") << RowsBelow;
+        QTest::newRow("rows negative") << 1 << QStringLiteral("-4") << RowsBelow;
+        QTest::newRow("rows 101") << 1 << QStringLiteral("101") << RowsAbove;
+        QTest::newRow("cols trailing letter") << 2 << QStringLiteral("3x") << ColsMalformed;
+        QTest::newRow("cols zero") << 2 << QStringLiteral("0") << ColsBelow;
+        QTest::newRow("cols hex 0x65") << 2 << QStringLiteral("0x65") << ColsAbove;
+        QTest::newRow("i cleared") << 3 << QString() << RowsMalformed;
+        QTest::newRow("i zero") << 3 << QStringLiteral("0") << RowsBelow;
+        QTest::newRow("i 101") << 3 << QStringLiteral("101") << RowsAbove;
+        QTest::newRow("j cleared") << 4 << QString() << ColsMalformed;
+        QTest::newRow("j zero") << 4 << QStringLiteral("0") << ColsBelow;
+        QTest::newRow("j 200") << 4 << QStringLiteral("200") << ColsAbove;
+        QTest::newRow("value cleared") << 5 << QString() << ValueMalformed;
+        QTest::newRow("value 1.5") << 5 << QStringLiteral("1.5") << ValueMalformed;
+    }
+    void fieldRulesRefuse() {
+        QFETCH(int, n);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TForm2* e = newEditor(area());
+        // A 2 x 2 matrix with its (1, 1) element 5 and the element fields on it.
+        typeMatrix(e, matrix({{5, 0}, {0, 0}}));
+        e->ui.Edit3->setText(QStringLiteral("1"));
+        e->ui.Edit4->setText(QStringLiteral("1"));
+        QCOMPARE(e->ui.Edit5->text(), QStringLiteral("5"));
+        msgs().clear();
+
+        QLineEdit* f = field(e, n);
+        f->setText(QStringLiteral("7"));
+        msgs().clear();
+        const kv::TMatrix afterSeven = kv::MatWork;
+        f->setText(text);
+        QCOMPARE(msgs().texts(), QStringList{message});
+        QCOMPARE(msgs().shown.first().kind, Shown::Error);
+        QCOMPARE(msgs().shown.first().owner, e);
+        QCOMPARE(f->text(), text); // the field keeps what was typed
+        QVERIFY(kv::MatWork == afterSeven);
+
+        // The same text again is no change and runs nothing.
+        f->setText(text);
+        QCOMPARE(msgs().shown.size(), 1);
+    }
+
+    void clearingTheRowsFieldComplainsAtOnce() {
+        TForm2* e = newEditor(area());
+        retype(e->ui.Edit1, QStringLiteral("3"));
+        retype(e->ui.Edit2, QStringLiteral("3"));
+        e->ui.Edit1->setFocus();
+        QTest::keyClick(e->ui.Edit1, Qt::Key_Backspace);
+        QCOMPARE(msgs().texts(), QStringList{RowsMalformed});
+        QCOMPARE(kv::MatWork.Rows, 3);
+        QTest::keyClicks(e->ui.Edit1, QStringLiteral("2"));
+        QCOMPARE(kv::MatWork.Rows, 2);
+        QCOMPARE(shownText(e), QStringLiteral(" 0 0 0\n 0 0 0\n"));
+    }
+
+    void shrinkAndGrowBringsTheRowBack() {
+        TForm2* e = newEditor(area());
+        typeMatrix(e, matrix({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
+        e->ui.Edit1->setText(QStringLiteral("2"));
+        QCOMPARE(shownText(e), QStringLiteral(" 1 2 3\n 4 5 6\n"));
+        QCOMPARE(e->panel()->text(), QStringLiteral("Max=6,Min=1"));
+        e->ui.Edit1->setText(QStringLiteral("3"));
+        QCOMPARE(shownText(e), QStringLiteral(" 1 2 3\n 4 5 6\n 7 8 9\n"));
+        QVERIFY(msgs().shown.isEmpty());
+    }
+
+    void elementWrittenOutsideTheSizeShowsAfterGrowing() {
+        TForm2* e = newEditor(area());
+        typeMatrix(e, matrix({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
+        const QString small = shownText(e);
+        e->ui.Edit3->setText(QStringLiteral("5"));
+        e->ui.Edit4->setText(QStringLiteral("7"));
+        QCOMPARE(e->ui.Edit5->text(), QStringLiteral("0"));
+        e->ui.Edit5->setText(QStringLiteral("9"));
+        QCOMPARE(kv::MatWork.at(5, 7), 9);
+        QCOMPARE(kv::MatWork.Rows, 3);
+        QCOMPARE(shownText(e), small);
+        e->ui.Edit1->setText(QStringLiteral("5"));
+        e->ui.Edit2->setText(QStringLiteral("7"));
+        const QStringList lines = shownText(e).split(QLatin1Char('\n'));
+        QCOMPARE(lines.at(4), QStringLiteral(" 0 0 0 0 0 0 9"));
+        QCOMPARE(e->panel()->text(), QStringLiteral("Max=9,Min=0"));
+        QVERIFY(msgs().shown.isEmpty());
+    }
+
+    // The element fields read the element they name; a value set by them
+    // runs the value rule, which writes the same value back.
+    void elementFieldsReadTheElement() {
+        TForm2* e = newEditor(area());
+        typeMatrix(e, matrix({{1, 2}, {3, -4}}));
+        e->ui.Edit3->setText(QStringLiteral("2"));
+        QCOMPARE(e->ui.Edit5->text(), QStringLiteral("-4"));
+        e->ui.Edit4->setText(QStringLiteral("1"));
+        QCOMPARE(e->ui.Edit5->text(), QStringLiteral("3"));
+        // A malformed partner field stops the read in silence.
+        e->ui.Edit4->setText(QStringLiteral("q"));
+        msgs().clear();
+        e->ui.Edit3->setText(QStringLiteral("1"));
+        QCOMPARE(e->ui.Edit5->text(), QStringLiteral("3"));
+        QVERIFY(msgs().shown.isEmpty());
+        e->ui.Edit5->setText(QStringLiteral("8"));
+        QVERIFY(msgs().shown.isEmpty());
+        QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{1, 2}, {3, -4}}));
+        // Hexadecimal numbers are numbers.
+        e->ui.Edit4->setText(QStringLiteral("$2"));
+        e->ui.Edit5->setText(QStringLiteral("0x10"));
+        QCOMPARE(kv::MatWork.at(1, 2), 16);
+    }
+
+    void fetchingANonExistingASaysSo() {
+        TForm2* e = newEditor(area());
+        typeMatrix(e, matrix({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
+        msgs().clear();
+        e->ui.Button3->click();
+        QCOMPARE(msgs().texts(), (QStringList{RowsBelow, ColsBelow}));
+        QCOMPARE(e->ui.Edit1->text(), QStringLiteral("0"));
+        QCOMPARE(shownText(e), NoMatrix);
+        QVERIFY(kv::MatWork == kv::MatA);
+    }
+
+    void fetchingBTakesTheWholeRecord() {
+        TForm2* e = newEditor(area());
+        kv::MatB = matrix({{1, 2}, {3, 4}});
+        kv::MatB.at(5, 5) = 7;
+        e->ui.Button4->click();
+        QVERIFY(msgs().shown.isEmpty());
+        QCOMPARE(e->ui.Edit1->text(), QStringLiteral("2"));
+        QCOMPARE(e->ui.Edit2->text(), QStringLiteral("2"));
+        QCOMPARE(shownText(e), QStringLiteral(" 1 2\n 3 4\n"));
+        e->ui.Edit1->setText(QStringLiteral("5"));
+        e->ui.Edit2->setText(QStringLiteral("5"));
+        QCOMPARE(kv::MatWork.at(5, 5), 7);
+        QVERIFY(shownText(e).endsWith(QStringLiteral(" 7\n")));
+    }
+
+    void storingIntoAAndBCopiesTheWholeRecord() {
+        TForm2* e = newEditor(area());
+        typeMatrix(e, matrix({{1, 2}, {3, 4}}));
+        kv::MatWork.at(9, 9) = -3;
+        e->ui.Button5->click();
+        QVERIFY(kv::MatA == kv::MatWork);
+        e->ui.Button6->click();
+        QVERIFY(kv::MatB == kv::MatWork);
+        QCOMPARE(kv::MatB.at(9, 9), -3);
+    }
+
+    void enterMovesTheFocusAndRunsTheEntry() {
+        TForm2* e = newEditor(area());
+        const std::pair<QLineEdit*, QLineEdit*> moves[] = {
+            {e->ui.Edit1, e->ui.Edit2},
+            {e->ui.Edit3, e->ui.Edit4},
+            {e->ui.Edit4, e->ui.Edit5},
+            {e->ui.Edit6, e->ui.Edit7},
+        };
+        for (const auto& [from, to] : moves) {
+            from->setFocus();
+            QTest::keyClick(from, Qt::Key_Return);
+            QVERIFY2(to->hasFocus(), qPrintable(from->objectName()));
+        }
+        msgs().clear();
+        e->ui.Edit2->setFocus();
+        QTest::keyClick(e->ui.Edit2, Qt::Key_Return);
+        QVERIFY(e->ui.Edit2->hasFocus());
+
+        e->ui.Edit2->setText(QStringLiteral("3"));
+        e->ui.Edit6->setText(QStringLiteral("2"));
+        e->ui.Edit7->setText(QStringLiteral("1.-2.3."));
+        e->ui.Edit7->setFocus();
+        QTest::keyClick(e->ui.Edit7, Qt::Key_Enter);
+        QCOMPARE(kv::MatWork.Rows, 2);
+        QCOMPARE(kv::MatWork.Cols, 3);
+        QCOMPARE(kv::MatWork.at(2, 2), -2);
+        QCOMPARE(shownText(e), QStringLiteral("  0  0  0\n  1 -2  3\n"));
+        // The entry leaves the size fields alone.
+        QVERIFY(e->ui.Edit1->text().isEmpty());
+        QCOMPARE(e->panel()->text(), QStringLiteral("Max=3,Min=-2"));
+    }
+
+    void columnEntryAndItsRefusals() {
+        TForm2* e = newEditor(area());
+        e->ui.Edit1->setText(QStringLiteral("2"));
+        e->ui.ModeRB1->setChecked(true);
+        e->ui.Edit6->setText(QStringLiteral("1"));
+        e->ui.Edit7->setText(QStringLiteral("4.5."));
+        e->ui.Button7->click();
+        QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{4}, {5}}));
+        const QString shown = shownText(e);
+
+        e->ui.Edit6->setText(QStringLiteral("x"));
+        e->ui.Button7->click();
+        QCOMPARE(msgs().texts(), QStringList{QStringLiteral("Номер записи указан не верно")});
+        QCOMPARE(msgs().shown.last().kind, Shown::Error);
+        e->ui.Edit6->setText(QStringLiteral("2"));
+        e->ui.Edit7->setText(QStringLiteral(".5."));
+        e->ui.Button7->click();
+        QCOMPARE(msgs().shown.last().text, QStringLiteral("Элемент записан не верно"));
+        QCOMPARE(shownText(e), shown); // a refused entry is not laid out
+    }
+
+    void fontButtonsStopAtTwentyAndSeven() {
+        TForm2* first = newEditor(area());
+        for (int i = 0; i < 11; ++i) {
+            first->ui.Button1->click();
+        }
+        QCOMPARE(kv::EditFontSize, 20);
+        QCOMPARE(first->ui.RichEdit1->font().pointSize(), 20);
+        TForm2* second = newEditor(area());
+        QCOMPARE(second->ui.RichEdit1->font().pixelSize(), 13); // the form's size, not 20
+        second->ui.Button2->click();
+        QCOMPARE(kv::EditFontSize, 19);
+        QCOMPARE(second->ui.RichEdit1->font().pointSize(), 19);
+        QCOMPARE(first->ui.RichEdit1->font().pointSize(), 20);
+        for (int i = 0; i < 20; ++i) {
+            second->ui.Button2->click();
+        }
+        QCOMPARE(kv::EditFontSize, 7);
+        QCOMPARE(second->ui.RichEdit1->font().pointSize(), 7);
+        QCOMPARE(second->ui.RichEdit1->font().family(), first->ui.RichEdit1->font().family());
+    }
+
+    // The inverse of the 3 x 3 example: Yes gives the adjugate and the divisor
+    // text after the new matrix is on screen, No the whole parts.
+    void inverse_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QList<QList<int>>>("result");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("yes") << int(kv::ui::Answer::Yes)
+                             << QList<QList<int>>{{4, 1, -3}, {0, 3, -3}, {-2, -2, 6}}
+                             << QStringList{QStringLiteral("Предупреждение"),
+                                            QStringLiteral("Делитель, Коэффициент")};
+        QTest::newRow("no") << int(kv::ui::Answer::No)
+                            << QList<QList<int>>{{0, 0, 0}, {0, 0, 0}, {0, 0, 1}}
+                            << QStringList{QStringLiteral("Предупреждение")};
+        QTest::newRow("cancel") << int(kv::ui::Answer::Cancel)
+                                << QList<QList<int>>{{2, 0, 1}, {1, 3, 2}, {1, 1, 2}}
+                                << QStringList{QStringLiteral("Предупреждение")};
+    }
+    void inverse() {
+        QFETCH(int, answer);
+        QFETCH(QList<QList<int>>, result);
+        QFETCH(QStringList, captions);
+        SnapshotMessages snap(msgs());
+        kvtest::MessagesGuard guard(&snap);
+        TForm2* e = newEditor(area());
+        snap.editor = e;
+        typeMatrix(e, matrix({{2, 0, 1}, {1, 3, 2}, {1, 1, 2}}));
+        const QString before = shownText(e);
+        const kv::TMatrix original = kv::MatWork;
+        msgs().answers.append(kv::ui::Answer(answer));
+        e->ui.Button8->click();
+
+        QCOMPARE(elements(kv::MatWork), result);
+        QStringList seen;
+        for (const auto& s : msgs().shown) {
+            QCOMPARE(s.kind, Shown::Box);
+            QCOMPARE(s.owner, e);
+            seen.append(s.caption);
+        }
+        QCOMPARE(seen, captions);
+        QCOMPARE(msgs().shown.first().text,
+                 QStringLiteral("Эта операция может вызвать появление дробей в матрице, что не "
+                                "поддерживается этой программой. Значения будут взяты по "
+                                "целой части. Записать делитель отдельно ?"));
+        if (answer == int(kv::ui::Answer::Cancel)) {
+            QVERIFY(kv::MatWork == original);
+            QCOMPARE(shownText(e), before);
+            return;
+        }
+        QCOMPARE(shownText(e), kv::ui::Answer(answer) == kv::ui::Answer::Yes
+                                   ? QStringLiteral("  4  1 -3\n  0  3 -3\n -2 -2  6\n")
+                                   : QStringLiteral(" 0 0 0\n 0 0 0\n 0 0 1\n"));
+        if (captions.size() == 2) {
+            QCOMPARE(msgs().shown.at(1).text, QStringLiteral("6, 1/6"));
+            // The question came over the old matrix, the divisor over the new one.
+            QCOMPARE(snap.textAtBox, (QStringList{before, shownText(e)}));
+        }
+    }
+
+    void inverseRefusals_data() {
+        QTest::addColumn<QList<QList<int>>>("rows");
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no matrix") << QList<QList<int>>{{1, 2, 3}} << 0 << NoMatrix;
+        QTest::newRow("2 x 3") << QList<QList<int>>{{1, 2, 3}, {4, 5, 6}} << 2
+                               << QStringLiteral("Матрица должна быть квадратная");
+        QTest::newRow("singular") << QList<QList<int>>{{1, 2}, {2, 4}} << 2
+                                  << QStringLiteral(
+                                         "Определитель матрицы не должен быть равен нулю");
+        QTest::newRow("wrapping to zero")
+            << QList<QList<int>>{{65536, 0}, {0, 65536}} << 2
+            << QStringLiteral("Определитель матрицы не должен быть равен нулю");
+    }
+    void inverseRefusals() {
+        QFETCH(QList<QList<int>>, rows);
+        QFETCH(int, rowCount);
+        QFETCH(QString, message);
+        TForm2* e = newEditor(area());
+        kv::TMatrix m;
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int c = 0; c < rows[r].size(); ++c) {
+                m.at(r + 1, c + 1) = rows[r][c];
+            }
+        }
+        m.Rows = static_cast<std::uint8_t>(rowCount);
+        m.Cols = static_cast<std::uint8_t>(rows.first().size());
+        kv::MatWork = m;
+        e->ShowMat();
+        const QString shown = shownText(e);
+        e->ui.Button8->click(); // no answer queued: a question would fail the test
+        QCOMPARE(msgs().texts(), QStringList{message});
+        QCOMPARE(msgs().shown.first().kind, Shown::Box);
+        QCOMPARE(msgs().shown.first().caption, InverseCaption);
+        QCOMPARE(msgs().shown.first().owner, e);
+        QVERIFY(kv::MatWork == m);
+        QCOMPARE(shownText(e), shown);
+    }
+
+    // ---- the hand-over of MatWork -------------------------------------
+
+    void cellNumbersAreNeverReused() {
+        TForm2* one = newEditor(area());
+        TForm2* two = newEditor(area());
+        TForm2* three = newEditor(area());
+        QCOMPARE(one->cell(), 1);
+        QCOMPARE(two->cell(), 2);
+        QCOMPARE(three->cell(), 3);
+        QCOMPARE(three->ui.Edit9->text(), QStringLiteral("3"));
+        QCOMPARE(kv::CellIndex, 3);
+        area()->setActiveSubWindow(two->subWindow());
+        QCOMPARE(TForm2::owner(), two);
+        typeMatrix(two, matrix({{2}}));
+        QPointer<TForm2> closing = two;
+        two->subWindow()->close();
+        QTRY_VERIFY(closing.isNull()); // destroyed, not hidden
+        QCOMPARE(area()->subWindowList().size(), 2);
+        TForm2* four = newEditor(area());
+        QCOMPARE(four->cell(), 4);
+        QCOMPARE(kv::CellIndex, 4);
+        QVERIFY(kv::MatCells[4] == kv::TMatrix{});
+        QVERIFY(!kv::MatWork.exists());
+        // The closed editor's cell keeps its last matrix.
+        QCOMPARE(elements(kv::MatCells[2]), (QList<QList<int>>{{2}}));
+    }
+
+    void twoEditorsKeepTheirMatrices() {
+        TForm2* first = newEditor(area());
+        typeMatrix(first, matrix({{1, 2}, {3, 4}}));
+        const QString firstText = shownText(first);
+        TForm2* second = newEditor(area());
+        QVERIFY(!kv::MatWork.exists()); // a fresh cell
+        typeMatrix(second, matrix({{9, 8, 7}}));
+
+        area()->setActiveSubWindow(first->subWindow());
+        QCOMPARE(kv::CellIndex, 1);
+        QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{1, 2}, {3, 4}}));
+        QCOMPARE(shownText(first), firstText);
+        first->ui.Edit5->setText(QStringLiteral("-1")); // the element fields are on (1, 2)
+        area()->setActiveSubWindow(second->subWindow());
+        QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{9, 8, 7}}));
+        area()->setActiveSubWindow(first->subWindow());
+        QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{1, 2}, {3, -1}}));
+    }
+
+    void switchingThroughAnotherWindowAndBack() {
+        auto* view = new QWidget;
+        QMdiSubWindow* viewSub = area()->addSubWindow(view);
+        viewSub->show();
+        TForm2* first = newEditor(area());
+        typeMatrix(first, matrix({{1, 2}, {3, 4}}));
+        TForm2* second = newEditor(area());
+        typeMatrix(second, matrix({{5}}));
+
+        area()->setActiveSubWindow(viewSub);
+        QCOMPARE(elements(kv::MatCells[2]), (QList<QList<int>>{{5}})); // stored on the way out
+        area()->setActiveSubWindow(second->subWindow());
+        QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{5}}));
+        area()->setActiveSubWindow(viewSub);
+        area()->setActiveSubWindow(first->subWindow());
+        QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{1, 2}, {3, 4}}));
+        area()->setActiveSubWindow(viewSub);
+        area()->setActiveSubWindow(second->subWindow());
+        QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{5}}));
+        QCOMPARE(elements(kv::MatCells[1]), (QList<QList<int>>{{1, 2}, {3, 4}}));
+    }
+
+    // Reports that come late or twice change nothing: only the owner stores,
+    // and the owner does not load its cell over its newer MatWork.
+    void repeatedReportsAreHarmless() {
+        TForm2* first = newEditor(area());
+        typeMatrix(first, matrix({{1}}));
+        TForm2* second = newEditor(area());
+        typeMatrix(second, matrix({{2, 2}}));
+        // The area reports the new editor's activation again, and the old
+        // editor hears of its deactivation once more.
+        emit area()->subWindowActivated(second->subWindow());
+        first->FormDeactivate();
+        second->FormActivate();
+        QCOMPARE(elements(kv::MatCells[1]), (QList<QList<int>>{{1}}));
+        QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{2, 2}}));
+        emit area()->subWindowActivated(nullptr);
+        emit area()->subWindowActivated(nullptr);
+        second->FormActivate();
+        QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{2, 2}}));
+        QCOMPARE(elements(kv::MatCells[2]), (QList<QList<int>>{{2, 2}}));
+        QCOMPARE(kv::CellIndex, 2);
+    }
+
+    // A real message box over the active editor, and its closing.
+    void aMessageBoxHasNoNetEffect() {
+        kv::ui::setMessages(nullptr);
+        TForm2* first = newEditor(area());
+        first->ui.Edit1->setText(QStringLiteral("2"));
+        first->ui.Edit2->setText(QStringLiteral("1"));
+        TForm2* second = newEditor(area());
+        second->ui.Edit1->setText(QStringLiteral("1"));
+        second->ui.Edit2->setText(QStringLiteral("3"));
+        second->ui.Edit3->setText(QStringLiteral("1"));
+        second->ui.Edit4->setText(QStringLiteral("3"));
+        const kv::TMatrix work = kv::MatWork;
+        const kv::TMatrix cell1 = kv::MatCells[1];
+        int seen = 0;
+        QTimer::singleShot(50, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++seen;
+                box->accept();
+            }
+        });
+        watchdog->expectModal();
+        second->ui.Edit5->setText(QStringLiteral("x")); // the real error dialog
+        QCOMPARE(seen, 1);
+        QApplication::processEvents();
+        QVERIFY(kv::MatWork == work);
+        QVERIFY(kv::MatCells[1] == cell1);
+        QCOMPARE(kv::CellIndex, 2);
+        QCOMPARE(TForm2::owner(), second);
+        kv::ui::setMessages(&msgs());
+    }
+
+    // The main window's open while an editor is active: the file's matrix goes
+    // to the new editor only.
+    void openingFromTheMainWindowLeavesTheActiveEditor() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("two.kv"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::fromHex("0102"
+                                        "0480"
+                                        "fe7f"));
+        }
+        TForm2* first = newEditor(area());
+        typeMatrix(first, matrix({{1, 2}, {3, 4}}));
+        TForm2* opened = kvtest::openEditor(area(), path);
+        QVERIFY(msgs().shown.isEmpty());
+        QVERIFY(!kv::OpenOnCreate);
+        QCOMPARE(opened->cell(), 2);
+        QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{5, -1}}));
+        QCOMPARE(elements(kv::MatCells[2]), (QList<QList<int>>{{5, -1}}));
+        QCOMPARE(elements(kv::MatCells[1]), (QList<QList<int>>{{1, 2}, {3, 4}}));
+        QCOMPARE(opened->ui.Edit1->text(), QStringLiteral("1"));
+        QCOMPARE(opened->ui.Edit2->text(), QStringLiteral("2"));
+        QCOMPARE(shownText(opened), QStringLiteral("  5 -1\n"));
+        // The area's late report of the switch stores nothing into cell 1.
+        emit area()->subWindowActivated(opened->subWindow());
+        area()->setActiveSubWindow(first->subWindow());
+        QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{1, 2}, {3, 4}}));
+        area()->setActiveSubWindow(opened->subWindow());
+        QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{5, -1}}));
+    }
+};
+
+KV_TEST_MAIN(TestEditor)
+#include "test_editor.moc"

@@ -1,0 +1,21 @@
+#include "subwindow.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace kv::ui {
+
+void fixSubWindow(QMdiSubWindow* sub, Qt::WindowFlags flags) {
+    sub->setWindowFlags(Qt::SubWindow | flags);
+    sub->setOption(QMdiSubWindow::RubberBandResize, false);
+    sub->adjustSize();
+    sub->setFixedSize(sub->sizeHint());
+}
+
+QMdiSubWindow* addFixedSubWindow(QMdiArea* area, QWidget* widget, Qt::WindowFlags flags) {
+    QMdiSubWindow* sub = area->addSubWindow(widget, Qt::SubWindow | flags);
+    fixSubWindow(sub, flags);
+    return sub;
+}
+
+} // namespace kv::ui
