@@ -4,30 +4,29 @@
 // MDI area, the editors created the way the main window's commands create
 // them, and small readers of what an editor shows.
 
+#include "Unit1.h"
 #include "Unit2.h"
+#include "forms.h"
 #include "uitest.h"
 
 #include "core/matrix.h"
 #include "core/workspace.h"
 
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTest>
 
 #include <initializer_list>
-#include <memory>
 #include <vector>
 
 namespace kvtest {
 
-// The main window's new command, as far as the editor sees it.
-inline TForm2* newEditor(QMdiArea* area) {
-    kv::OpenOnCreate = false;
-    ++kv::EditorCount;
-    return TForm2::Create(area);
+// The main window's new command; the new editor is the one that owns MatWork.
+inline TForm2* newEditor() {
+    Form1->N2Click();
+    return TForm2::owner();
 }
 
 // The main window's open command after its dialog gave `path`.
@@ -82,37 +81,30 @@ inline void retype(QLineEdit* field, const QString& text) {
     QTest::keyClicks(field, text);
 }
 
-// A main window with an MDI area, shown and active, the workspace reset and
-// the message recorder in place for each test.
+// The program's windows, created as at start-up (the main window active),
+// the workspace reset and the message recorder in place, for each test.
 class EditorFixture {
 public:
     EditorFixture() : guard_(&msgs) {
         kv::ResetWorkspace();
-        kv::EditFontSize = 10;
-        main_ = std::make_unique<QMainWindow>();
-        area_ = new QMdiArea;
-        main_->setCentralWidget(area_);
-        main_->resize(900, 700);
-        main_->show();
-        main_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+        CreateWindows();
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
     }
     ~EditorFixture() {
-        main_.reset();
+        DestroyWindows();
         kv::ResetWorkspace();
     }
     EditorFixture(const EditorFixture&) = delete;
     EditorFixture& operator=(const EditorFixture&) = delete;
 
-    QMdiArea* area() const { return area_; }
-    QMainWindow* mainWindow() const { return main_.get(); }
+    QMdiArea* area() const { return Form1->mdiArea(); }
 
     FakeMessages msgs;
 
 private:
+    SilentSound sound_;
     MessagesGuard guard_;
-    std::unique_ptr<QMainWindow> main_;
-    QMdiArea* area_ = nullptr;
 };
 
 } // namespace kvtest

@@ -3,12 +3,17 @@
 
 #include "editortest.h"
 
+#include "Unit4.h"
+#include "Unit5.h"
+#include "matview.h"
+
 #include "core/layout.h"
 
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using kvtest::elements;
@@ -94,7 +99,7 @@ private slots:
     }
 
     void newEditorLooksAsDesigned() {
-        TForm2* e = newEditor(area());
+        TForm2* e = newEditor();
         QCOMPARE(e->windowTitle(), QStringLiteral("Редактор матриц"));
         QCOMPARE(e->size(), QSize(568, 387));
         QCOMPARE(e->subWindow()->widget(), e);
@@ -128,7 +133,7 @@ private slots:
     }
 
     void newEditorTypedToThreeByThreeShowsZeros() {
-        TForm2* e = newEditor(area());
+        TForm2* e = newEditor();
         retype(e->ui.Edit1, QStringLiteral("3"));
         QCOMPARE(shownText(e), NoMatrix); // 3 rows, no columns yet
         retype(e->ui.Edit2, QStringLiteral("3"));
@@ -166,7 +171,7 @@ private slots:
         QFETCH(int, n);
         QFETCH(QString, text);
         QFETCH(QString, message);
-        TForm2* e = newEditor(area());
+        TForm2* e = newEditor();
         // A 2 x 2 matrix with its (1, 1) element 5 and the element fields on it.
         typeMatrix(e, matrix({{5, 0}, {0, 0}}));
         e->ui.Edit3->setText(QStringLiteral("1"));
@@ -191,7 +196,7 @@ private slots:
     }
 
     void clearingTheRowsFieldComplainsAtOnce() {
-        TForm2* e = newEditor(area());
+        TForm2* e = newEditor();
         retype(e->ui.Edit1, QStringLiteral("3"));
         retype(e->ui.Edit2, QStringLiteral("3"));
         e->ui.Edit1->setFocus();
@@ -204,7 +209,7 @@ private slots:
     }
 
     void shrinkAndGrowBringsTheRowBack() {
-        TForm2* e = newEditor(area());
+        TForm2* e = newEditor();
         typeMatrix(e, matrix({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
         e->ui.Edit1->setText(QStringLiteral("2"));
         QCOMPARE(shownText(e), QStringLiteral(" 1 2 3\n 4 5 6\n"));
@@ -215,7 +220,7 @@ private slots:
     }
 
     void elementWrittenOutsideTheSizeShowsAfterGrowing() {
-        TForm2* e = newEditor(area());
+        TForm2* e = newEditor();
         typeMatrix(e, matrix({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
         const QString small = shownText(e);
         e->ui.Edit3->setText(QStringLiteral("5"));
@@ -236,7 +241,7 @@ private slots:
     // The element fields read the element they name; a value set by them
     // runs the value rule, which writes the same value back.
     void elementFieldsReadTheElement() {
-        TForm2* e = newEditor(area());
+        TForm2* e = newEditor();
         typeMatrix(e, matrix({{1, 2}, {3, -4}}));
         e->ui.Edit3->setText(QStringLiteral("2"));
         QCOMPARE(e->ui.Edit5->text(), QStringLiteral("-4"));
@@ -258,7 +263,7 @@ private slots:
     }
 
     void fetchingANonExistingASaysSo() {
-        TForm2* e = newEditor(area());
+        TForm2* e = newEditor();
         typeMatrix(e, matrix({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
         msgs().clear();
         e->ui.Button3->click();
@@ -269,7 +274,7 @@ private slots:
     }
 
     void fetchingBTakesTheWholeRecord() {
-        TForm2* e = newEditor(area());
+        TForm2* e = newEditor();
         kv::MatB = matrix({{1, 2}, {3, 4}});
         kv::MatB.at(5, 5) = 7;
         e->ui.Button4->click();
@@ -283,19 +288,38 @@ private slots:
         QVERIFY(shownText(e).endsWith(QStringLiteral(" 7\n")));
     }
 
-    void storingIntoAAndBCopiesTheWholeRecord() {
-        TForm2* e = newEditor(area());
+    // "A<-" and "B<-": the whole record, then the view in front (restored when
+    // minimised) and laid out.
+    void storingIntoAAndB_data() {
+        QTest::addColumn<bool>("intoA");
+        QTest::newRow("A<-") << true;
+        QTest::newRow("B<-") << false;
+    }
+    void storingIntoAAndB() {
+        QFETCH(bool, intoA);
+        TMatView* view = intoA ? static_cast<TMatView*>(Form4) : static_cast<TMatView*>(Form5);
+        view->subWindow()->showMinimized();
+        TForm2* e = newEditor();
         typeMatrix(e, matrix({{1, 2}, {3, 4}}));
         kv::MatWork.at(9, 9) = -3;
-        e->ui.Button5->click();
-        QVERIFY(kv::MatA == kv::MatWork);
-        e->ui.Button6->click();
-        QVERIFY(kv::MatB == kv::MatWork);
-        QCOMPARE(kv::MatB.at(9, 9), -3);
+        const kv::TMatrix work = kv::MatWork;
+        (intoA ? e->ui.Button5 : e->ui.Button6)->click();
+        const kv::TMatrix& slot = intoA ? kv::MatA : kv::MatB;
+        QVERIFY(slot == work);
+        QCOMPARE(slot.at(9, 9), -3);
+        QVERIFY(!(intoA ? kv::MatB : kv::MatA).exists());
+        QVERIFY(!view->subWindow()->isMinimized());
+        QCOMPARE(area()->activeSubWindow(), view->subWindow());
+        QCOMPARE(view->ui.RichEdit1->toPlainText(), QStringLiteral(" 1 2\n 3 4\n"));
+        // The editor's own matrix went to its cell on the way out.
+        QVERIFY(kv::MatCells[e->cell()] == work);
+        area()->setActiveSubWindow(e->subWindow());
+        QVERIFY(kv::MatWork == work);
+        QVERIFY(msgs().shown.isEmpty());
     }
 
     void enterMovesTheFocusAndRunsTheEntry() {
-        TForm2* e = newEditor(area());
+        TForm2* e = newEditor();
         const std::pair<QLineEdit*, QLineEdit*> moves[] = {
             {e->ui.Edit1, e->ui.Edit2},
             {e->ui.Edit3, e->ui.Edit4},
@@ -327,7 +351,7 @@ private slots:
     }
 
     void columnEntryAndItsRefusals() {
-        TForm2* e = newEditor(area());
+        TForm2* e = newEditor();
         e->ui.Edit1->setText(QStringLiteral("2"));
         e->ui.ModeRB1->setChecked(true);
         e->ui.Edit6->setText(QStringLiteral("1"));
@@ -348,13 +372,13 @@ private slots:
     }
 
     void fontButtonsStopAtTwentyAndSeven() {
-        TForm2* first = newEditor(area());
+        TForm2* first = newEditor();
         for (int i = 0; i < 11; ++i) {
             first->ui.Button1->click();
         }
         QCOMPARE(kv::EditFontSize, 20);
         QCOMPARE(first->ui.RichEdit1->font().pointSize(), 20);
-        TForm2* second = newEditor(area());
+        TForm2* second = newEditor();
         QCOMPARE(second->ui.RichEdit1->font().pixelSize(), 13); // the form's size, not 20
         second->ui.Button2->click();
         QCOMPARE(kv::EditFontSize, 19);
@@ -391,7 +415,7 @@ private slots:
         QFETCH(QStringList, captions);
         SnapshotMessages snap(msgs());
         kvtest::MessagesGuard guard(&snap);
-        TForm2* e = newEditor(area());
+        TForm2* e = newEditor();
         snap.editor = e;
         typeMatrix(e, matrix({{2, 0, 1}, {1, 3, 2}, {1, 1, 2}}));
         const QString before = shownText(e);
@@ -444,7 +468,7 @@ private slots:
         QFETCH(QList<QList<int>>, rows);
         QFETCH(int, rowCount);
         QFETCH(QString, message);
-        TForm2* e = newEditor(area());
+        TForm2* e = newEditor();
         kv::TMatrix m;
         for (int r = 0; r < rows.size(); ++r) {
             for (int c = 0; c < rows[r].size(); ++c) {
@@ -468,9 +492,9 @@ private slots:
     // ---- the hand-over of MatWork -------------------------------------
 
     void cellNumbersAreNeverReused() {
-        TForm2* one = newEditor(area());
-        TForm2* two = newEditor(area());
-        TForm2* three = newEditor(area());
+        TForm2* one = newEditor();
+        TForm2* two = newEditor();
+        TForm2* three = newEditor();
         QCOMPARE(one->cell(), 1);
         QCOMPARE(two->cell(), 2);
         QCOMPARE(three->cell(), 3);
@@ -481,9 +505,9 @@ private slots:
         typeMatrix(two, matrix({{2}}));
         QPointer<TForm2> closing = two;
         two->subWindow()->close();
-        QTRY_VERIFY(closing.isNull()); // destroyed, not hidden
-        QCOMPARE(area()->subWindowList().size(), 2);
-        TForm2* four = newEditor(area());
+        QTRY_VERIFY(closing.isNull());               // destroyed, not hidden
+        QCOMPARE(area()->subWindowList().size(), 6); // four fixed windows, two editors
+        TForm2* four = newEditor();
         QCOMPARE(four->cell(), 4);
         QCOMPARE(kv::CellIndex, 4);
         QVERIFY(kv::MatCells[4] == kv::TMatrix{});
@@ -493,10 +517,10 @@ private slots:
     }
 
     void twoEditorsKeepTheirMatrices() {
-        TForm2* first = newEditor(area());
+        TForm2* first = newEditor();
         typeMatrix(first, matrix({{1, 2}, {3, 4}}));
         const QString firstText = shownText(first);
-        TForm2* second = newEditor(area());
+        TForm2* second = newEditor();
         QVERIFY(!kv::MatWork.exists()); // a fresh cell
         typeMatrix(second, matrix({{9, 8, 7}}));
 
@@ -512,12 +536,10 @@ private slots:
     }
 
     void switchingThroughAnotherWindowAndBack() {
-        auto* view = new QWidget;
-        QMdiSubWindow* viewSub = area()->addSubWindow(view);
-        viewSub->show();
-        TForm2* first = newEditor(area());
+        QMdiSubWindow* viewSub = Form4->subWindow();
+        TForm2* first = newEditor();
         typeMatrix(first, matrix({{1, 2}, {3, 4}}));
-        TForm2* second = newEditor(area());
+        TForm2* second = newEditor();
         typeMatrix(second, matrix({{5}}));
 
         area()->setActiveSubWindow(viewSub);
@@ -536,9 +558,9 @@ private slots:
     // Reports that come late or twice change nothing: only the owner stores,
     // and the owner does not load its cell over its newer MatWork.
     void repeatedReportsAreHarmless() {
-        TForm2* first = newEditor(area());
+        TForm2* first = newEditor();
         typeMatrix(first, matrix({{1}}));
-        TForm2* second = newEditor(area());
+        TForm2* second = newEditor();
         typeMatrix(second, matrix({{2, 2}}));
         // The area reports the new editor's activation again, and the old
         // editor hears of its deactivation once more.
@@ -558,10 +580,10 @@ private slots:
     // A real message box over the active editor, and its closing.
     void aMessageBoxHasNoNetEffect() {
         kv::ui::setMessages(nullptr);
-        TForm2* first = newEditor(area());
+        TForm2* first = newEditor();
         first->ui.Edit1->setText(QStringLiteral("2"));
         first->ui.Edit2->setText(QStringLiteral("1"));
-        TForm2* second = newEditor(area());
+        TForm2* second = newEditor();
         second->ui.Edit1->setText(QStringLiteral("1"));
         second->ui.Edit2->setText(QStringLiteral("3"));
         second->ui.Edit3->setText(QStringLiteral("1"));
@@ -598,9 +620,19 @@ private slots:
                                         "0480"
                                         "fe7f"));
         }
-        TForm2* first = newEditor(area());
+        TForm2* first = newEditor();
         typeMatrix(first, matrix({{1, 2}, {3, 4}}));
-        TForm2* opened = kvtest::openEditor(area(), path);
+        // A cancelled dialog creates nothing.
+        msgs().files.append(std::nullopt);
+        Form1->N4Click();
+        QCOMPARE(kv::EditorCount, 1);
+        QCOMPARE(TForm2::owner(), first);
+        msgs().files.append(path);
+        Form1->N4Click();
+        TForm2* opened = TForm2::owner();
+        QVERIFY(opened != first);
+        QCOMPARE(msgs().dialogTitles, (QStringList{QStringLiteral("Открыть матрицу"),
+                                                   QStringLiteral("Открыть матрицу")}));
         QVERIFY(msgs().shown.isEmpty());
         QVERIFY(!kv::OpenOnCreate);
         QCOMPARE(opened->cell(), 2);

@@ -1,0 +1,307 @@
+// The editor's Open and Save commands and the create-time open of the main
+// window's open command, through the fakes of the real dialogs.
+
+#include "editortest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+using kvtest::elements;
+using kvtest::matrix;
+using kvtest::newEditor;
+using kvtest::openEditor;
+using kvtest::Shown;
+using kvtest::shownText;
+
+namespace {
+
+const QString NoFile = QStringLiteral("Файла нет!");
+const QString SaveCaption = QStringLiteral("Ошибка сохранения");
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return f.readAll();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// What a failed open must leave as it was.
+struct EditorState {
+    QString rows, cols, text, panel;
+    kv::TMatrix work, cell;
+
+    static EditorState of(const TForm2* e) {
+        return {e->ui.Edit1->text(), e->ui.Edit2->text(), shownText(e),
+                e->panel()->text(),  kv::MatWork,         kv::MatCells[e->cell()]};
+    }
+    bool operator==(const EditorState&) const = default;
+};
+
+} // namespace
+
+class TestFiles : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<kvtest::EditorFixture> fx;
+    std::unique_ptr<QTemporaryDir> dir;
+    kvtest::ModalWatchdog* watchdog = nullptr;
+
+    kvtest::FakeMessages& msgs() const { return fx->msgs; }
+    QString path(const QString& name) const { return dir->filePath(name); }
+
+    // An editor holding m, typed through its fields.
+    TForm2* editorWith(const kv::TMatrix& m) {
+        TForm2* e = newEditor();
+        kv::MatWork = m;
+        e->ui.Edit1->setText(QString::number(m.Rows));
+        e->ui.Edit2->setText(QString::number(m.Cols));
+        e->ShowMat();
+        return e;
+    }
+
+private slots:
+    void init() {
+        fx = std::make_unique<kvtest::EditorFixture>();
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        watchdog = new kvtest::ModalWatchdog;
+    }
+    void cleanup() {
+        QCOMPARE(watchdog->closed, 0);
+        delete watchdog;
+        dir.reset();
+        fx.reset();
+    }
+
+    void saveThenOpenRoundTrip() {
+        kv::TMatrix m = matrix({{-32767, 0, 32768}, {1, -1, 5}});
+        TForm2* saver = editorWith(m);
+        const QString name = path(QStringLiteral("round.kv"));
+        saver->ui.Edit8->setText(name);
+        saver->ui.BitBtn2->click();
+        QVERIFY(msgs().shown.isEmpty());
+        QCOMPARE(readAll(name), QByteArray::fromHex("0203"
+                                                    "0000ff7fffff"
+                                                    "0080fe7f0480"));
+        QVERIFY(kv::MatWork == m); // the save changes nothing
+
+        TForm2* reader = newEditor();
+        reader->ui.Edit3->setText(QStringLiteral("4"));
+        reader->ui.Edit4->setText(QStringLiteral("4"));
+        reader->ui.Edit5->setText(QStringLiteral("6")); // outside the file's size
+        msgs().files.append(name);
+        reader->ui.BitBtn1->click();
+        QVERIFY(msgs().texts().isEmpty());
+        QCOMPARE(msgs().dialogTitles, QStringList{QStringLiteral("Открыть матрицу")});
+        QCOMPARE(msgs().dialogFilters, QStringList{QStringLiteral("Файлы \"Kvilon 2.0\" (*.kv)")});
+        QCOMPARE(reader->ui.Edit1->text(), QStringLiteral("2"));
+        QCOMPARE(reader->ui.Edit2->text(), QStringLiteral("3"));
+        QCOMPARE(elements(kv::MatWork), elements(m));
+        QCOMPARE(kv::MatWork.at(4, 4), 6); // the rest of the grid keeps what it held
+        QVERIFY(kv::MatCells[reader->cell()] == kv::MatWork);
+        QCOMPARE(shownText(reader),
+                 QStringLiteral(" -32767      0  32768\n      1     -1      5\n"));
+        QCOMPARE(reader->panel()->text(), QStringLiteral("Max=32768,Min=-32767"));
+    }
+
+    // The name exactly as typed: no extension, nothing trimmed, a bare name in
+    // the current folder.
+    void saveUsesTheNameAsTyped_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bare") << QStringLiteral("m1");
+        QTest::newRow("blanks kept") << QStringLiteral(" m2 ");
+    }
+    void saveUsesTheNameAsTyped() {
+        QFETCH(QString, name);
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir->path()));
+        TForm2* e = editorWith(matrix({{5}}));
+        e->ui.Edit8->setText(name);
+        e->ui.BitBtn2->click();
+        QDir::setCurrent(before);
+        QVERIFY(msgs().shown.isEmpty());
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{name});
+        QCOMPARE(readAll(path(name)), QByteArray::fromHex("01010480"));
+    }
+
+    void saveRefusals_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("cols");
+        QTest::addColumn<int>("element");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no matrix") << 0 << 5 << 1 << QStringLiteral("old.kv") << int(Shown::Box)
+                                   << QStringLiteral("Матрица не существует");
+        QTest::newRow("no such folder")
+            << 1 << 1 << 1 << QStringLiteral("nowhere/m.kv") << int(Shown::Box)
+            << QStringLiteral("Не удается сохранить файл");
+        QTest::newRow("a folder") << 1 << 1 << 1 << QStringLiteral("sub") << int(Shown::Box)
+                                  << QStringLiteral("Не удается сохранить файл");
+        QTest::newRow("element 40000")
+            << 2 << 2 << 40000 << QStringLiteral("old.kv") << int(Shown::AppError)
+            << QStringLiteral("Range check error.");
+        QTest::newRow("element -32768")
+            << 2 << 2 << -32768 << QStringLiteral("old.kv") << int(Shown::AppError)
+            << QStringLiteral("Range check error.");
+        QTest::newRow("empty name") << 1 << 1 << 1 << QString() << int(Shown::AppError)
+                                    << QStringLiteral("Не указано имя файла.");
+    }
+    void saveRefusals() {
+        QFETCH(int, rows);
+        QFETCH(int, cols);
+        QFETCH(int, element);
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("sub")));
+        const QByteArray old = QByteArray::fromHex("01010480");
+        QVERIFY(writeAll(path(QStringLiteral("old.kv")), old));
+        kv::TMatrix m = matrix({{1, 1}, {1, 1}});
+        m.at(2, 1) = element;
+        m.Rows = static_cast<std::uint8_t>(rows);
+        m.Cols = static_cast<std::uint8_t>(cols);
+        TForm2* e = newEditor();
+        kv::MatWork = m;
+        e->ui.Edit8->setText(name.isEmpty() ? name : path(name));
+        e->ui.BitBtn2->click();
+        QCOMPARE(msgs().texts(), QStringList{text});
+        QCOMPARE(int(msgs().shown.first().kind), kind);
+        if (kind == int(Shown::Box)) {
+            QCOMPARE(msgs().shown.first().caption, SaveCaption);
+            QCOMPARE(msgs().shown.first().owner, e);
+        }
+        QCOMPARE(readAll(path(QStringLiteral("old.kv"))), old);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("old.kv"), QStringLiteral("sub")}));
+        QVERIFY(kv::MatWork == m);
+    }
+
+    // A failed open leaves the editor, its fields, MatWork and the cell as
+    // they were and says why.
+    void openRefusals_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no such file")
+            << QStringLiteral("none.kv") << QByteArray() << int(Shown::Plain) << NoFile;
+        QTest::newRow("a folder") << QStringLiteral("sub") << QByteArray() << int(Shown::Plain)
+                                  << NoFile;
+        QTest::newRow("one header byte")
+            << QStringLiteral("short.kv") << QByteArray::fromHex("03") << int(Shown::AppError)
+            << QStringLiteral("Read beyond end of file.");
+        QTest::newRow("five of nine elements")
+            << QStringLiteral("short.kv")
+            << QByteArray::fromHex("0303"
+                                   "04800480048004800480")
+            << int(Shown::AppError) << QStringLiteral("Read beyond end of file.");
+        QTest::newRow("101 rows") << QStringLiteral("big.kv")
+                                  << QByteArray::fromHex("6501") + QByteArray(202, '\x80')
+                                  << int(Shown::AppError) << QStringLiteral("Range check error.");
+    }
+    void openRefusals() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("sub")));
+        if (!bytes.isEmpty()) {
+            QVERIFY(writeAll(path(name), bytes));
+        }
+        TForm2* e = editorWith(matrix({{1, 2}, {3, 4}}));
+        kv::MatCells[e->cell()] = matrix({{9}}); // stale: only MatWork is current
+        const EditorState before = EditorState::of(e);
+        msgs().files.append(path(name));
+        e->ui.BitBtn1->click();
+        QCOMPARE(msgs().texts(), QStringList{text});
+        QCOMPARE(int(msgs().shown.first().kind), kind);
+        QVERIFY(EditorState::of(e) == before);
+    }
+
+    void cancelledOpenChangesNothing() {
+        TForm2* e = editorWith(matrix({{1, 2}}));
+        const EditorState before = EditorState::of(e);
+        msgs().files.append(std::nullopt);
+        e->ui.BitBtn1->click();
+        QVERIFY(msgs().shown.isEmpty());
+        QVERIFY(EditorState::of(e) == before);
+    }
+
+    // A header of two zero counts is a matrix that does not exist; the size
+    // fields' rules complain when their text changes, and the reading goes on.
+    void openOfAnEmptyMatrix() {
+        const QString name = path(QStringLiteral("empty.kv"));
+        QVERIFY(writeAll(name, QByteArray::fromHex("0000")));
+        TForm2* e = editorWith(matrix({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
+        msgs().files.append(name);
+        e->ui.BitBtn1->click();
+        QCOMPARE(msgs().texts(),
+                 (QStringList{QStringLiteral("Значение i (строка) должно быть больше 0"),
+                              QStringLiteral("Значение j (столбец) должно быть больше 0")}));
+        QCOMPARE(shownText(e), QStringLiteral("Матрица не существует"));
+        QCOMPARE(kv::MatWork.Rows, 0);
+        QCOMPARE(kv::MatWork.Cols, 0);
+        QVERIFY(kv::MatCells[e->cell()] == kv::MatWork);
+        // The grid keeps the old elements.
+        QCOMPARE(kv::MatWork.at(3, 3), 9);
+    }
+
+    // The create-time open: the main window's name, no dialog, the request
+    // cleared however the open ends; the editor that was active keeps its
+    // matrix.
+    void createTimeOpen_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QList<QList<int>>>("opened");
+        QTest::newRow("good") << QByteArray::fromHex("0201"
+                                                     "0880"
+                                                     "f77f")
+                              << QStringList{} << QList<QList<int>>{{9}, {-8}};
+        QTest::newRow("missing") << QByteArray() << QStringList{NoFile} << QList<QList<int>>{};
+        QTest::newRow("truncated")
+            << QByteArray::fromHex("020208800880")
+            << QStringList{QStringLiteral("Read beyond end of file.")} << QList<QList<int>>{};
+    }
+    void createTimeOpen() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, texts);
+        QFETCH(QList<QList<int>>, opened);
+        const QString name = path(QStringLiteral("m.kv"));
+        if (!bytes.isEmpty()) {
+            QVERIFY(writeAll(name, bytes));
+        }
+        TForm2* first = editorWith(matrix({{1, 2}, {3, 4}}));
+        TForm2* e = openEditor(fx->area(), name);
+        QCOMPARE(msgs().texts(), texts);
+        QVERIFY(msgs().dialogTitles.isEmpty());
+        QVERIFY(!kv::OpenOnCreate);
+        QCOMPARE(e->cell(), 2);
+        QCOMPARE(kv::CellIndex, 2);
+        QCOMPARE(TForm2::owner(), e);
+        QCOMPARE(elements(kv::MatWork), opened);
+        QCOMPARE(elements(kv::MatCells[2]), opened);
+        QCOMPARE(elements(kv::MatCells[1]), (QList<QList<int>>{{1, 2}, {3, 4}}));
+        QCOMPARE(e->ui.Edit1->text(), opened.isEmpty() ? QString() : QStringLiteral("2"));
+        fx->area()->setActiveSubWindow(first->subWindow());
+        QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{1, 2}, {3, 4}}));
+
+        // The editor's own Open button asks for a name again.
+        fx->area()->setActiveSubWindow(e->subWindow());
+        msgs().clear();
+        msgs().files.append(std::nullopt);
+        e->ui.BitBtn1->click();
+        QCOMPARE(msgs().dialogTitles.size(), 1);
+    }
+};
+
+KV_TEST_MAIN(TestFiles)
+#include "test_files.moc"
