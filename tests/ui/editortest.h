@@ -1,8 +1,8 @@
 #pragma once
 
-// Pieces shared by the editor, file and solve tests: a main window with its
-// MDI area, the editors created the way the main window's commands create
-// them, and small readers of what an editor shows.
+// Pieces shared by the editor, file and solve tests: the editors created the
+// way the main window's commands create them, matrices from their rows, and
+// small readers of what an editor shows.
 
 #include "Unit1.h"
 #include "Unit2.h"
@@ -80,31 +80,5 @@ inline void retype(QLineEdit* field, const QString& text) {
     }
     QTest::keyClicks(field, text);
 }
-
-// The program's windows, created as at start-up (the main window active),
-// the workspace reset and the message recorder in place, for each test.
-class EditorFixture {
-public:
-    EditorFixture() : guard_(&msgs) {
-        kv::ResetWorkspace();
-        CreateWindows();
-        Form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
-    }
-    ~EditorFixture() {
-        DestroyWindows();
-        kv::ResetWorkspace();
-    }
-    EditorFixture(const EditorFixture&) = delete;
-    EditorFixture& operator=(const EditorFixture&) = delete;
-
-    QMdiArea* area() const { return Form1->mdiArea(); }
-
-    FakeMessages msgs;
-
-private:
-    SilentSound sound_;
-    MessagesGuard guard_;
-};
 
 } // namespace kvtest

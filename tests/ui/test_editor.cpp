@@ -1,7 +1,7 @@
 // The matrix editor: its field rules, its commands and the hand-over of the
 // shared working matrix between editors.
 
-#include "editortest.h"
+#include "shelltest.h"
 
 #include "Unit4.h"
 #include "Unit5.h"
@@ -81,20 +81,15 @@ private:
 class TestEditor : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<kvtest::EditorFixture> fx;
-    kvtest::ModalWatchdog* watchdog = nullptr;
+    std::unique_ptr<kvtest::ProgramFixture> fx;
 
-    QMdiArea* area() const { return fx->area(); }
+    QMdiArea* area() const { return Form1->mdiArea(); }
     kvtest::FakeMessages& msgs() const { return fx->msgs; }
 
 private slots:
-    void init() {
-        fx = std::make_unique<kvtest::EditorFixture>();
-        watchdog = new kvtest::ModalWatchdog;
-    }
+    void init() { fx = std::make_unique<kvtest::ProgramFixture>(); }
     void cleanup() {
-        QCOMPARE(watchdog->closed, 0);
-        delete watchdog;
+        QCOMPARE(fx->watchdog.closed, 0);
         fx.reset();
     }
 
@@ -597,7 +592,7 @@ private slots:
                 box->accept();
             }
         });
-        watchdog->expectModal();
+        fx->watchdog.expectModal();
         second->ui.Edit5->setText(QStringLiteral("x")); // the real error dialog
         QCOMPARE(seen, 1);
         QApplication::processEvents();

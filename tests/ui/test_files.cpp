@@ -1,7 +1,7 @@
 // The editor's Open and Save commands and the create-time open of the main
 // window's open command, through the fakes of the real dialogs.
 
-#include "editortest.h"
+#include "shelltest.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,9 +50,8 @@ struct EditorState {
 class TestFiles : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<kvtest::EditorFixture> fx;
+    std::unique_ptr<kvtest::ProgramFixture> fx;
     std::unique_ptr<QTemporaryDir> dir;
-    kvtest::ModalWatchdog* watchdog = nullptr;
 
     kvtest::FakeMessages& msgs() const { return fx->msgs; }
     QString path(const QString& name) const { return dir->filePath(name); }
@@ -69,14 +68,12 @@ class TestFiles : public QObject {
 
 private slots:
     void init() {
-        fx = std::make_unique<kvtest::EditorFixture>();
+        fx = std::make_unique<kvtest::ProgramFixture>();
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
-        watchdog = new kvtest::ModalWatchdog;
     }
     void cleanup() {
-        QCOMPARE(watchdog->closed, 0);
-        delete watchdog;
+        QCOMPARE(fx->watchdog.closed, 0);
         dir.reset();
         fx.reset();
     }
@@ -280,7 +277,7 @@ private slots:
             QVERIFY(writeAll(name, bytes));
         }
         TForm2* first = editorWith(matrix({{1, 2}, {3, 4}}));
-        TForm2* e = openEditor(fx->area(), name);
+        TForm2* e = openEditor(Form1->mdiArea(), name);
         QCOMPARE(msgs().texts(), texts);
         QVERIFY(msgs().dialogTitles.isEmpty());
         QVERIFY(!kv::OpenOnCreate);
@@ -291,11 +288,11 @@ private slots:
         QCOMPARE(elements(kv::MatCells[2]), opened);
         QCOMPARE(elements(kv::MatCells[1]), (QList<QList<int>>{{1, 2}, {3, 4}}));
         QCOMPARE(e->ui.Edit1->text(), opened.isEmpty() ? QString() : QStringLiteral("2"));
-        fx->area()->setActiveSubWindow(first->subWindow());
+        Form1->mdiArea()->setActiveSubWindow(first->subWindow());
         QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{1, 2}, {3, 4}}));
 
         // The editor's own Open button asks for a name again.
-        fx->area()->setActiveSubWindow(e->subWindow());
+        Form1->mdiArea()->setActiveSubWindow(e->subWindow());
         msgs().clear();
         msgs().files.append(std::nullopt);
         e->ui.BitBtn1->click();

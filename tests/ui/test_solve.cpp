@@ -2,7 +2,7 @@
 // Symbol look of the solution.
 
 #include "Unit8.h"
-#include "editortest.h"
+#include "shelltest.h"
 
 #include <QPushButton>
 #include <QTextEdit>
@@ -29,19 +29,14 @@ void solve(const kv::TMatrix& a, const kv::TMatrix& b) {
 class TestSolve : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<kvtest::EditorFixture> fx;
-    kvtest::ModalWatchdog* watchdog = nullptr;
+    std::unique_ptr<kvtest::ProgramFixture> fx;
 
     kvtest::FakeMessages& msgs() const { return fx->msgs; }
 
 private slots:
-    void init() {
-        fx = std::make_unique<kvtest::EditorFixture>();
-        watchdog = new kvtest::ModalWatchdog;
-    }
+    void init() { fx = std::make_unique<kvtest::ProgramFixture>(); }
     void cleanup() {
-        QCOMPARE(watchdog->closed, 0);
-        delete watchdog;
+        QCOMPARE(fx->watchdog.closed, 0);
         fx.reset();
     }
 
@@ -152,7 +147,7 @@ private slots:
         QVERIFY(!form.isNull());
         QVERIFY(sub->isMinimized());
         Form1->N9Click();
-        QCOMPARE(fx->area()->activeSubWindow(), sub);
+        QCOMPARE(Form1->mdiArea()->activeSubWindow(), sub);
         solve(matrix({{4}}), matrix({{2}}));
         QCOMPARE(Form8->text(), QStringLiteral("D=4\nc1=0.500(Dc1=2)"));
     }
