@@ -15,6 +15,7 @@
 #include "Unit5.h"
 
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -82,6 +83,8 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
     ui.setupUi(this);
     setFixedSize(FormWidth, FormHeight);
     ui.Edit9->setVisible(false);
+    ui.BitBtn1->setIcon(QIcon(QStringLiteral(":/icons/01_open.png")));
+    ui.BitBtn2->setIcon(QIcon(QStringLiteral(":/icons/10_save.png")));
     panel_ = new QLabel(ui.StatusBar1);
     ui.StatusBar1->addWidget(panel_, 1);
     applyFonts();

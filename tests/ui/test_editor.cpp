@@ -121,6 +121,8 @@ private slots:
         QCOMPARE(e->ui.Button2->text(), QString(QChar(0x2B02)));
         QVERIFY(QFontMetrics(e->ui.Button8->font()).inFont(e->ui.Button8->text().at(0)));
         QVERIFY(QFontMetrics(e->ui.Button1->font()).inFont(e->ui.Button1->text().at(0)));
+        QVERIFY(!e->ui.BitBtn1->icon().isNull());
+        QVERIFY(!e->ui.BitBtn2->icon().isNull());
         QCOMPARE(e->ui.Edit1->geometry(), QRect(0, 0, 33, 22));
         QCOMPARE(e->ui.Edit7->geometry(), QRect(96, 40, 225, 20));
         QCOMPARE(e->ui.StatusBar1->geometry(), QRect(0, 361, 568, 26));
