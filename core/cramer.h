@@ -20,7 +20,7 @@ std::variant<std::string, Refusal> CramerText(const TMatrix& A, const TMatrix& B
 // significant digits (from 10 on), that figure rounded to three decimals with
 // halves away from zero; '.' whatever the locale. 1/16 gives "0.063", the
 // double of 9/2000 "0.005". Padded on the left to four characters, which no
-// finite value needs; infinities and NaN give "INF", "-INF" and "NAN".
+// finite value needs; infinities and NaN give " INF", "-INF" and " NAN".
 std::string FixedText(double x);
 
 } // namespace kv
