@@ -14,6 +14,7 @@
 #include "help.h"
 #include "messages.h"
 #include "sound.h"
+#include "subwindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -103,9 +104,10 @@ void TForm1::FormCreate() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     kv::ui::ReleaseStartupSound();
+    // The program ends with this window: the about window, the scalar dialog
+    // and the help window do not keep it running (Qt::WA_QuitOnClose is off
+    // for them).
     event->accept();
-    // The about window may still be up; the program ends all the same.
-    QCoreApplication::exit(0);
 }
 
 bool TForm1::refuseAnotherEditor() {
@@ -273,9 +275,14 @@ void CreateWindows() {
     Form6 = new TForm6();
     Form6->Attach(Form1->mdiArea());
     Form7 = new TForm7();
+    Form7->setAttribute(Qt::WA_QuitOnClose, false);
     Form8 = new TForm8();
-    Form1->mdiArea()->addSubWindow(Form8)->show();
+    kv::ui::addFixedSubWindow(Form1->mdiArea(), Form8,
+                              Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowCloseButtonHint)
+        ->show();
     k_DialogForm = new Tk_DialogForm();
+    k_DialogForm->setAttribute(Qt::WA_QuitOnClose, false);
     Form1->show();
 }
 

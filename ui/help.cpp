@@ -34,6 +34,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QTextBrowser(parent) {
     setWindowTitle(QStringLiteral("Kvilon — справка"));
     setObjectName(QStringLiteral("HelpWindow"));
     setOpenExternalLinks(true);
+    // Left open, it does not keep the program running after the main window.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(720, 560);
 }
 

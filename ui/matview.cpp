@@ -11,6 +11,8 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace kv::ui {
 
 namespace {
@@ -52,6 +54,12 @@ TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
     ui.CheckBox1->setText(data_.check1Caption);
     ui.CheckBox1->setGeometry(data_.check1);
     ui.CheckBox2->setGeometry(data_.check2);
+    // The substitute of MS Sans Serif runs a few pixels wider than the
+    // original: a switch whose caption would lose its last letter grows to the
+    // right, into the free space beside it.
+    for (QCheckBox* box : {ui.CheckBox1, ui.CheckBox2}) {
+        box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+    }
     ui.RichEdit1->setLineWrapMode(data_.wrap ? QPlainTextEdit::WidgetWidth
                                              : QPlainTextEdit::NoWrap);
     // The text must line up in columns whatever font the substitution found.

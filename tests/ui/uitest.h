@@ -8,8 +8,8 @@
 #include "sound.h"
 
 #include <QApplication>
-#include <QQueue>
 #include <QList>
+#include <QQueue>
 #include <QString>
 #include <QTimer>
 #include <QWidget>

@@ -1,0 +1,90 @@
+#pragma once
+
+// The whole program's windows for one test: the seven fixed windows created
+// the way start-up creates them, a silent start-up sound, the message recorder
+// and the modal watchdog; all of it gone again after the test.
+
+#include "editortest.h"
+#include "uitest.h"
+
+#include "K_Dialog.h"
+#include "Unit1.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
+#include "Unit7.h"
+#include "Unit8.h"
+#include "forms.h"
+
+#include "core/layout.h"
+#include "core/workspace.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace kvtest {
+
+class ProgramFixture {
+public:
+    ProgramFixture() : guard_(&msgs) {
+        kv::ResetWorkspace();
+        CreateWindows();
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+    ~ProgramFixture() {
+        DestroyWindows();
+        kv::ResetWorkspace();
+    }
+    ProgramFixture(const ProgramFixture&) = delete;
+    ProgramFixture& operator=(const ProgramFixture&) = delete;
+
+    SilentSound sound;
+    FakeMessages msgs;
+    ModalWatchdog watchdog;
+
+private:
+    MessagesGuard guard_;
+};
+
+inline QString text(const TMatView* v) {
+    return v->ui.RichEdit1->toPlainText();
+}
+inline QString panel(const TMatView* v, int i) {
+    return v->panel(i)->text();
+}
+inline QString layout(const kv::TMatrix& m) {
+    return QString::fromStdString(kv::LayoutText(m));
+}
+inline QString maxMin(const kv::TMatrix& m) {
+    return QString::fromStdString(kv::MaxMinText(m));
+}
+
+// The child window in front of all others in the frame.
+inline QMdiSubWindow* frontWindow() {
+    const auto order = Form1->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    return order.isEmpty() ? nullptr : order.constLast();
+}
+
+// Runs `open` (which shows the scalar dialog modally) and, inside the modal
+// run, `inside`; returns whether `inside` ran. A failing check inside leaves
+// the dialog open, and the watchdog then ends the run.
+inline bool whileModal(ModalWatchdog& watchdog, const std::function<void()>& open,
+                       const std::function<void()>& inside) {
+    bool ran = false;
+    watchdog.expectModal(5);
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        inside();
+    });
+    open();
+    return ran;
+}
+
+} // namespace kvtest

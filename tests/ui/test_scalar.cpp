@@ -1,0 +1,257 @@
+// The scalar dialog: k read by the integer text rule, the source chosen by
+// the main window's command, refusals that keep it open, and its keys.
+
+#include "shelltest.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+
+using kvtest::elements;
+using kvtest::layout;
+using kvtest::matrix;
+using kvtest::Shown;
+using kvtest::text;
+using kvtest::whileModal;
+
+namespace {
+
+Ui::Tk_DialogForm& dialog() {
+    return k_DialogForm->ui;
+}
+
+} // namespace
+
+class TestScalar : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<kvtest::ProgramFixture> p;
+
+private slots:
+    void init() { p = std::make_unique<kvtest::ProgramFixture>(); }
+    void cleanup() {
+        QCOMPARE(p->watchdog.closed, 0);
+        p.reset();
+    }
+
+    void dialogAsDesigned() {
+        QVERIFY(!k_DialogForm->isVisible());
+        QVERIFY(k_DialogForm->windowFlags().testFlag(Qt::Tool));
+        QVERIFY(k_DialogForm->parentWidget() == nullptr);
+        QCOMPARE(k_DialogForm->pos(), QPoint(270, 195));
+        QCOMPARE(dialog().Label1->text(), QStringLiteral("k="));
+        QCOMPARE(dialog().Edit1->geometry(), QRect(32, 24, 121, 21));
+        QCOMPARE(dialog().Edit1->text(), QString());
+        QCOMPARE(dialog().RadioButton1->text(), QStringLiteral("Матрица A"));
+        QCOMPARE(dialog().RadioButton2->text(), QStringLiteral("Матрица B"));
+        QVERIFY(!dialog().RadioButton1->isChecked());
+        QVERIFY(!dialog().RadioButton2->isChecked());
+        QCOMPARE(dialog().Button1->text(), QStringLiteral("OK"));
+        QCOMPARE(dialog().Button1->geometry(), QRect(176, 16, 75, 25));
+        QCOMPARE(dialog().Button2->text(), QStringLiteral("Отмена"));
+        QCOMPARE(dialog().Button2->geometry(), QRect(176, 48, 75, 25));
+        for (QPushButton* b : {dialog().Button1, dialog().Button2}) {
+            QVERIFY(!b->isDefault());
+            QVERIFY(!b->autoDefault());
+        }
+        QWidget* w = dialog().RadioButton1;
+        QStringList order;
+        for (int k = 0; k < 5; ++k) {
+            order.append(w->objectName());
+            do {
+                w = w->nextInFocusChain();
+            } while (!(w->focusPolicy() & Qt::TabFocus));
+        }
+        QCOMPARE(order,
+                 (QStringList{"RadioButton1", "RadioButton2", "Edit1", "Button1", "Button2"}));
+    }
+
+    void hexMinusOneNegatesA() {
+        kv::MatA = matrix({{1, -2}, {3, 4}});
+        Form4->ShowInFront();
+        const bool ran = whileModal(
+            p->watchdog, [] { Form1->kA1Click(); },
+            [] {
+                QVERIFY(k_DialogForm->isVisible());
+                QVERIFY(QApplication::activeModalWidget() == k_DialogForm);
+                QVERIFY(dialog().RadioButton1->isChecked());
+                dialog().Edit1->setText(QStringLiteral("$FFFFFFFF"));
+                QTest::mouseClick(dialog().Button1, Qt::LeftButton);
+            });
+        QVERIFY(ran);
+        QVERIFY(!k_DialogForm->isVisible());
+        QVERIFY(p->msgs.shown.isEmpty());
+        QCOMPARE(elements(kv::MatC), elements(matrix({{-1, 2}, {-3, -4}})));
+        QCOMPARE(text(Form6), layout(kv::MatC));
+        QCOMPARE(kvtest::panel(Form6, 1), QStringLiteral("Det(C)=10"));
+        QCOMPARE(kvtest::frontWindow(), Form6->subWindow());
+        QCOMPARE(elements(kv::MatA), elements(matrix({{1, -2}, {3, 4}})));
+    }
+
+    void enterInTheFieldRunsOk() {
+        kv::MatB = matrix({{1, 2}, {3, 4}});
+        const bool ran = whileModal(
+            p->watchdog, [] { QTest::keyClick(Form1, Qt::Key_F6); },
+            [] {
+                QVERIFY(dialog().RadioButton2->isChecked());
+                dialog().Edit1->setFocus();
+                QTest::keyClicks(dialog().Edit1, QStringLiteral("2"));
+                QTest::keyClick(dialog().Edit1, Qt::Key_Return);
+            });
+        QVERIFY(ran);
+        QVERIFY(!k_DialogForm->isVisible());
+        QCOMPARE(elements(kv::MatC), elements(matrix({{2, 4}, {6, 8}})));
+        QCOMPARE(text(Form6), layout(kv::MatC));
+    }
+
+    void malformedKKeepsTheDialogOpen_data() {
+        QTest::addColumn<QString>("k");
+        QTest::newRow("empty") << "";
+        QTest::newRow("decimal point") << "1.5";
+        QTest::newRow("trailing blank") << "12 ";
+        QTest::newRow("too big") << "2147483648";
+        QTest::newRow("sign before hex") << "-$5";
+    }
+    void malformedKKeepsTheDialogOpen() {
+        QFETCH(QString, k);
+        kv::MatA = matrix({{1, 2}});
+        kv::MatC = matrix({{5}});
+        const kv::TMatrix c = kv::MatC;
+        bool stayedOpen = false;
+        QString kept;
+        const bool ran = whileModal(
+            p->watchdog, [] { Form1->ToolButton7Click(); },
+            [&] {
+                dialog().Edit1->setText(k);
+                QTest::mouseClick(dialog().Button1, Qt::LeftButton);
+                // Enter gives the same refusal.
+                QTest::keyClick(dialog().Edit1, Qt::Key_Enter);
+                stayedOpen = k_DialogForm->isVisible();
+                kept = dialog().Edit1->text();
+                QTest::mouseClick(dialog().Button2, Qt::LeftButton);
+            });
+        QVERIFY(ran);
+        QVERIFY(stayedOpen);
+        QCOMPARE(kept, k);
+        QVERIFY(!k_DialogForm->isVisible());
+        QCOMPARE(p->msgs.shown.size(), 2);
+        for (const Shown& s : p->msgs.shown) {
+            QCOMPARE(s.kind, Shown::Error);
+            QCOMPARE(s.caption, QStringLiteral("Error"));
+            QCOMPARE(s.text, QStringLiteral("Число k записано с ошибкой"));
+            QCOMPARE(s.owner, static_cast<QWidget*>(k_DialogForm));
+        }
+        QVERIFY(kv::MatC == c);
+        QCOMPARE(text(Form6), QString());
+    }
+
+    void missingSourceLeavesACopyInC() {
+        kv::MatA = matrix({{1, 2}});
+        kv::MatC = matrix({{7, 8}, {9, 10}});
+        Form6->ShowMat();
+        const QString before = text(Form6);
+        bool stayedOpen = false;
+        const bool ran = whileModal(
+            p->watchdog, [] { Form1->kB1Click(); },
+            [&] {
+                dialog().Edit1->setText(QStringLiteral("3"));
+                QTest::mouseClick(dialog().Button1, Qt::LeftButton);
+                stayedOpen = k_DialogForm->isVisible();
+                QTest::mouseClick(dialog().Button2, Qt::LeftButton);
+            });
+        QVERIFY(ran);
+        QVERIFY(stayedOpen);
+        QCOMPARE(p->msgs.shown.size(), 1);
+        QCOMPARE(p->msgs.shown[0].kind, Shown::Warning);
+        QCOMPARE(p->msgs.shown[0].text, QStringLiteral("Матрица не существует"));
+        QVERIFY(!kv::MatC.exists());
+        QVERIFY(kv::MatC == kv::MatB);
+        QCOMPARE(text(Form6), before);
+    }
+
+    void textAndChoiceStayBetweenUses() {
+        kv::MatA = matrix({{1}});
+        kv::MatB = matrix({{2}});
+        whileModal(
+            p->watchdog, [] { Form1->kA1Click(); },
+            [] {
+                dialog().Edit1->setText(QStringLiteral("0"));
+                QTest::mouseClick(dialog().Button1, Qt::LeftButton);
+            });
+        QCOMPARE(elements(kv::MatC), elements(matrix({{0}})));
+        QVERIFY(kv::MatC.exists());
+        QString k;
+        bool bChosen = false;
+        bool aCleared = false;
+        whileModal(
+            p->watchdog, [] { Form1->ToolButton8Click(); },
+            [&] {
+                k = dialog().Edit1->text();
+                bChosen = dialog().RadioButton2->isChecked();
+                aCleared = !dialog().RadioButton1->isChecked();
+                QTest::mouseClick(dialog().Button1, Qt::LeftButton);
+            });
+        QCOMPARE(k, QStringLiteral("0"));
+        QVERIFY(bChosen);
+        QVERIFY(aCleared);
+        QCOMPARE(elements(kv::MatC), elements(matrix({{0}})));
+        QVERIFY(p->msgs.shown.isEmpty());
+    }
+
+    void escapeDoesNothingCloseBoxCancels() {
+        kv::MatA = matrix({{1}});
+        bool openAfterEscape = false;
+        whileModal(
+            p->watchdog, [] { Form1->kA1Click(); },
+            [&] {
+                dialog().Edit1->setText(QStringLiteral("5"));
+                QTest::keyClick(k_DialogForm, Qt::Key_Escape);
+                QTest::keyClick(dialog().Button1, Qt::Key_Escape);
+                // Enter outside the field does nothing either.
+                QTest::keyClick(dialog().Button1, Qt::Key_Return);
+                openAfterEscape = k_DialogForm->isVisible();
+                k_DialogForm->close();
+            });
+        QVERIFY(openAfterEscape);
+        QVERIFY(!k_DialogForm->isVisible());
+        QVERIFY(!kv::MatC.exists());
+        QVERIFY(p->msgs.shown.isEmpty());
+    }
+
+    void okWithoutAChoiceDoesNothing() {
+        kv::MatA = matrix({{1}});
+        k_DialogForm->show();
+        dialog().Edit1->setText(QStringLiteral("4"));
+        k_DialogForm->Button1Click();
+        QVERIFY(k_DialogForm->isVisible());
+        QVERIFY(!kv::MatC.exists());
+        QVERIFY(p->msgs.shown.isEmpty());
+        k_DialogForm->Button2Click();
+        QVERIFY(!k_DialogForm->isVisible());
+    }
+
+    void wrappingProduct() {
+        kv::TMatrix big;
+        big.Rows = big.Cols = 100;
+        for (auto& row : big.Grid) {
+            row.fill(65536);
+        }
+        kv::MatA = big;
+        whileModal(
+            p->watchdog, [] { Form1->kA1Click(); },
+            [] {
+                dialog().Edit1->setText(QStringLiteral("65536"));
+                QTest::mouseClick(dialog().Button1, Qt::LeftButton);
+            });
+        QCOMPARE(int{kv::MatC.Rows}, 100);
+        QCOMPARE(kv::MaxElement(kv::MatC), 0);
+        QCOMPARE(kv::MinElement(kv::MatC), 0);
+        QCOMPARE(kvtest::panel(Form6, 0), QStringLiteral("Max=0,Min=0"));
+    }
+};
+
+KV_TEST_MAIN(TestScalar)
+
+#include "test_scalar.moc"
