@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "fitfont.h"
 #include "forms.h"
 #include "messages.h"
 #include "subwindow.h"
@@ -85,9 +86,14 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
     ui.Edit9->setVisible(false);
     ui.BitBtn1->setIcon(QIcon(QStringLiteral(":/icons/01_open.png")));
     ui.BitBtn2->setIcon(QIcon(QStringLiteral(":/icons/10_save.png")));
+    // Small pictures: the captions need most of the 64 pixels.
+    ui.BitBtn1->setIconSize(QSize(12, 12));
+    ui.BitBtn2->setIconSize(QSize(12, 12));
     panel_ = new QLabel(ui.StatusBar1);
     ui.StatusBar1->addWidget(panel_, 1);
     applyFonts();
+    kv::ui::fitCaption(ui.BitBtn1);
+    kv::ui::fitCaption(ui.BitBtn2);
 
     QPalette teal = ui.Edit3->palette();
     teal.setColor(QPalette::Base, QColor(0x00, 0x80, 0x80));

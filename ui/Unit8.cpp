@@ -1,5 +1,6 @@
 #include "Unit8.h"
 
+#include "fitfont.h"
 #include "messages.h"
 #include "subwindow.h"
 
@@ -31,7 +32,8 @@ TForm8::TForm8(QWidget* parent) : QWidget(parent) {
     ui.setupUi(this);
     setFixedSize(400, 273);
     setFont(pixelFont({QStringLiteral("MS Sans Serif")}, 11));
-    ui.Label1->setFont(pixelFont({QStringLiteral("Comic Sans MS")}, 19));
+    ui.Label1->setFont(kv::ui::fitted(pixelFont({QStringLiteral("Comic Sans MS")}, 19),
+                                      ui.Label1->text(), ui.Label1->width()));
     for (QLabel* l : {ui.Label2, ui.Label3, ui.Label4}) {
         l->setFont(pixelFont({QStringLiteral("Arial")}, 9));
     }

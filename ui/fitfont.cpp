@@ -1,0 +1,27 @@
+#include "fitfont.h"
+
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace kv::ui {
+
+QFont fitted(QFont f, const QString& text, int width) {
+    for (int stretch = 100; stretch > 50 && QFontMetrics(f).horizontalAdvance(text) > width;) {
+        f.setStretch(--stretch);
+    }
+    return f;
+}
+
+void fitCaption(QPushButton* button) {
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button).width();
+    if (!button->icon().isNull()) {
+        room -= button->iconSize().width() + 4; // the style's gap beside the picture
+    }
+    button->setFont(fitted(button->font(), button->text(), room));
+}
+
+} // namespace kv::ui
