@@ -128,6 +128,11 @@ private slots:
         kv::MatWork = matrix({{2, 0, 1}, {1, 3, 2}, {1, 1, 2}});
         e->ui.Edit1->setText(QStringLiteral("3"));
         e->ui.Edit2->setText(QStringLiteral("3"));
+        QCOMPARE(e->ui.RichEdit1->toPlainText(), QStringLiteral(" 2 0 1\n 1 3 2\n 1 1 2\n"));
+        // Room for the whole editor in the picture.
+        Form1->resize(1000, 720);
+        e->subWindow()->move(200, 0);
+        QApplication::processEvents();
         bool seen = false;
         QTimer::singleShot(100, this, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
