@@ -27,14 +27,8 @@ using kv::Refusal;
 using kv::TMatrix;
 using kvtest::MatrixOf;
 
-// The big-integer reference is ten times slower without optimisation.
-#ifdef NDEBUG
-constexpr bool Optimised = true;
-constexpr int Reps = 4;
-#else
-constexpr bool Optimised = false;
-constexpr int Reps = 1;
-#endif
+constexpr bool Optimised = kvtest::OptimisedBuild;
+constexpr int Reps = Optimised ? 4 : 1;
 
 // ---------------------------------------------------------- FixedText
 

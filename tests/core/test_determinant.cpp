@@ -23,13 +23,8 @@ using kvtest::MatrixOf;
 // The big-integer reference costs seconds at order 100 (ten times more
 // without optimisation). The sanitizer build runs every family at every order
 // against it too, on fewer matrices and with sampled cofactors at order 20 up.
-#ifdef NDEBUG
-constexpr bool Optimised = true;
-constexpr int SmallReps = 6;
-#else
-constexpr bool Optimised = false;
-constexpr int SmallReps = 1;
-#endif
+constexpr bool Optimised = kvtest::OptimisedBuild;
+constexpr int SmallReps = Optimised ? 6 : 1;
 
 unsigned SeedOf(const char* name) {
     unsigned h = 2166136261u;

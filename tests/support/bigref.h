@@ -16,6 +16,14 @@
 
 namespace kvtest {
 
+// The reference is about ten times slower without optimisation (the
+// sanitizer build); the tests size their big-integer work by this.
+#ifdef NDEBUG
+inline constexpr bool OptimisedBuild = true;
+#else
+inline constexpr bool OptimisedBuild = false;
+#endif
+
 using Big = boost::multiprecision::cpp_int;
 using BigMatrix = std::vector<std::vector<Big>>;
 

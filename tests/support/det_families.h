@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -273,6 +274,11 @@ struct Family {
     // high orders.
     bool smallEntries;
 };
+
+// GoogleTest's printer for a family parameter.
+inline void PrintTo(const Family& f, std::ostream* os) {
+    *os << f.name;
+}
 
 inline const std::vector<Family>& Families() {
     static const std::vector<Family> all = {
