@@ -277,10 +277,11 @@ void CreateWindows() {
     Form7 = new TForm7();
     Form7->setAttribute(Qt::WA_QuitOnClose, false);
     Form8 = new TForm8();
-    kv::ui::addFixedSubWindow(Form1->mdiArea(), Form8,
-                              Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                  Qt::WindowCloseButtonHint)
-        ->show();
+    QMdiSubWindow* system = kv::ui::addFixedSubWindow(
+        Form1->mdiArea(), Form8,
+        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    system->move(kv::ui::cascadePlace(Form1->mdiArea(), system));
+    system->show();
     k_DialogForm = new Tk_DialogForm();
     k_DialogForm->setAttribute(Qt::WA_QuitOnClose, false);
     Form1->show();

@@ -14,7 +14,6 @@ kv::ui::ViewData viewOfA() {
             QRect(336, 8, 137, 25),
             false,
             QSize(696, 504),
-            QPoint(49, 59),
             21};
 }
 

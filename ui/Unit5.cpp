@@ -15,7 +15,6 @@ kv::ui::ViewData viewOfB() {
             QRect(200, 8, 145, 17),
             false,
             QSize(696, 503),
-            QPoint(37, 99),
             20};
 }
 

@@ -14,7 +14,6 @@ kv::ui::ViewData viewOfC() {
             QRect(200, 8, 137, 17),
             true,
             QSize(695, 503),
-            QPoint(56, 96),
             21};
 }
 

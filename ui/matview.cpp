@@ -44,6 +44,11 @@ void minimiseOnClose(QMdiSubWindow* sub) {
     sub->installEventFilter(new MinimiseOnClose(sub));
 }
 
+QPoint cascadePlace(QMdiArea* area, QMdiSubWindow* sub) {
+    const auto before = static_cast<int>(area->subWindowList(QMdiArea::CreationOrder).indexOf(sub));
+    return {before * CascadeStep, before * CascadeStep};
+}
+
 } // namespace kv::ui
 
 TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
@@ -159,7 +164,7 @@ QMdiSubWindow* TMatView::Attach(QMdiArea* area) {
     sub->setWindowIcon(windowIcon());
     sub->setMinimumSize(670, 470);
     sub->resize(data_.outerSize);
-    sub->move(data_.designedPlace);
+    sub->move(kv::ui::cascadePlace(area, sub));
     kv::ui::minimiseOnClose(sub);
     sub->show();
     return sub;

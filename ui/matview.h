@@ -28,13 +28,18 @@ struct ViewData {
     QRect check2;          // the determinant switch
     bool wrap;             // rows wider than the text area wrap (only in the view of C)
     QSize outerSize;       // the designed outer size of the child window
-    QPoint designedPlace;  // where the child window first stands in the frame
     int statusHeight;
 };
 
 // A closed child window of the frame is minimised, not destroyed: the fixed
 // windows live for the whole run and keep what they show.
 void minimiseOnClose(QMdiSubWindow* sub);
+
+// Where a new child window first stands: the fixed windows cascade from the
+// frame's top left, each a title bar lower and further right than the one
+// created before it, so that every caption stays in sight.
+inline constexpr int CascadeStep = 24;
+QPoint cascadePlace(QMdiArea* area, QMdiSubWindow* sub);
 
 } // namespace kv::ui
 

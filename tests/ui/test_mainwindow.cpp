@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -56,13 +55,28 @@ QList<QMdiSubWindow*> editorWindows() {
     return out;
 }
 
-// A test button whose click throws what it is given, the way a handler's
-// failure escapes into the event loop.
-class ThrowingButton : public QPushButton {
+// A receiver whose handler of a user event fails the way a command can: the
+// failure escapes the handler into the event loop.
+class FailingReceiver : public QObject {
 public:
-    explicit ThrowingButton(std::function<void()> thrower) {
-        connect(this, &QPushButton::clicked, this, [thrower] { thrower(); });
+    explicit FailingReceiver(int which) : which_(which) {}
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User) {
+            return QObject::event(e);
+        }
+        if (which_ == 0) {
+            kv::TMatrix m;
+            m.at(101, 1) = 1;
+        } else if (which_ == 1) {
+            throw std::runtime_error("Disk full.");
+        }
+        throw std::runtime_error("No space left on device");
     }
+
+private:
+    int which_;
 };
 
 } // namespace
@@ -87,6 +101,9 @@ private slots:
         for (QMdiSubWindow* sub : Form1->mdiArea()->subWindowList(QMdiArea::CreationOrder)) {
             QVERIFY2(sub->isVisible() && !sub->isMinimized(), qPrintable(sub->windowTitle()));
             children.append(sub->widget()->windowTitle());
+            // They cascade from the top left, every caption in sight.
+            const int step = static_cast<int>(children.size() - 1) * kv::ui::CascadeStep;
+            QCOMPARE(sub->pos(), QPoint(step, step));
         }
         QCOMPARE(children, (QStringList{"Матрица A", "Матрица B", "Окно ответа", "Решение СЛАУ"}));
         QCOMPARE(Form8->parentWidget(), static_cast<QWidget*>(frontWindow()));
@@ -584,17 +601,10 @@ private slots:
     void escapedFailureReachesTheErrorBox() {
         QFETCH(int, which);
         QFETCH(QString, expected);
-        ThrowingButton button([which] {
-            if (which == 0) {
-                kv::TMatrix m;
-                m.at(101, 1) = 1;
-            } else if (which == 1) {
-                throw std::runtime_error("Disk full.");
-            }
-            throw std::runtime_error("No space left on device");
-        });
-        button.show();
-        QTest::mouseClick(&button, Qt::LeftButton);
+        // Posted and delivered by the event loop, like every command's event.
+        FailingReceiver receiver(which);
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+        QCoreApplication::sendPostedEvents(&receiver, QEvent::User);
         QCOMPARE(p->msgs.shown.size(), 1);
         QCOMPARE(p->msgs.shown[0].kind, Shown::AppError);
         QCOMPARE(p->msgs.shown[0].caption, QStringLiteral("Kvilon"));
