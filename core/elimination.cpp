@@ -16,16 +16,20 @@
 // With full pivoting (least valuation in the whole trailing block) the pivot
 // divides its whole row too: the Schur complement stays exact modulo 2^32 and
 // the valuations of the pivots never decrease. Only L's column k and U's row k
-// are short of v_k top bits, and the cofactor weight a_k = prod_{m != k} d_m
-// that multiplies them in adj(A) = sgn(P) sgn(Q) Q U^-1 diag(a) L^-1 P carries
-// 2^(v_(k-1)) at least, which covers the terms that read them. The formula is
-// a polynomial identity, so it also holds when the last pivot is 0; a trailing
-// block of order 2 or more that vanishes modulo 2^32 puts a factor 2^32 into
-// every a_k, and the adjugate is 0.
+// are short, by v_k top bits. In adj(A) = sgn(P) sgn(Q) Q U^-1 diag(a) L^-1 P
+// with a_k = prod_{m != k} d_m, the k-th term reads L and U through indices
+// below k only, short of at most v_(k-1) bits, and a_k carries d_(k-1) and so
+// 2^(v_(k-1)): every term is exact. The formula is a polynomial identity, so
+// it also holds when the last pivot is 0; a trailing block of order 2 or more
+// that vanishes modulo 2^32 puts a factor 2^32 into every a_k, and the
+// adjugate is 0.
 namespace kv::detail {
 
 namespace {
 
+// The kernels get an AVX2 clone beside the portable one: 8-lane vpmulld halves
+// the time at order 100 against the baseline's emulated 32-bit multiply. An
+// AVX-512 clone measured slower and is left out.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(KV_NO_CLONES)
 #define KV_CLONES __attribute__((target_clones("avx2", "default")))
 #else
