@@ -196,7 +196,7 @@ void TForm2::FormCreate() {
     ui.Edit9->setText(qs(kv::NumberText(cell_)));
     kv::CellIndex = cell_;
     if (kv::OpenOnCreate) {
-        openMatrix();
+        guarded([this] { openMatrix(); });
     }
 }
 

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using kvtest::elements;
 using kvtest::matrix;
@@ -297,6 +299,43 @@ private slots:
         msgs().files.append(std::nullopt);
         e->ui.BitBtn1->click();
         QCOMPARE(msgs().dialogTitles.size(), 1);
+    }
+
+    // The real message boxes of a create-time open (a header of zero counts
+    // runs the size fields' rules), shown while no editor is active, and their
+    // closing: the editor that was active keeps its matrix, the new one holds
+    // the file's.
+    void createTimeOpenWithRealBoxes() {
+        const QString name = path(QStringLiteral("empty.kv"));
+        QVERIFY(writeAll(name, QByteArray::fromHex("0000")));
+        kv::ui::setMessages(nullptr);
+        TForm2* first = editorWith(matrix({{1, 2}, {3, 4}}));
+        QStringList boxes;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes.append(box->text());
+                box->accept();
+            }
+        });
+        closer.start(50);
+        fx->watchdog.expectModal(20);
+        TForm2* e = openEditor(Form1->mdiArea(), name);
+        QApplication::processEvents();
+        closer.stop();
+        kv::ui::setMessages(&fx->msgs);
+        QCOMPARE(boxes, (QStringList{QStringLiteral("Значение i (строка) должно быть больше 0"),
+                                     QStringLiteral("Значение j (столбец) должно быть больше 0")}));
+        QVERIFY(!kv::OpenOnCreate);
+        QCOMPARE(TForm2::owner(), e);
+        QCOMPARE(kv::CellIndex, e->cell());
+        QVERIFY(!kv::MatWork.exists());
+        QCOMPARE(shownText(e), QStringLiteral("Матрица не существует"));
+        QCOMPARE(elements(kv::MatCells[first->cell()]), (QList<QList<int>>{{1, 2}, {3, 4}}));
+        Form1->mdiArea()->setActiveSubWindow(first->subWindow());
+        QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{1, 2}, {3, 4}}));
+        Form1->mdiArea()->setActiveSubWindow(e->subWindow());
+        QVERIFY(!kv::MatWork.exists());
     }
 };
 
