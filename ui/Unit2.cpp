@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
 
 using kv::ui::Answer;
 using kv::ui::Buttons;
@@ -139,9 +140,8 @@ void TForm2::applyFonts() {
     const auto mono = QFont::Monospace;
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, sans));
     ui.Edit1->setFont(pixelFont(QStringLiteral("Courier New"), 11, mono));
-    for (QWidget* w : {static_cast<QWidget*>(ui.Edit2), static_cast<QWidget*>(ui.Edit3),
-                       static_cast<QWidget*>(ui.Edit4), static_cast<QWidget*>(ui.Edit5),
-                       static_cast<QWidget*>(ui.Label1), static_cast<QWidget*>(ui.Label3)}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{ui.Edit2, ui.Edit3, ui.Edit4, ui.Edit5,
+                                                      ui.Label1, ui.Label3}) {
         w->setFont(pixelFont(QStringLiteral("Arial"), 11, sans));
     }
     ui.RichEdit1->setFont(pixelFont(QStringLiteral("Courier New"), TextPixels, mono));
@@ -154,11 +154,9 @@ void TForm2::applyFonts() {
     ui.Button1->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 11, sans));
     ui.Button2->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 11, sans));
     ui.Button8->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 16, sans));
-    for (QWidget* w : {static_cast<QWidget*>(ui.ModeRB0), static_cast<QWidget*>(ui.ModeRB1),
-                       static_cast<QWidget*>(ui.Edit6), static_cast<QWidget*>(ui.Edit7),
-                       static_cast<QWidget*>(ui.Button7), static_cast<QWidget*>(ui.BitBtn1),
-                       static_cast<QWidget*>(ui.BitBtn2), static_cast<QWidget*>(ui.Edit8),
-                       static_cast<QWidget*>(ui.Edit9)}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui.ModeRB0, ui.ModeRB1, ui.Edit6, ui.Edit7, ui.Button7,
+                                         ui.BitBtn1, ui.BitBtn2, ui.Edit8, ui.Edit9}) {
         w->setFont(pixelFont(QStringLiteral("Arial"), 9, sans));
     }
 }
@@ -360,20 +358,21 @@ void TForm2::Edit7KeyPress() {
     Button7Click();
 }
 
-void TForm2::Button1Click() {
+// The font buttons step the size that all editors share, within 7..20, and
+// give it to this editor's text area alone.
+void TForm2::stepFont(int step) {
     kv::EditFontSize =
-        static_cast<std::uint8_t>(std::clamp(static_cast<int>(kv::EditFontSize) + 1, 7, 20));
+        static_cast<std::uint8_t>(std::clamp(static_cast<int>(kv::EditFontSize) + step, 7, 20));
     QFont f = ui.RichEdit1->font();
     f.setPointSize(kv::EditFontSize);
     ui.RichEdit1->setFont(f);
 }
 
+void TForm2::Button1Click() {
+    stepFont(+1);
+}
 void TForm2::Button2Click() {
-    kv::EditFontSize =
-        static_cast<std::uint8_t>(std::clamp(static_cast<int>(kv::EditFontSize) - 1, 7, 20));
-    QFont f = ui.RichEdit1->font();
-    f.setPointSize(kv::EditFontSize);
-    ui.RichEdit1->setFont(f);
+    stepFont(-1);
 }
 
 // "A->", "B->": the size fields first (their rules run on a changed text), then

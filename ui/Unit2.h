@@ -93,6 +93,7 @@ private:
     void sizeRule(QLineEdit* field, bool rows);
     void elementRule(bool row);
     void fromSlot(const kv::TMatrix& slot);
+    void stepFont(int step);
     void openMatrix();
     void applyFonts();
 

@@ -80,6 +80,31 @@ private slots:
         fx.reset();
     }
 
+    // The editor's byte helpers: low byte first, as in the file.
+    void byteHelpers_data() {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::newRow("0") << 0 << 0 << 0;
+        QTest::newRow("element 0") << 32767 << 0xFF << 0x7F;
+        QTest::newRow("element 5") << 32772 << 0x04 << 0x80;
+        QTest::newRow("12345 + 32767") << 45112 << 0x38 << 0xB0;
+        QTest::newRow("65535") << 65535 << 0xFF << 0xFF;
+    }
+    void byteHelpers() {
+        QFETCH(int, value);
+        QFETCH(int, low);
+        QFETCH(int, high);
+        std::uint8_t lo = 1;
+        std::uint8_t hi = 1;
+        TForm2::Get256_10(lo, hi, static_cast<std::uint16_t>(value));
+        QCOMPARE(int(lo), low);
+        QCOMPARE(int(hi), high);
+        std::uint16_t joined = 0;
+        TForm2::Get10_256(lo, hi, joined);
+        QCOMPARE(int(joined), value);
+    }
+
     void saveThenOpenRoundTrip() {
         kv::TMatrix m = matrix({{-32767, 0, 32768}, {1, -1, 5}});
         TForm2* saver = editorWith(m);
