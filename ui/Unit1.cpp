@@ -43,7 +43,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     move(31, 30);
     ui.ClientArea->setBackground(palette().brush(QPalette::Dark));
     // Buttons 27 x 25 around 16 x 16 pictures, gaps of 8 between the groups.
-    ui.ToolBar1->setStyleSheet(QStringLiteral("QToolBar::separator { width: 8px; }"));
+    // A raised edge on all four sides, light above and left, dark below and right.
+    ui.ToolBar1->setStyleSheet(
+        QStringLiteral("QToolBar { border: 1px solid; border-color: palette(light) palette(dark) "
+                       "palette(dark) palette(light); padding: 1px; spacing: 0px; }"
+                       "QToolBar::separator { width: 8px; }"));
     for (QAction* a : ui.ToolBar1->actions()) {
         if (QWidget* button = ui.ToolBar1->widgetForAction(a);
             button != nullptr && !a->isSeparator()) {
