@@ -6,6 +6,10 @@
 namespace kv::ui {
 
 void fixSubWindow(QMdiSubWindow* sub, Qt::WindowFlags flags) {
+    // A child window's title bar draws its close box only beside a system menu.
+    if (flags & Qt::WindowCloseButtonHint) {
+        flags |= Qt::WindowSystemMenuHint;
+    }
     sub->setWindowFlags(Qt::SubWindow | flags);
     sub->setOption(QMdiSubWindow::RubberBandResize, false);
     sub->adjustSize();

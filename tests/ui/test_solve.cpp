@@ -48,6 +48,7 @@ private slots:
         QCOMPARE(Form8->size(), QSize(400, 273));
         QCOMPARE(sub->minimumSize(), sub->maximumSize());
         QVERIFY(sub->windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(sub->windowFlags() & Qt::WindowSystemMenuHint); // or no close box is drawn
         QVERIFY(
             !(sub->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
         QCOMPARE(Form8->ui.Label1->text(), QStringLiteral("Решение СЛАУ методом Крамера"));
