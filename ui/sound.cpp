@@ -38,10 +38,14 @@ public:
         }
         snd_lib_error_set_handler(quietAlsa);
         snd_pcm_t* handle = nullptr;
-        if (snd_pcm_open(&handle, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+        // Opened without waiting, so that a device held by another program
+        // skips the sound instead of holding up the start; then blocking, so
+        // that the writes and the drain make the playback synchronous.
+        if (snd_pcm_open(&handle, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
             snd_config_update_free_global();
             return;
         }
+        snd_pcm_nonblock(handle, 0);
         const snd_pcm_format_t format =
             pcm->bitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
         if (snd_pcm_set_params(handle, format, SND_PCM_ACCESS_RW_INTERLEAVED, pcm->channels,
