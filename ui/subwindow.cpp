@@ -10,7 +10,8 @@ void fixSubWindow(QMdiSubWindow* sub, Qt::WindowFlags flags) {
     if (flags & Qt::WindowCloseButtonHint) {
         flags |= Qt::WindowSystemMenuHint;
     }
-    sub->setWindowFlags(Qt::SubWindow | flags);
+    // The fixed-size hint also takes "Size" out of the system menu.
+    sub->setWindowFlags(Qt::SubWindow | Qt::MSWindowsFixedSizeDialogHint | flags);
     sub->setOption(QMdiSubWindow::RubberBandResize, false);
     sub->adjustSize();
     sub->setFixedSize(sub->sizeHint());

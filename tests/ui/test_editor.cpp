@@ -101,6 +101,8 @@ private slots:
         QVERIFY(!(e->subWindow()->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(e->subWindow()->windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(e->subWindow()->minimumSize(), e->subWindow()->maximumSize());
+        // Not resizable by the system menu either.
+        QVERIFY(e->subWindow()->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
         QCOMPARE(area()->activeSubWindow(), e->subWindow());
         QVERIFY(e->isVisible());
         for (QLineEdit* f : {e->ui.Edit1, e->ui.Edit2, e->ui.Edit3, e->ui.Edit4, e->ui.Edit5,
