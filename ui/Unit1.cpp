@@ -106,11 +106,15 @@ void TForm1::FormCreate() {
     kv::ui::PlayStartupSound();
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
-    kv::ui::ReleaseStartupSound();
+void TForm1::FormClose() {
     // The program ends with this window: the about window, the scalar dialog
     // and the help window do not keep it running (Qt::WA_QuitOnClose is off
     // for them).
+    kv::ui::ReleaseStartupSound();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    FormClose();
     event->accept();
 }
 

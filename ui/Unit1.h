@@ -23,6 +23,9 @@ public:
 
     // EditFontSize := 10, then the start-up sound, played to its end.
     void FormCreate();
+    // The user closes the main window: the sound is let go; the program then
+    // ends without a question.
+    void FormClose();
 
     // "Файл"
     void N2Click(); // new editor
@@ -66,7 +69,7 @@ public:
     Ui::TForm1 ui;
 
 protected:
-    // FormClose: the sound is let go and the program ends, without a question.
+    // Runs FormClose.
     void closeEvent(QCloseEvent* event) override;
 
 private:

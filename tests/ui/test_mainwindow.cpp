@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -126,6 +127,29 @@ private slots:
         QCOMPARE(pcm->sampleRate, std::uint32_t{11025});
         const double seconds = pcm->sampleBytes / 2.0 / pcm->sampleRate;
         QVERIFY2(seconds > 3.4 && seconds < 3.8, qPrintable(QString::number(seconds)));
+    }
+
+    void soundPlaysWhileOnlyTheMainWindowIsBeingMade() {
+        DestroyWindows();
+        // Records which windows existed while the chime played.
+        struct Witness final : kv::ui::SoundPlayer {
+            QList<bool> viewsExisted;
+            bool frameShown = true;
+            void playSync(const QByteArray&) override {
+                viewsExisted.append(Form4 != nullptr || Form5 != nullptr || Form6 != nullptr ||
+                                    Form8 != nullptr);
+                frameShown = QApplication::topLevelWidgets().size() > 0 &&
+                             std::any_of(QApplication::topLevelWidgets().cbegin(),
+                                         QApplication::topLevelWidgets().cend(),
+                                         [](QWidget* w) { return w->isVisible(); });
+            }
+        } witness;
+        kv::ui::setSoundPlayer(&witness);
+        CreateWindows();
+        kv::ui::setSoundPlayer(&p->sound);
+        QCOMPARE(witness.viewsExisted, QList<bool>{false});
+        QVERIFY(!witness.frameShown);
+        QVERIFY(Form4 != nullptr && Form8 != nullptr && k_DialogForm != nullptr);
     }
 
     void closingTheMainWindowLetsTheSoundGo() {
