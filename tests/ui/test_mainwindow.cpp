@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -502,6 +503,9 @@ private slots:
         QVERIFY(Form7->isVisible());
         QVERIFY(Form7->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(Form7->size(), QSize(517, 192));
+        const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+        // Within the few pixels a window frame may add.
+        QVERIFY((Form7->geometry().center() - middle).manhattanLength() <= 8);
         QCOMPARE(Form7->ui.Image1->geometry(), QRect(8, 8, 105, 105));
         QVERIFY(Form7->ui.Image1->hasScaledContents());
         QCOMPARE(Form7->ui.Image1->pixmap().size(), QSize(300, 300));
