@@ -8,7 +8,10 @@
 #include "core/workspace.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QProxyStyle>
 
 #include <variant>
 
@@ -25,6 +28,28 @@ QFont pixelFont(const QStringList& families, int pixels, bool bold = false) {
 // The Symbol font's letters, in the order A..Z and a..z.
 const char16_t SymbolUpper[] = u"ΑΒΧΔΕΦΓΗΙϑΚΛΜΝΟΠΘΡΣΤΥςΩΞΨΖ";
 const char16_t SymbolLower[] = u"αβχδεφγηιϕκλμνοπθρστυϖωξψζ";
+
+// The frame of a tool window: a small caption bar. The one instance lives as
+// long as the application, beyond every window that uses it.
+class ToolFrameStyle final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_TitleBarHeight) {
+            return 18;
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QStyle* toolFrameStyle() {
+    static QPointer<QStyle> style;
+    if (style.isNull()) {
+        style = new ToolFrameStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
 
 } // namespace
 
@@ -76,6 +101,7 @@ bool TForm8::event(QEvent* e) {
     // fixed one with a close box only.
     if (e->type() == QEvent::ParentChange) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            sub->setStyle(toolFrameStyle());
             kv::ui::fixSubWindow(sub, Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                           Qt::WindowCloseButtonHint);
         }

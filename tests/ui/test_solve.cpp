@@ -49,6 +49,9 @@ private slots:
         QCOMPARE(sub->minimumSize(), sub->maximumSize());
         QVERIFY(sub->windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(sub->windowFlags() & Qt::WindowSystemMenuHint); // or no close box is drawn
+        // A tool window's small caption: a lower frame than an editor's.
+        TForm2* editor = kvtest::newEditor();
+        QVERIFY(sub->height() - Form8->height() < editor->subWindow()->height() - editor->height());
         QVERIFY(
             !(sub->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
         QCOMPARE(Form8->ui.Label1->text(), QStringLiteral("Решение СЛАУ методом Крамера"));
