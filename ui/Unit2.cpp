@@ -422,7 +422,8 @@ void TForm2::Button7Click() {
 
 void TForm2::Button8Click() {
     guarded([this] {
-        const kv::TMatrix& m = kv::MatWork;
+        // The matrix as it was asked about: the divisor and the result belong to it.
+        const kv::TMatrix m = kv::MatWork;
         if (const auto refusal = kv::InverseRefusal(m)) {
             messages().box(this, qs(refusal->text), qs(kv::InverseErrorCaption), Buttons::Ok);
             return;
