@@ -139,9 +139,9 @@ private slots:
             void playSync(const QByteArray&) override {
                 viewsExisted.append(Form4 != nullptr || Form5 != nullptr || Form6 != nullptr ||
                                     Form8 != nullptr);
-                frameShown = QApplication::topLevelWidgets().size() > 0 &&
-                             std::any_of(QApplication::topLevelWidgets().cbegin(),
-                                         QApplication::topLevelWidgets().cend(),
+                const QWidgetList windows =
+                    QApplication::topLevelWidgets(); // one list for both ends
+                frameShown = std::any_of(windows.cbegin(), windows.cend(),
                                          [](QWidget* w) { return w->isVisible(); });
             }
         } witness;
