@@ -96,6 +96,9 @@ std::optional<FileError> ReadMatrixFile(const std::string& path, TMatrix& into) 
     if (!info.exists() || info.isDir()) {
         return Fail(FileErrorKind::NoSuchFile, NoSuchFileText);
     }
+    if (!info.isFile()) {
+        return Fail(FileErrorKind::Other, NotAFileText);
+    }
 
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {

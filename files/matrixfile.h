@@ -33,6 +33,9 @@ inline constexpr char CannotCreateText[] = "Не удается сохранит
 inline constexpr char NoFileNameText[] = "Не указано имя файла";
 inline constexpr char ShortFileText[] = "Read beyond end of file";
 inline constexpr char RangeCheckText[] = "Range check error";
+// A name that exists but is no regular file (a FIFO, a socket, a device):
+// opening a FIFO would wait for a writer and hang the program.
+inline constexpr char NotAFileText[] = "Это не файл матрицы";
 
 // The smallest and largest element a file can carry (stored as 0 and 65535).
 inline constexpr std::int32_t MinFileElement = -32767;
@@ -58,6 +61,7 @@ constexpr void Get10_256(std::uint8_t low, std::uint8_t high, std::uint16_t& val
 //   Other        ShortFileText: fewer bytes than the header (or the header
 //                itself) needs;
 //   Other        RangeCheckText: a count above 100.
+//   Other        NotAFileText: a FIFO, socket or device, never opened.
 // The path is UTF-8 and used exactly as given.
 std::optional<FileError> ReadMatrixFile(const std::string& path, TMatrix& into);
 

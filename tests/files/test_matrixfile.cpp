@@ -6,6 +6,7 @@
 
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -305,8 +306,9 @@ void ExpectSystemText(const std::optional<FileError>& error) {
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->kind, FileErrorKind::Other);
     EXPECT_FALSE(error->text.empty());
-    for (const char* ours : {kv::NoSuchFileText, kv::CannotCreateText, kv::NoMatrixText,
-                             kv::NoFileNameText, kv::ShortFileText, kv::RangeCheckText}) {
+    for (const char* ours :
+         {kv::NoSuchFileText, kv::CannotCreateText, kv::NoMatrixText, kv::NoFileNameText,
+          kv::ShortFileText, kv::RangeCheckText, kv::NotAFileText}) {
         EXPECT_NE(error->text, ours);
     }
 }
@@ -339,7 +341,6 @@ struct UnopenableCase {
 };
 
 const UnopenableCase kUnopenable[] = {
-    {"Socket", false, [](const fs::path& d) { return BindSocket(d / "sock"); }, ENXIO},
     {"NoReadPermission", true,
      [](const fs::path& d) {
          WriteBytes(d / "locked.kv", {0x01, 0x01, 0x04, 0x80});
@@ -371,6 +372,46 @@ TEST_P(UnopenableTable, GivesTheSystemTextAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnopenableTable, ::testing::ValuesIn(kUnopenable),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Names that exist but are no regular file are refused before they are
+// opened: a FIFO without a writer would block the read for ever.
+struct SpecialCase {
+    const char* name;
+    std::function<std::string(const fs::path& dir)> make;
+};
+
+const SpecialCase kSpecial[] = {
+    {"Socket", [](const fs::path& d) { return BindSocket(d / "sock"); }},
+    {"Fifo",
+     [](const fs::path& d) {
+         const std::string path = (d / "pipe.kv").string();
+         if (::mkfifo(path.c_str(), 0600) != 0) {
+             ADD_FAILURE() << "cannot make a FIFO: " << std::strerror(errno);
+         }
+         return path;
+     }},
+    {"CharacterDevice", [](const fs::path&) { return std::string("/dev/null"); }},
+};
+
+void PrintTo(const SpecialCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SpecialTable : public MatrixFileTest, public ::testing::WithParamInterface<SpecialCase> {};
+
+TEST_P(SpecialTable, IsRefusedWithoutOpeningAndChangesNothing) {
+    const std::string path = GetParam().make(Dir());
+    const TMatrix before = Sentinel();
+    TMatrix into = before;
+    const auto error = kv::ReadMatrixFile(path, into);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind, FileErrorKind::Other);
+    EXPECT_EQ(error->text, kv::NotAFileText);
+    EXPECT_TRUE(into == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SpecialTable, ::testing::ValuesIn(kSpecial),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
