@@ -79,8 +79,10 @@ TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
     }
     panel0_->setObjectName(QStringLiteral("Panel0"));
     panel1_->setObjectName(QStringLiteral("Panel1"));
-    // Panel 0 is 100 pixels wide; panel 1, the last, takes the rest.
-    panel0_->setFixedWidth(100);
+    // Panel 0 is 100 pixels wide, wider only when its text would not fit
+    // (Max=2147483647,Min=-2147483648 does not); panel 1, the last, takes the rest.
+    panel0_->setMinimumWidth(100);
+    panel0_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     ui.StatusBar1->addWidget(panel0_);
     ui.StatusBar1->addWidget(panel1_, 1);
 

@@ -11,6 +11,7 @@
 #include <QSizeGrip>
 #include <QStatusBar>
 
+#include <climits>
 #include <memory>
 
 using kvtest::elements;
@@ -277,6 +278,21 @@ private slots:
             QVERIFY(v->panel(1)->geometry().right() > v->ui.StatusBar1->width() - 40);
             QVERIFY(v->panel(1)->geometry().left() >= v->panel(0)->geometry().right());
         }
+    }
+
+    void widestMaxMinTextIsNotClipped() {
+        kv::MatA = matrix({{INT32_MAX, INT32_MIN}});
+        Form4->ShowMat();
+        QLabel* p = Form4->panel(0);
+        QCOMPARE(p->text(), QStringLiteral("Max=2147483647,Min=-2147483648"));
+        QTRY_VERIFY(p->width() >= p->sizeHint().width());
+        QVERIFY(p->width() > 100);
+        QVERIFY(Form4->panel(1)->geometry().left() >= p->geometry().right());
+
+        // A short text gives the bar back its 100-pixel panel.
+        kv::MatA = matrix({{1}});
+        Form4->ShowMat();
+        QTRY_COMPARE(p->width(), 100);
     }
 
     void tabOrder() {
