@@ -56,15 +56,7 @@ private slots:
             QVERIFY(!b->isDefault());
             QVERIFY(!b->autoDefault());
         }
-        QWidget* w = dialog().RadioButton1;
-        QStringList order;
-        for (int k = 0; k < 5; ++k) {
-            order.append(w->objectName());
-            do {
-                w = w->nextInFocusChain();
-            } while (!(w->focusPolicy() & Qt::TabFocus));
-        }
-        QCOMPARE(order,
+        QCOMPARE(kvtest::tabOrder(dialog().RadioButton1, 5),
                  (QStringList{"RadioButton1", "RadioButton2", "Edit1", "Button1", "Button2"}));
     }
 

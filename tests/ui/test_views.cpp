@@ -297,16 +297,7 @@ private slots:
 
     void tabOrder() {
         for (int i = 0; i < 3; ++i) {
-            TMatView* v = view(i);
-            QWidget* w = v->ui.RichEdit1;
-            QStringList order;
-            for (int k = 0; k < 5; ++k) {
-                order.append(w->objectName());
-                do {
-                    w = w->nextInFocusChain();
-                } while (!(w->focusPolicy() & Qt::TabFocus));
-            }
-            QCOMPARE(order,
+            QCOMPARE(kvtest::tabOrder(view(i)->ui.RichEdit1, 5),
                      (QStringList{"RichEdit1", "Button1", "CheckBox1", "CheckBox2", "Button2"}));
         }
     }

@@ -132,6 +132,19 @@ public:
     QList<QByteArray> played;
 };
 
+// The object names of the first n widgets that Tab reaches, from first on.
+inline QStringList tabOrder(QWidget* first, int n) {
+    QStringList order;
+    QWidget* w = first;
+    for (int k = 0; k < n; ++k) {
+        order.append(w->objectName());
+        do {
+            w = w->nextInFocusChain();
+        } while (!(w->focusPolicy() & Qt::TabFocus));
+    }
+    return order;
+}
+
 } // namespace kvtest
 
 // The main of a window test: the program's own application object (title,
