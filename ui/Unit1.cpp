@@ -191,8 +191,12 @@ void TForm1::kB1Click() {
 }
 
 void TForm1::N9Click() {
-    // In front, but a minimised window stays minimised.
+    // Its frame has a close box only, so once minimised by closing it offers
+    // no way back of its own: the command restores it.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(Form8->parentWidget())) {
+        if (sub->isMinimized()) {
+            sub->showNormal();
+        }
         sub->show();
         sub->raise();
         mdiArea()->setActiveSubWindow(sub);

@@ -50,8 +50,10 @@ void registerFontSubstitutes() {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     initResources();
-    setApplicationName(QStringLiteral("kvilon"));
-    setApplicationDisplayName(QStringLiteral("Kvilon"));
+    // The title goes in as the application name, not the display name: on X11
+    // Qt appends a display name to every window caption ("KVILON — Kvilon").
+    // applicationDisplayName() falls back to this name all the same.
+    setApplicationName(QStringLiteral("Kvilon"));
     setApplicationVersion(QStringLiteral("2.0"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/kvilon.png")));
     registerFontSubstitutes();

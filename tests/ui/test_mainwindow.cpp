@@ -490,12 +490,16 @@ private slots:
         Form4->ShowInFront();
         QTest::keySequence(Form1, QKeySequence(Qt::Key_F9));
         QCOMPARE(frontWindow(), sub);
-        // Closed, it is minimised; the command brings it forward as it is.
+        // Closed, it is minimised; with no box to restore it, the command
+        // brings it back whole and in front.
         sub->close();
         QVERIFY(sub->isMinimized());
+        Form4->ShowInFront();
         Form1->ToolButton11Click();
-        QVERIFY(sub->isMinimized());
+        QVERIFY(!sub->isMinimized());
         QVERIFY(sub->isVisible());
+        QCOMPARE(frontWindow(), sub);
+        QCOMPARE(sub->size(), sub->minimumSize());
     }
 
     void aboutWindow() {
