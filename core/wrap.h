@@ -7,13 +7,25 @@
 // converted back (a conversion defined modulo 2^32 since C++20).
 namespace kv {
 
-constexpr std::uint32_t U(std::int32_t v) { return static_cast<std::uint32_t>(v); }
-constexpr std::int32_t S(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+constexpr std::uint32_t U(std::int32_t v) {
+    return static_cast<std::uint32_t>(v);
+}
+constexpr std::int32_t S(std::uint32_t v) {
+    return static_cast<std::int32_t>(v);
+}
 
-constexpr std::int32_t WrapAdd(std::int32_t a, std::int32_t b) { return S(U(a) + U(b)); }
-constexpr std::int32_t WrapSub(std::int32_t a, std::int32_t b) { return S(U(a) - U(b)); }
-constexpr std::int32_t WrapMul(std::int32_t a, std::int32_t b) { return S(U(a) * U(b)); }
-constexpr std::int32_t WrapNeg(std::int32_t a) { return S(0u - U(a)); }
+constexpr std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
+    return S(U(a) + U(b));
+}
+constexpr std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
+    return S(U(a) - U(b));
+}
+constexpr std::int32_t WrapMul(std::int32_t a, std::int32_t b) {
+    return S(U(a) * U(b));
+}
+constexpr std::int32_t WrapNeg(std::int32_t a) {
+    return S(0u - U(a));
+}
 
 // Quotient truncated toward zero; INT32_MIN / -1 wraps to INT32_MIN instead of
 // reaching the hardware division. b must not be 0.

@@ -66,9 +66,13 @@ Messages* current = &realMessages;
 
 } // namespace
 
-Messages& messages() { return *current; }
+Messages& messages() {
+    return *current;
+}
 
-void setMessages(Messages* m) { current = m != nullptr ? m : &realMessages; }
+void setMessages(Messages* m) {
+    current = m != nullptr ? m : &realMessages;
+}
 
 void showRefusal(QWidget* parent, const kv::Refusal& r) {
     const QString text = QString::fromStdString(r.text);
