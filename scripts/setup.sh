@@ -2,6 +2,7 @@
 # Installs what the project needs from Debian's packages, only what is missing.
 #   scripts/setup.sh              build and test dependencies
 #   scripts/setup.sh --screenshot also Xvfb and ImageMagick for scripts/screenshot.sh
+#   scripts/setup.sh --art        also what scripts/make_art.py runs (rsvg-convert, ImageMagick)
 set -euo pipefail
 
 packages=(
@@ -10,10 +11,18 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-dev
     libasound2-dev
     fonts-liberation fonts-dejavu-core fonts-comic-neue
+    desktop-file-utils appstream shared-mime-info libxml2-utils dpkg-dev
 )
-if [[ "${1:-}" == "--screenshot" ]]; then
-    packages+=(xvfb xauth imagemagick x11-utils)
-fi
+for option in "$@"; do
+    case $option in
+    --screenshot) packages+=(xvfb xauth imagemagick x11-utils) ;;
+    --art) packages+=(python3 librsvg2-bin imagemagick) ;;
+    *)
+        echo "setup: unknown option $option" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

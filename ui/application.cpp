@@ -56,6 +56,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Kvilon"));
     setApplicationVersion(QStringLiteral("2.0"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/kvilon.png")));
+    // The installed desktop entry's name: a Wayland desktop matches the
+    // windows to the entry, its menu item and its icon by it.
+    setDesktopFileName(QStringLiteral("io.github.kvilon.Kvilon"));
     registerFontSubstitutes();
     // The standard buttons and the file dialog read in Russian like the rest
     // of the program, whatever the user's locale.
