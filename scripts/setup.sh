@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
-    libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-dev libflint-dev
     libasound2-dev
     fonts-liberation fonts-dejavu-core fonts-comic-neue
     desktop-file-utils appstream shared-mime-info libxml2-utils dpkg-dev

@@ -26,13 +26,7 @@ using kvtest::MatrixOf;
 constexpr bool Optimised = kvtest::OptimisedBuild;
 constexpr int SmallReps = Optimised ? 6 : 1;
 
-unsigned SeedOf(const char* name) {
-    unsigned h = 2166136261u;
-    for (const char* p = name; *p != 0; ++p) {
-        h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
-    }
-    return h;
-}
+using kvtest::SeedOf;
 
 // A * B modulo 2^32, n x n.
 TMatrix WrapProduct(const TMatrix& a, const TMatrix& b, int n) {
