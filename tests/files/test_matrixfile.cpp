@@ -557,7 +557,7 @@ TMatrix WithElement(int rows, int cols, int r, int c, std::int32_t v) {
     return m;
 }
 
-const FileError kNoMatrix{FileErrorKind::Other, kv::NoMatrixText};
+const FileError kNoMatrix{FileErrorKind::NoMatrix, kv::NoMatrixText};
 
 const RefusalCase kRefusals[] = {
     {"ZeroRowsFiveCols", [] { return Make(0, 5, {}); }, kNoMatrix},
