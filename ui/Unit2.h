@@ -28,7 +28,7 @@ class TForm2 : public QWidget {
     Q_OBJECT
 public:
     // The whole creation of a new editor (the new and open commands of the
-    // main window, after they raised EditorCount and set OpenOnCreate): the
+    // main window, after kv::ReserveEditor raised EditorCount): the
     // owner stores its matrix and gives up MatWork, the new editor takes
     // EditorCount as its cell (opening OpenFileName when OpenOnCreate is set),
     // then it is shown in the area as a fixed-size child and activated.
