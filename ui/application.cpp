@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "convert.h"
 #include "messages.h"
 
 #include <QFont>
@@ -77,7 +78,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        reportEscaped(QString::fromUtf8(e.what()));
+        reportEscaped(qs(e.what()));
     } catch (...) {
         reportEscaped(QStringLiteral("Неизвестная ошибка"));
     }
