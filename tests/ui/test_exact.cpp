@@ -11,8 +11,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QMimeData>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -404,6 +406,55 @@ private slots:
         QVERIFY(label(Form6).isEmpty());
         QVERIFY(redCells(Form6).isEmpty());
         QCOMPARE(text(Form6), layout(MatrixOf({{2, 2}, {3, 5}})));
+    }
+
+    // The 3 x 3 example of the README: three-digit entries whose determinant,
+    // -3940265694, wraps to 354701602. Every text fits; with KV_SCREENSHOT_DIR
+    // set (scripts/screenshot_exact.sh, on a real X server with a window
+    // manager) the main window is photographed there as exact.png.
+    void wrappingExampleOnScreen() {
+        Form1->resize(1000, 660);
+        kv::MatA = MatrixOf({{999, -998, 997}, {-996, 995, 994}, {993, 992, -991}});
+        kv::MatB = MatrixOf({{1}, {2}, {3}});
+        kv::ui::showWritten(kv::MatA);
+        Form4->subWindow()->move(0, 0);
+        Form1->N20Click();
+        Form9->parentWidget()->setGeometry(340, 110, 640, 470);
+        QVERIFY(calculate());
+        QCOMPARE(label(Form4), QStringLiteral("⚠ Определитель вне 32 бит"));
+        QVERIFY(windowText().contains("Определитель (точно): -3940265694\n"
+                                      "Определитель по модулю 2³² (его показывают окна): "
+                                      "354701602\n"));
+        // No text of the window is cut: the buttons' captions, the busy
+        // label, the hint, and the longest line of the report fits the area.
+        for (const char* name : {"Button1", "Button2", "Button3", "Button4"}) {
+            auto* b = control<QPushButton*>(name);
+            QVERIFY2(b->width() >= b->sizeHint().width(), name);
+        }
+        auto* hint = control<QLabel*>("Label2");
+        QVERIFY(hint->fontMetrics().horizontalAdvance(hint->text()) <= hint->width());
+        auto* area = control<QPlainTextEdit*>("RichEdit1");
+        for (const QString& line : windowText().split('\n')) {
+            QVERIFY2(area->fontMetrics().horizontalAdvance(line) < area->viewport()->width(),
+                     qPrintable(line));
+        }
+        const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            Form1->raise();
+            Form1->activateWindow();
+            QVERIFY(QTest::qWaitForWindowExposed(Form1));
+            QCoreApplication::processEvents();
+            QTest::qWait(500); // the window manager's frame settles; only for the picture
+            QApplication::sync();
+            const QRect r = Form1->frameGeometry();
+            const QString crop =
+                QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+            QCOMPARE(QProcess::execute(QStringLiteral("import"),
+                                       {QStringLiteral("-window"), QStringLiteral("root"),
+                                        QStringLiteral("-crop"), crop,
+                                        QDir(dir).filePath(QStringLiteral("exact.png"))}),
+                     0);
+        }
     }
 
     void linearSystemMark_data() {
