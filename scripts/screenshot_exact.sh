@@ -37,5 +37,6 @@ chmod +x "$work/shot.sh"
 KV_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=xcb \
     xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -dpi 96" \
     "$work/shot.sh" "$build/tests/ui_test_exact" wrappingExampleOnScreen
-cp "$out/exact.png" docs/exact.png
+# import keeps the crop's place on the root window; the picture needs none.
+convert "$out/exact.png" +repage docs/exact.png
 echo "screenshot: docs/exact.png (and $out/exact.png)"
