@@ -28,7 +28,7 @@ DetCheck CheckDet(const TMatrix& m);
 // column i replaced by b. Hadamard's bound settles most systems of small
 // entries; the others take det(a) exactly and, when it is not 0, every D_i as
 // det(a) * x_i from one exact solve rather than n more determinants (about
-// 50 ms at order 100 of 32-bit entries). Safe from any thread.
+// 20 ms at order 100 of 32-bit entries). Safe from any thread.
 bool CramerDetsDiffer(const TMatrix& a, const TMatrix& b);
 
 } // namespace kv

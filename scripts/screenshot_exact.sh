@@ -4,7 +4,8 @@
 # virtual X server with a window manager (openbox) and ImageMagick's import.
 #   scripts/screenshot_exact.sh [OUT_DIR]
 # OUT_DIR defaults to $KV_BUILD_DIR/screens (KV_BUILD_DIR defaults to build);
-# the picture is also copied to docs/exact.png.
+# the picture is also copied to docs/exact.png. Beside it in OUT_DIR: the
+# view of C with both warnings and the linear-system window with its mark.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -36,7 +37,7 @@ chmod +x "$work/shot.sh"
 # The real xcb platform, not offscreen: the picture is what X draws.
 KV_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=xcb \
     xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -dpi 96" \
-    "$work/shot.sh" "$build/tests/ui_test_exact" wrappingExampleOnScreen
+    "$work/shot.sh" "$build/tests/ui_test_exact" wrappingExampleOnScreen wrapMarksOnScreen
 # import keeps the crop's place on the root window; the picture needs none.
 convert "$out/exact.png" +repage docs/exact.png
 echo "screenshot: docs/exact.png (and $out/exact.png)"

@@ -457,6 +457,27 @@ private slots:
         }
     }
 
+    // The marks as X draws them: the view of C with both warnings, the
+    // linear-system window with its mark; saved as wrapmarks_c.png and
+    // wrapmark_system.png with KV_SCREENSHOT_DIR set.
+    void wrapMarksOnScreen() {
+        kv::MatA = MatrixOf({{100000, 0}, {0, 100000}});
+        kv::MatB = MatrixOf({{100000, 0}, {0, 1}});
+        Form1->AB3Click();
+        kv::MatA = Wrapping3;
+        kv::MatB = MatrixOf({{1}, {2}, {3}});
+        Form1->N9Click();
+        kvtest::controls(Form8).Button1->click();
+        QVERIFY(Form8->wrapMark()->isVisible());
+        QCOMPARE(label(Form6).count('\n'), 1);
+        const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            QCoreApplication::processEvents();
+            QVERIFY(Form6->subWindow()->grab().save(QDir(dir).filePath("wrapmarks_c.png")));
+            QVERIFY(Form8->parentWidget()->grab().save(QDir(dir).filePath("wrapmark_system.png")));
+        }
+    }
+
     void linearSystemMark_data() {
         QTest::addColumn<kv::TMatrix>("a");
         QTest::addColumn<kv::TMatrix>("b");
