@@ -5,6 +5,7 @@
 #include "core/numtext.h"
 
 #include "core/exchange.h"
+#include "exact/threads.h"
 
 #include "convert.h"
 #include "fitfont.h"
@@ -270,7 +271,9 @@ void TMatView::ShowDet() {
             // The matrix is copied: the slot may change before the check ends.
             detPending_ = true;
             detWatcher_.setFuture(QtConcurrent::run([m = m, run] {
-                return std::pair{run, kv::CheckDet(m)};
+                auto result = std::pair{run, kv::CheckDet(m)};
+                kv::ReleaseThreadCaches();
+                return result;
             }));
         }
     }
