@@ -82,6 +82,21 @@ private slots:
         QCOMPARE(elements(kv::MatA), elements(matrix({{1, -2}, {3, 4}})));
     }
 
+    // k pasted as 100,000 characters is read whole, not cut at QLineEdit's
+    // default 32767 (which would leave only zeros).
+    void longPastedKIsReadWhole() {
+        kv::MatA = matrix({{1, -2}});
+        const bool ran = whileModal(
+            p->watchdog, [] { Form1->kA1Click(); },
+            [] {
+                kvtest::paste(dialog().Edit1, QString(99999, u'0') + u'3');
+                QTest::mouseClick(dialog().Button1, Qt::LeftButton);
+            });
+        QVERIFY(ran);
+        QVERIFY(p->msgs.shown.isEmpty());
+        QCOMPARE(elements(kv::MatC), elements(matrix({{3, -6}})));
+    }
+
     void enterInTheFieldRunsOk() {
         kv::MatB = matrix({{1, 2}, {3, 4}});
         const bool ran = whileModal(
