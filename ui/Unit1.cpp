@@ -10,6 +10,7 @@
 #include "application.h"
 #include "core/arithmetic.h"
 #include "core/workspace.h"
+#include "files/filename.h"
 #include "forms.h"
 #include "help.h"
 #include "messages.h"
@@ -144,7 +145,7 @@ void TForm1::N4Click() {
     if (!name) {
         return;
     }
-    kv::OpenFileName = name->toStdString();
+    kv::OpenFileName = kv::NativeName(*name);
     kv::OpenOnCreate = true;
     ++kv::EditorCount;
     TForm2::Create(mdiArea());

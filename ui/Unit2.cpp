@@ -10,12 +10,12 @@
 #include "core/layout.h"
 #include "core/numtext.h"
 #include "core/workspace.h"
+#include "files/filename.h"
 #include "files/matrixfile.h"
 
 #include "Unit4.h"
 #include "Unit5.h"
 
-#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
@@ -459,25 +459,20 @@ void TForm2::openMatrix() {
         }
     } request{kv::OpenOnCreate};
 
-    QString name;
+    std::string name;
     if (request.used) {
-        name = qs(kv::OpenFileName);
+        name = kv::OpenFileName;
     } else {
         const auto chosen = messages().openFile(this, OpenTitle, OpenFilter);
         if (!chosen) {
             return;
         }
-        name = *chosen;
-    }
-    const QFileInfo info(name);
-    if (!info.exists() || info.isDir()) {
-        messages().plain(this, QStringLiteral("Файла нет!"));
-        return;
+        name = kv::NativeName(*chosen);
     }
     // Read into a copy: a bad file leaves the editor as it was. The grid
     // outside the file's size keeps what MatWork held there.
     kv::TMatrix read = kv::MatWork;
-    if (const auto error = kv::ReadMatrixFile(ss(name), read)) {
+    if (const auto error = kv::ReadMatrixFile(name, read)) {
         if (error->kind == kv::FileErrorKind::NoSuchFile) {
             messages().plain(this, QStringLiteral("Файла нет!"));
         } else {
@@ -501,7 +496,7 @@ void TForm2::BitBtn2Click() {
         }
         // The name exactly as typed. The writer checks every element before it
         // touches a file and replaces an existing one only when all is written.
-        if (const auto error = kv::WriteMatrixFile(ss(ui.Edit8->text()), m)) {
+        if (const auto error = kv::WriteMatrixFile(kv::NativeName(ui.Edit8->text()), m)) {
             if (error->kind == kv::FileErrorKind::CannotCreate) {
                 messages().box(this, qs(error->text), SaveCaption, Buttons::Ok);
             } else {
