@@ -440,14 +440,11 @@ std::variant<TMatrix, Refusal> ReadCells(const std::vector<Cells>& rows) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
             const std::string_view cell = rows[r][c];
-            const std::string where =
-                "Строка " + std::to_string(r + 1) + ", столбец " + std::to_string(c + 1) + ": ";
-            if (cell.empty()) {
-                return Fail(where + "пустой элемент");
-            }
             const std::optional<std::int32_t> value = ReadInteger(cell);
             if (!value) {
-                return Fail(where + Quoted(cell) + " — не целое число");
+                return Fail("Строка " + std::to_string(r + 1) + ", столбец " +
+                            std::to_string(c + 1) + ": " +
+                            (cell.empty() ? "пустой элемент" : Quoted(cell) + " — не целое число"));
             }
             m.Grid[r][c] = *value;
         }

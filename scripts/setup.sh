@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-dev
     libasound2-dev
+    clang-14 libclang-rt-14-dev
     fonts-liberation fonts-dejavu-core fonts-comic-neue
 )
 if [[ "${1:-}" == "--screenshot" ]]; then
