@@ -105,13 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         KV_CHECK(std::get<TMatrix>(again) == lastGoodMatrix);
     }
 
-    // A matrix from the input: mostly small, 100 x 100 when the first byte
-    // says so; the elements are the input's bytes four at a time.
+    // A matrix from the input, its elements the input's bytes four at a time.
+    // Small: the shapes up to 100 x 100 are the table tests' round trip.
     if (size >= 2) {
         TMatrix m;
-        const bool full = data[0] == 0xFF;
-        m.Rows = static_cast<std::uint8_t>(full ? 100 : 1 + data[0] % 12);
-        m.Cols = static_cast<std::uint8_t>(full ? 100 : 1 + data[1] % 12);
+        m.Rows = static_cast<std::uint8_t>(1 + data[0] % 16);
+        m.Cols = static_cast<std::uint8_t>(1 + data[1] % 16);
         std::size_t at = 2;
         for (std::size_t r = 0; r < m.Rows; ++r) {
             for (std::size_t c = 0; c < m.Cols; ++c) {
