@@ -1,12 +1,14 @@
 #pragma once
 
 // Shared by the fuzz targets: a property check that stops the run, so that
-// libFuzzer keeps the input that broke it, and the integer text rule read a
-// second, slow way that shares nothing with core/numtext.cpp.
+// libFuzzer keeps the input that broke it; a folder of the process's own for
+// the targets that need real files; and the integer text rule read a second,
+// slow way that shares nothing with core/numtext.cpp.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,24 @@ namespace kvfuzz {
 [[noreturn]] inline void Violated(const char* what, const char* file, int line) {
     std::fprintf(stderr, "%s:%d: property violated: %s\n", file, line, what);
     std::abort();
+}
+
+// A new folder under $TMPDIR (or /tmp), removed when the process ends, so
+// that parallel runs never share a file.
+inline const std::string& ProcessFolder(const char* name) {
+    static std::string folder;
+    if (folder.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                              "/kvfuzz-" + name + "-XXXXXX";
+        KV_CHECK(::mkdtemp(pattern.data()) != nullptr);
+        folder = pattern;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        });
+    }
+    return folder;
 }
 
 // The rule as it is told: blanks (' ' only), then a sign and decimal digits

@@ -23,13 +23,6 @@
 
 namespace {
 
-std::string folder;
-
-void RemoveFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-}
-
 bool HasEscape(const QString& s) {
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t u = s[i].unicode();
@@ -43,12 +36,7 @@ bool HasEscape(const QString& s) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kvfuzz-filename-XXXXXX";
-    KV_CHECK(::mkdtemp(pattern.data()) != nullptr);
-    folder = pattern;
-    std::atexit(RemoveFolder);
+    kvfuzz::ProcessFolder("filename");
     return 0;
 }
 
@@ -73,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (name.empty() || name == "." || name == "..") {
         return 0;
     }
-    const std::string path = folder + "/" + name;
+    const std::string path = kvfuzz::ProcessFolder("filename") + "/" + name;
     kv::TMatrix m;
     m.Rows = 1;
     m.Cols = 1;

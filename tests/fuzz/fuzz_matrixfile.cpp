@@ -25,14 +25,6 @@ using kv::FileError;
 using kv::FileErrorKind;
 using kv::TMatrix;
 
-// One folder per process, so that parallel runs never share a file.
-std::string folder;
-
-void RemoveFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-}
-
 void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     KV_CHECK(fd >= 0);
@@ -100,18 +92,13 @@ std::optional<FileError> Expected(const std::uint8_t* data, std::size_t size, TM
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kvfuzz-matrixfile-XXXXXX";
-    KV_CHECK(::mkdtemp(pattern.data()) != nullptr);
-    folder = pattern;
-    std::atexit(RemoveFolder);
+    kvfuzz::ProcessFolder("matrixfile");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string in = folder + "/in.kv";
-    const std::string out = folder + "/out.kv";
+    const std::string in = kvfuzz::ProcessFolder("matrixfile") + "/in.kv";
+    const std::string out = kvfuzz::ProcessFolder("matrixfile") + "/out.kv";
     WriteFile(in, data, size);
 
     // The target's counts come from the input too, so that a read that kept
