@@ -8,8 +8,14 @@
 namespace kv {
 
 // Solves A x = b by Cramer's rule, b being the single column of B. Either the
-// refusal of the first failed check (A missing, A not square, B missing, B
-// wider than one column, row counts differ, D = 0), or the whole output text:
+// refusal of the first failed check, in this order and of this kind:
+//   A missing (Rows or Cols 0)        MsgKind::Error
+//   A not square                      MsgKind::Warning
+//   B missing                         MsgKind::Error
+//   B wider than one column           MsgKind::Warning
+//   row counts of A and B differ      MsgKind::Error
+//   D = 0 (modulo 2^32)               MsgKind::Warning
+// or the whole output text:
 // "D=<D>" then, per unknown, "\nc<i>=<x_i>(Dc<i>=<D_i>)", no blank anywhere.
 // D and every D_i are the exact determinants modulo 2^32; x_i = D_i / D is
 // taken in long double and then rounded to double. O(n^3) for all of it.

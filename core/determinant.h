@@ -37,21 +37,11 @@ TMatrix Adjugate(const TMatrix& m);
 // For d = 0, which the inverse command refuses first, every element is 0.
 TMatrix WholeInverse(const TMatrix& m);
 
-// The editor's inverse command. Its refusals (steps 1 to 3) are shown in a
-// plain message box with the caption InverseErrorCaption and no icon, so the
-// kind of these refusals is always MsgKind::Error and tells nothing more.
-inline constexpr char InverseErrorCaption[] = "Ошибка расчета обратной матрицы";
-inline constexpr char InverseQuestionCaption[] = "Предупреждение";
-// Asked with Yes, No and Cancel, Yes the default. Yes: Adjugate and the
-// divisor shown apart; No: WholeInverse; Cancel: nothing changes.
-inline constexpr char InverseQuestion[] =
-    "Эта операция может вызвать появление дробей в матрице, что не поддерживается "
-    "этой программой. Значения будут взяты по целой части. Записать делитель отдельно ?";
-inline constexpr char DivisorCaption[] = "Делитель, Коэффициент";
-
-// The first check of the inverse command that m fails, in order: it does not
-// exist (Rows * Cols = 0), it is not square, its determinant is 0. nullopt
-// when the inverse may go ahead.
+// The first check of the editor's inverse command that m fails, in order: it
+// does not exist (Rows * Cols = 0), it is not square, its determinant is 0.
+// nullopt when the inverse may go ahead. The command shows these refusals in
+// a box of its own, so their kind is always MsgKind::Error and tells nothing
+// more.
 std::optional<Refusal> InverseRefusal(const TMatrix& m);
 
 // The text shown after the "Yes" inverse: "d, 1/d" (d = -6 gives "-6, 1/-6").

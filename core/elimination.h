@@ -47,6 +47,10 @@ struct FullPivotLDU {
     alignas(64) Square w;
 };
 
+// Requires 0 <= n <= MaxDim; n = 0 gives an empty factorisation, whose
+// FactorDet is 0 as Get_Det of no rows is. Elements of m outside the leading
+// n x n block are not read. Nothing checks n: a larger one addresses beyond
+// the grid.
 void Factor(const TMatrix& m, int n, FullPivotLDU& f);
 
 // Determinant modulo 2^32 from the factors.

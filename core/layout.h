@@ -20,7 +20,10 @@ int ColumnWidth(std::int32_t mx, std::int32_t mn);
 
 // The whole text of a matrix text area: "Матрица не существует" for a matrix
 // that does not exist, otherwise every row (cells right-aligned in W + 1
-// characters) followed by one "\n".
+// characters, W = ColumnWidth(MaxElement(m), MinElement(m))) followed by one
+// "\n". A number whose text is longer than W + 1 characters (-2147483648,
+// whose magnitude wraps) is written whole and pushes the rest of its row to
+// the right.
 std::string LayoutText(const TMatrix& m);
 
 // "Max=<mx>,Min=<mn>".

@@ -14,6 +14,25 @@ bool OpenOnCreate = false;
 std::string OpenFileName;
 std::uint8_t EditFontSize = 0;
 
+std::optional<Refusal> EditorLimitRefusal() {
+    if (EditorCount < CellCount) {
+        return std::nullopt;
+    }
+    return Refusal{MsgKind::Warning, TooManyEditorsText};
+}
+
+std::optional<Refusal> ReserveEditor(const std::optional<std::string>& file) {
+    if (auto refusal = EditorLimitRefusal()) {
+        return refusal;
+    }
+    OpenOnCreate = file.has_value();
+    if (file) {
+        OpenFileName = *file;
+    }
+    ++EditorCount;
+    return std::nullopt;
+}
+
 void ResetWorkspace() {
     MatA = TMatrix{};
     MatB = TMatrix{};

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The process-wide state that the windows share: the matrix slots, the
@@ -48,6 +49,23 @@ extern std::int32_t CellIndex;    // cell whose matrix MatWork holds
 extern bool OpenOnCreate;         // the next editor opens OpenFileName while it is created
 extern std::string OpenFileName;  // last name chosen in the main window's open dialog (its bytes)
 extern std::uint8_t EditFontSize; // editors' text size in points, 7..20 once the main window exists
+
+// The refusal of one more editor: each editor keeps its storage cell for the
+// whole run, so there are no more than CellCount of them.
+inline constexpr char TooManyEditorsText[] =
+    "Создано уже 300 окон редактора матриц — больше в этом сеансе создать нельзя. "
+    "Чтобы открыть новую матрицу, перезапустите программу.";
+
+// The warning TooManyEditorsText once EditorCount has reached CellCount;
+// nullopt while another editor may be created.
+std::optional<Refusal> EditorLimitRefusal();
+
+// The hand-over from the main window's new and open commands to the editor
+// they create next: refused as EditorLimitRefusal, changing nothing; otherwise
+// EditorCount rises by one (the new editor's cell) and OpenOnCreate tells
+// whether the editor opens `file`, which then becomes OpenFileName (without a
+// file OpenFileName keeps the last name chosen).
+std::optional<Refusal> ReserveEditor(const std::optional<std::string>& file);
 
 // Back to the state at start: every slot and cell empty, counters 0.
 void ResetWorkspace();

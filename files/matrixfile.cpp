@@ -231,7 +231,7 @@ std::optional<FileError> ReadMatrixFile(const std::string& path, TMatrix& into) 
 
 std::optional<FileError> WriteMatrixFile(const std::string& path, const TMatrix& m) {
     if (m.Rows * m.Cols == 0) {
-        return Fail(FileErrorKind::Other, NoMatrixText);
+        return Fail(FileErrorKind::NoMatrix, NoMatrixText);
     }
     std::vector<char> bytes;
     if (auto error = Encode(m, bytes)) {

@@ -13,10 +13,13 @@
 // length ignored.
 namespace kv {
 
+// The kind of a failure is how the editor shows it.
 enum class FileErrorKind {
-    NoSuchFile,   // nothing of that name, or a folder
-    CannotCreate, // the file to be saved could not be created
-    Other,        // every other failure: short file, bad count, I/O error ...
+    NoSuchFile,   // nothing of that name, or a folder: a plain message
+    NoMatrix,     // nothing to save: the save's own message box
+    CannotCreate, // the file to be saved could not be created: the save's own message box
+    Other,        // every other failure (short file, bad count, I/O error ...): the
+                  // application's error box
 };
 
 struct FileError {
@@ -69,7 +72,7 @@ std::optional<FileError> ReadMatrixFile(const std::string& path, TMatrix& into);
 
 // Writes the Rows x Cols part of m. The checks come first, in this order, and
 // a refusal touches no file:
-//   Other        NoMatrixText: Rows * Cols == 0;
+//   NoMatrix     NoMatrixText: Rows * Cols == 0;
 //   Other        RangeCheckText: a count above 100, or an element outside
 //                MinFileElement..MaxFileElement;
 //   Other        NoFileNameText: an empty path.

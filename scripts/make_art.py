@@ -1,12 +1,20 @@
 #!/usr/bin/env python3
 """Draws the program's pictures into resources/.
 
-The ten 16 x 16 command pictures and the window icon are pixel art, drawn
-here shape by shape and written as PNG with the standard library alone, so
-every pixel is the one intended. The application icon and the 300 x 300 about
-logo are drawn with ImageMagick (convert), which needs the Liberation fonts.
+The ten 16 x 16 command pictures and the view windows' icon are pixel art,
+drawn here shape by shape and written as PNG with the standard library alone,
+so every pixel is the one intended. The 300 x 300 about logo is drawn with
+ImageMagick (convert), which needs the Liberation fonts.
 
-    scripts/make_art.py          writes resources/icons/*.png, resources/images/logo.jpg
+The application icon has one source, an SVG written here with its letter as a
+path (no font), from which rsvg-convert renders the hicolor PNGs; the 64-pixel
+one is also the window icon (an alias in resources/kvilon.qrc).
+
+    scripts/make_art.py          writes all of the above
+    scripts/make_art.py --icons  writes the application icon only
+                                 (resources/desktop/icons/hicolor/)
+
+scripts/setup.sh --art installs what this script runs.
 """
 
 import os
@@ -18,6 +26,9 @@ import zlib
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ICONS = os.path.join(ROOT, "resources", "icons")
 IMAGES = os.path.join(ROOT, "resources", "images")
+HICOLOR = os.path.join(ROOT, "resources", "desktop", "icons", "hicolor")
+APP_ID = "io.github.kvilon.Kvilon"
+APP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 CLEAR = (0, 0, 0, 0)
 
@@ -180,12 +191,6 @@ COMMANDS = [
 ]
 
 
-def convert(*args):
-    # No dates in the files, so that a rerun changes nothing.
-    subprocess.run(["convert", *args[:-1], "-define", "png:exclude-chunks=date,time",
-                    "-strip", args[-1]], check=True)
-
-
 def font(name):
     for folder in ("/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/liberation"):
         path = os.path.join(folder, name)
@@ -200,18 +205,43 @@ def bracket(tip, spine, top, bottom):
         tip, top, spine, top, spine, top, spine, bottom, spine, bottom, tip, bottom)
 
 
-def app_icon(path, size):
-    s = size / 64.0
-    bold = font("LiberationSans-Bold.ttf")
-    convert("-size", "%dx%d" % (size, size), "xc:none",
-            "-fill", "#1f4fa8", "-stroke", "#0f2a5c", "-strokewidth", str(max(1, 2 * s)),
-            "-draw", "roundrectangle %g,%g %g,%g %g,%g" % (2 * s, 2 * s, 61 * s, 61 * s, 12 * s, 12 * s),
-            "-stroke", "white", "-strokewidth", str(4 * s), "-fill", "none",
-            "-draw", bracket(22 * s, 13 * s, 12 * s, 52 * s),
-            "-draw", bracket(42 * s, 51 * s, 12 * s, 52 * s),
-            "-stroke", "none", "-fill", "#ffd54a", "-font", bold, "-pointsize", str(34 * s),
-            "-gravity", "center", "-annotate", "+0+%g" % (1 * s), "K",
-            path)
+# The application icon on a 64-unit grid: a blue tile, a matrix's square
+# brackets and a bold K between them. The strokes are 4 units wide and their
+# edges fall on multiples of 4, so that at 16 pixels each is one whole pixel
+# rather than two blurred halves.
+APP_ICON_SVG = """<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
+  <title>Kvilon</title>
+  <rect x="1" y="1" width="62" height="62" rx="12" ry="12"
+        fill="#1f4fa8" stroke="#0f2a5c" stroke-width="2"/>
+  <g fill="none" stroke="#ffffff" stroke-width="4" stroke-linecap="butt" stroke-linejoin="miter">
+    <polyline points="24,14 14,14 14,50 24,50"/>
+    <polyline points="40,14 50,14 50,50 40,50"/>
+  </g>
+  <path fill="#ffd54a" d="M %s Z"/>
+</svg>
+"""
+
+# The K as an outline, so that no renderer needs a font: stem, arm, leg.
+LETTER_K = [(20, 20), (28, 20), (28, 30), (35.5, 20), (44, 20), (35, 31),
+            (44, 44), (35.5, 44), (30, 35.5), (28, 38), (28, 44), (20, 44)]
+
+
+def app_icon_svg():
+    return APP_ICON_SVG % " L ".join("%g,%g" % p for p in LETTER_K)
+
+
+def app_icons():
+    scalable = os.path.join(HICOLOR, "scalable", "apps")
+    os.makedirs(scalable, exist_ok=True)
+    svg = os.path.join(scalable, APP_ID + ".svg")
+    with open(svg, "w", encoding="utf-8") as f:
+        f.write(app_icon_svg())
+    for size in APP_ICON_SIZES:
+        folder = os.path.join(HICOLOR, "%dx%d" % (size, size), "apps")
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o",
+                        os.path.join(folder, APP_ID + ".png"), svg], check=True)
 
 
 def logo(path):
@@ -233,12 +263,14 @@ def logo(path):
 
 
 def main():
+    app_icons()
+    if sys.argv[1:] == ["--icons"]:
+        return
     os.makedirs(ICONS, exist_ok=True)
     os.makedirs(IMAGES, exist_ok=True)
     for name, draw in COMMANDS:
         draw().write_png(os.path.join(ICONS, name))
     view_window().write_png(os.path.join(ICONS, "view.png"))
-    app_icon(os.path.join(ICONS, "kvilon.png"), 64)
     logo(os.path.join(IMAGES, "logo.jpg"))
 
 

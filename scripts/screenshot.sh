@@ -30,12 +30,23 @@ set -euo pipefail
 program=$1 out=$2 settle=$3 conf=$4
 ALSA_CONFIG_PATH=$conf "$program" &
 pid=$!
+shown=no
 for _ in $(seq 1 100); do
     if xwininfo -root -tree 2>/dev/null | grep -q '"KVILON"'; then
+        shown=yes
+        break
+    fi
+    if ! kill -0 "$pid" 2>/dev/null; then
         break
     fi
     sleep 0.2
 done
+if [[ $shown != yes ]]; then
+    echo "screenshot: the window \"KVILON\" never appeared; no picture taken" >&2
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    exit 1
+fi
 sleep "$settle"
 import -window root "$out"
 kill "$pid"

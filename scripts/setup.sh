@@ -2,19 +2,29 @@
 # Installs what the project needs from Debian's packages, only what is missing.
 #   scripts/setup.sh              build and test dependencies
 #   scripts/setup.sh --screenshot also Xvfb and ImageMagick for scripts/screenshot.sh
+#   scripts/setup.sh --art        also what scripts/make_art.py runs (rsvg-convert, ImageMagick)
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
-    libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-dev libflint-dev
     libasound2-dev
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev # the fuzz targets
+    util-linux # setpriv: the file tests' permission cases run as nobody under root
     fonts-liberation fonts-dejavu-core fonts-comic-neue
+    desktop-file-utils appstream shared-mime-info libxml2-utils dpkg-dev
 )
-if [[ "${1:-}" == "--screenshot" ]]; then
-    packages+=(xvfb xauth imagemagick x11-utils)
-fi
+for option in "$@"; do
+    case $option in
+    --screenshot) packages+=(xvfb xauth imagemagick x11-utils) ;;
+    --art) packages+=(python3 librsvg2-bin imagemagick) ;;
+    *)
+        echo "setup: unknown option $option" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,13 +1,15 @@
 #include "K_Dialog.h"
 
-#include "Unit6.h"
-#include "core/arithmetic.h"
-#include "core/numtext.h"
-#include "core/workspace.h"
-#include "forms.h"
+#include "convert.h"
 #include "messages.h"
 
+#include "core/arithmetic.h"
+#include "core/fields.h"
+#include "core/workspace.h"
+
 #include <QKeyEvent>
+
+#include <variant>
 
 Tk_DialogForm::Tk_DialogForm(QWidget* parent) : QDialog(parent) {
     ui.setupUi(this);
@@ -21,22 +23,26 @@ Tk_DialogForm::Tk_DialogForm(QWidget* parent) : QDialog(parent) {
 
 Tk_DialogForm::~Tk_DialogForm() = default;
 
+void Tk_DialogForm::Execute(kv::ui::ScalarSource source) {
+    (source == kv::ui::ScalarSource::A ? ui.RadioButton1 : ui.RadioButton2)->setChecked(true);
+    exec();
+}
+
 void Tk_DialogForm::Button1Click() {
-    const auto k = kv::ReadInteger(ui.Edit1->text().toStdString());
-    if (!k) {
-        kv::ui::messages().error(this, QStringLiteral("Число k записано с ошибкой"));
+    const auto k = kv::ReadScalar(kv::ui::ss(ui.Edit1->text()));
+    if (const auto* refusal = std::get_if<kv::Refusal>(&k)) {
+        kv::ui::showRefusal(this, *refusal);
         return;
     }
     if (!ui.RadioButton1->isChecked() && !ui.RadioButton2->isChecked()) {
         return;
     }
     const kv::TMatrix& source = ui.RadioButton1->isChecked() ? kv::MatA : kv::MatB;
-    if (const auto refusal = kv::ScaleInto(source, *k, kv::MatC)) {
+    if (const auto refusal = kv::ScaleInto(source, std::get<std::int32_t>(k), kv::MatC)) {
         kv::ui::showRefusal(this, *refusal);
         return;
     }
-    Form6->ShowInFront();
-    Form6->ShowMat();
+    kv::ui::showWritten(kv::MatC);
     accept();
 }
 

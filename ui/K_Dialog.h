@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms.h"
+
 #include "ui_K_Dialog.h"
 
 #include <QDialog>
@@ -13,6 +15,10 @@ public:
     explicit Tk_DialogForm(QWidget* parent = nullptr);
     ~Tk_DialogForm() override;
 
+    // The commands "k * A" and "k * B": the source chosen, then the dialog run
+    // modally until OK succeeds or it is closed.
+    void Execute(kv::ui::ScalarSource source);
+
     // OK: refused (a message, the dialog stays open) or C := k * source, the
     // view of C laid out in front and the dialog closed.
     void Button1Click();
@@ -21,11 +27,12 @@ public:
     // A character typed into the k field: Enter (13) runs OK.
     void Edit1KeyPress(QChar& key);
 
-    Ui::Tk_DialogForm ui;
-
 protected:
     // Neither button is the default nor the cancel button: Esc does nothing,
     // and Enter acts only inside the k field.
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Ui::Tk_DialogForm ui;
 };

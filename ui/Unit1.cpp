@@ -1,43 +1,20 @@
 #include "Unit1.h"
 
-#include "K_Dialog.h"
-#include "Unit2.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "Unit6.h"
-#include "Unit7.h"
-#include "Unit8.h"
 #include "application.h"
-#include "core/arithmetic.h"
-#include "core/workspace.h"
+#include "convert.h"
 #include "files/filename.h"
 #include "forms.h"
 #include "help.h"
 #include "messages.h"
 #include "sound.h"
-#include "subwindow.h"
+
+#include "core/arithmetic.h"
+#include "core/workspace.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QToolButton>
-
-TForm1* Form1 = nullptr;
-TForm4* Form4 = nullptr;
-TForm5* Form5 = nullptr;
-TForm6* Form6 = nullptr;
-TForm7* Form7 = nullptr;
-TForm8* Form8 = nullptr;
-Tk_DialogForm* k_DialogForm = nullptr;
-
-namespace {
-
-const QString TooManyEditors =
-    QStringLiteral("Создано уже 300 окон редактора матриц — больше в этом сеансе создать нельзя. "
-                   "Чтобы открыть новую матрицу, перезапустите программу.");
-
-} // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ui.setupUi(this);
@@ -119,25 +96,18 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-bool TForm1::refuseAnotherEditor() {
-    if (kv::EditorCount < kv::CellCount) {
-        return false;
-    }
-    kv::ui::messages().warning(this, TooManyEditors);
-    return true;
-}
-
 void TForm1::N2Click() {
-    if (refuseAnotherEditor()) {
+    if (const auto refusal = kv::ReserveEditor(std::nullopt)) {
+        kv::ui::showRefusal(this, *refusal);
         return;
     }
-    kv::OpenOnCreate = false;
-    ++kv::EditorCount;
-    TForm2::Create(mdiArea());
+    kv::ui::createEditor();
 }
 
 void TForm1::N4Click() {
-    if (refuseAnotherEditor()) {
+    // Refused before the dialog is shown: no file is asked for in vain.
+    if (const auto refusal = kv::EditorLimitRefusal()) {
+        kv::ui::showRefusal(this, *refusal);
         return;
     }
     const auto name = kv::ui::messages().openFile(this, QStringLiteral("Открыть матрицу"),
@@ -145,10 +115,11 @@ void TForm1::N4Click() {
     if (!name) {
         return;
     }
-    kv::OpenFileName = kv::NativeName(*name);
-    kv::OpenOnCreate = true;
-    ++kv::EditorCount;
-    TForm2::Create(mdiArea());
+    if (const auto refusal = kv::ReserveEditor(kv::NativeName(*name))) {
+        kv::ui::showRefusal(this, *refusal);
+        return;
+    }
+    kv::ui::createEditor();
 }
 
 void TForm1::N5Click() {
@@ -161,8 +132,7 @@ void TForm1::runOperation(Operation op) {
         kv::ui::showRefusal(this, *refusal);
         return;
     }
-    Form6->ShowInFront();
-    Form6->ShowMat();
+    kv::ui::showWritten(kv::MatC);
 }
 
 void TForm1::AB1Click() {
@@ -182,29 +152,15 @@ void TForm1::BA2Click() {
 }
 
 void TForm1::kA1Click() {
-    k_DialogForm->ui.RadioButton1->setChecked(true);
-    k_DialogForm->exec();
+    kv::ui::runScalarDialog(kv::ui::ScalarSource::A);
 }
 
 void TForm1::kB1Click() {
-    k_DialogForm->ui.RadioButton2->setChecked(true);
-    k_DialogForm->exec();
+    kv::ui::runScalarDialog(kv::ui::ScalarSource::B);
 }
 
 void TForm1::N9Click() {
-    // Its frame has a close box only, so once minimised by closing it offers
-    // no way back of its own: the command restores it.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(Form8->parentWidget())) {
-        if (sub->isMinimized()) {
-            sub->showNormal();
-        }
-        sub->show();
-        sub->raise();
-        mdiArea()->setActiveSubWindow(sub);
-    } else {
-        Form8->show();
-        Form8->raise();
-    }
+    kv::ui::showLinearSystem();
 }
 
 // The assignments copy whole records and lay nothing out: the target's view
@@ -229,13 +185,13 @@ void TForm1::B4Click() {
 }
 
 void TForm1::A1Click() {
-    Form4->ShowInFront();
+    kv::ui::showView(kv::MatA);
 }
 void TForm1::B1Click() {
-    Form5->ShowInFront();
+    kv::ui::showView(kv::MatB);
 }
 void TForm1::N10Click() {
-    Form6->ShowInFront();
+    kv::ui::showView(kv::MatC);
 }
 
 void TForm1::N12Click() {
@@ -243,9 +199,7 @@ void TForm1::N12Click() {
 }
 
 void TForm1::N13Click() {
-    Form7->show();
-    Form7->raise();
-    Form7->activateWindow();
+    kv::ui::showAbout();
 }
 
 void TForm1::ToolButton1Click() {
@@ -277,54 +231,4 @@ void TForm1::ToolButton10Click() {
 }
 void TForm1::ToolButton11Click() {
     N9Click();
-}
-
-void CreateWindows() {
-    Form1 = new TForm1();
-    Form4 = new TForm4();
-    Form4->Attach(Form1->mdiArea());
-    Form5 = new TForm5();
-    Form5->Attach(Form1->mdiArea());
-    Form6 = new TForm6();
-    Form6->Attach(Form1->mdiArea());
-    Form7 = new TForm7();
-    Form7->setAttribute(Qt::WA_QuitOnClose, false);
-    Form8 = new TForm8();
-    QMdiSubWindow* system = kv::ui::addFixedSubWindow(
-        Form1->mdiArea(), Form8,
-        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    system->move(kv::ui::cascadePlace(Form1->mdiArea(), system));
-    system->show();
-    k_DialogForm = new Tk_DialogForm();
-    k_DialogForm->setAttribute(Qt::WA_QuitOnClose, false);
-    Form1->show();
-}
-
-void DestroyWindows() {
-    kv::ui::destroyHelpWindow();
-    delete k_DialogForm;
-    k_DialogForm = nullptr;
-    delete Form7;
-    Form7 = nullptr;
-    if (Form1 != nullptr) {
-        // The child windows go one by one, each pointer cleared as its window
-        // goes, so that nothing reaches a window half destroyed.
-        const auto take = [](auto*& form) {
-            if (form != nullptr) {
-                QWidget* frame = form->parentWidget() != nullptr ? form->parentWidget() : form;
-                form = nullptr;
-                delete frame;
-            }
-        };
-        take(Form8);
-        take(Form6);
-        take(Form5);
-        take(Form4);
-        const auto editors = Form1->mdiArea()->subWindowList();
-        for (QMdiSubWindow* sub : editors) {
-            delete sub;
-        }
-    }
-    delete Form1;
-    Form1 = nullptr;
 }

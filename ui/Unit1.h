@@ -66,23 +66,14 @@ public:
     void ToolButton10Click();
     void ToolButton11Click();
 
-    Ui::TForm1 ui;
-
 protected:
     // Runs FormClose.
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Ui::TForm1 ui;
+
     using Operation = std::optional<kv::Refusal> (*)(const kv::TMatrix&, const kv::TMatrix&,
                                                      kv::TMatrix&);
     void runOperation(Operation op);
-    // The 300 storage cells bound the editors of one run.
-    bool refuseAnotherEditor();
 };
-
-// Creates the seven fixed windows in their order (Form1, Form4, Form5, Form6,
-// Form7, Form8, k_DialogForm), the four child windows shown in the frame and
-// the frame itself shown last.
-void CreateWindows();
-// Deletes them all, the editors with the frame, and clears the pointers.
-void DestroyWindows();

@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "convert.h"
 #include "fitfont.h"
 #include "forms.h"
 #include "messages.h"
@@ -7,14 +8,13 @@
 
 #include "core/determinant.h"
 #include "core/entry.h"
+#include "core/fields.h"
+#include "core/handover.h"
 #include "core/layout.h"
 #include "core/numtext.h"
 #include "core/workspace.h"
 #include "files/filename.h"
 #include "files/matrixfile.h"
-
-#include "Unit4.h"
-#include "Unit5.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -25,13 +25,15 @@
 #include <algorithm>
 #include <exception>
 #include <initializer_list>
+#include <variant>
+#include <vector>
 
 using kv::ui::Answer;
 using kv::ui::Buttons;
 using kv::ui::messages;
-
-TForm2* TForm2::owner_ = nullptr;
-bool TForm2::creating_ = false;
+using kv::ui::pixelFont;
+using kv::ui::qs;
+using kv::ui::ss;
 
 namespace {
 
@@ -42,21 +44,22 @@ constexpr int TextPixels = 13;
 
 const QString OpenTitle = QStringLiteral("Открыть матрицу");
 const QString OpenFilter = QStringLiteral("Файлы \"Kvilon 2.0\" (*.kv)");
+
 const QString SaveCaption = QStringLiteral("Ошибка сохранения");
+// The inverse command's boxes: its refusals under InverseErrorCaption, the
+// question with Yes, No and Cancel (Yes: the adjugate, the divisor shown
+// apart; No: the whole parts; Cancel: nothing changes), then the divisor.
+const QString InverseErrorCaption = QStringLiteral("Ошибка расчета обратной матрицы");
+const QString InverseQuestionCaption = QStringLiteral("Предупреждение");
+const QString InverseQuestion =
+    QStringLiteral("Эта операция может вызвать появление дробей в матрице, что не поддерживается "
+                   "этой программой. Значения будут взяты по целой части. Записать делитель "
+                   "отдельно ?");
+const QString DivisorCaption = QStringLiteral("Делитель, Коэффициент");
 
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string ss(const QString& s) {
-    return s.toStdString();
-}
-
-QFont pixelFont(const QString& family, int pixels, QFont::StyleHint hint) {
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setStyleHint(hint);
-    return f;
-}
+// MatWork's hand-over between the editors, and the editors alive, by cell.
+kv::WorkHandOver handOver(kv::MatWork, kv::MatCells, kv::CellIndex);
+std::vector<TForm2*> editors;
 
 // A command that meets a range error or another failure it does not handle
 // stops where it is; the user reads the failure in the application's error
@@ -66,18 +69,29 @@ void guarded(F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        messages().appError(kv::ui::errorBoxText(QString::fromUtf8(e.what())));
+        messages().appError(kv::ui::errorBoxText(qs(e.what())));
     }
 }
 
-// The integer rule of a field, silent: nullopt unless well formed and 1..100.
+// The index rule of a field, silent: nullopt where it would refuse.
 std::optional<int> indexIn(const QLineEdit* field) {
-    const auto v = kv::ReadInteger(ss(field->text()));
-    if (!v || *v < 1 || *v > kv::MaxDim) {
-        return std::nullopt;
+    const auto v = kv::ReadIndex(ss(field->text()), kv::IndexField::Row);
+    if (const int* i = std::get_if<int>(&v)) {
+        return *i;
     }
-    return *v;
+    return std::nullopt;
 }
+
+// While an editor is created, the area's reports must not move MatWork.
+class Creating {
+public:
+    Creating() {
+        guarded([] { handOver.beginCreate(); });
+    }
+    ~Creating() { handOver.endCreate(); }
+    Creating(const Creating&) = delete;
+    Creating& operator=(const Creating&) = delete;
+};
 
 } // namespace
 
@@ -124,40 +138,52 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
     connect(ui.BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
 
     FormCreate();
+    editors.push_back(this);
 }
 
 TForm2::~TForm2() {
     // The area may still report activations while the QWidget part goes away.
     disconnect(areaConnection_);
-    if (owner_ == this) {
-        guarded([this] { store(); });
-        owner_ = nullptr;
+    std::erase(editors, this);
+    guarded([this] { handOver.close(cell_); });
+}
+
+TForm2* TForm2::owner() {
+    const int cell = handOver.owner();
+    for (TForm2* e : editors) {
+        if (cell != 0 && e->cell_ == cell) {
+            return e;
+        }
     }
+    return nullptr;
 }
 
 void TForm2::applyFonts() {
+    const auto font = [](const QString& family, int pixels, QFont::StyleHint hint) {
+        return pixelFont({family}, pixels, hint);
+    };
     const auto sans = QFont::SansSerif;
     const auto mono = QFont::Monospace;
-    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, sans));
-    ui.Edit1->setFont(pixelFont(QStringLiteral("Courier New"), 11, mono));
+    setFont(font(QStringLiteral("MS Sans Serif"), 11, sans));
+    ui.Edit1->setFont(font(QStringLiteral("Courier New"), 11, mono));
     for (QWidget* w : std::initializer_list<QWidget*>{ui.Edit2, ui.Edit3, ui.Edit4, ui.Edit5,
                                                       ui.Label1, ui.Label3}) {
-        w->setFont(pixelFont(QStringLiteral("Arial"), 11, sans));
+        w->setFont(font(QStringLiteral("Arial"), 11, sans));
     }
-    ui.RichEdit1->setFont(pixelFont(QStringLiteral("Courier New"), TextPixels, mono));
+    ui.RichEdit1->setFont(font(QStringLiteral("Courier New"), TextPixels, mono));
     for (QPushButton* b : {ui.Button3, ui.Button4, ui.Button5, ui.Button6}) {
-        b->setFont(pixelFont(QStringLiteral("Courier"), 9, mono));
+        b->setFont(font(QStringLiteral("Courier"), 9, mono));
     }
     // The pictures of the font and inverse buttons are Wingdings characters on
     // the original platform; here they are their Unicode equivalents, in a
     // font that carries them.
-    ui.Button1->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 11, sans));
-    ui.Button2->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 11, sans));
-    ui.Button8->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 16, sans));
+    ui.Button1->setFont(font(QStringLiteral("DejaVu Sans"), 11, sans));
+    ui.Button2->setFont(font(QStringLiteral("DejaVu Sans"), 11, sans));
+    ui.Button8->setFont(font(QStringLiteral("DejaVu Sans"), 16, sans));
     for (QWidget* w :
          std::initializer_list<QWidget*>{ui.ModeRB0, ui.ModeRB1, ui.Edit6, ui.Edit7, ui.Button7,
                                          ui.BitBtn1, ui.BitBtn2, ui.Edit8, ui.Edit9}) {
-        w->setFont(pixelFont(QStringLiteral("Arial"), 9, sans));
+        w->setFont(font(QStringLiteral("Arial"), 9, sans));
     }
 }
 
@@ -165,12 +191,7 @@ TForm2* TForm2::Create(QMdiArea* area) {
     // While the new editor is created no editor is active: reports of the area
     // (a message box during the create-time open, the new child being added)
     // must not move MatWork.
-    const bool wasCreating = creating_;
-    creating_ = true;
-    if (owner_ != nullptr) {
-        owner_->FormDeactivate();
-        owner_ = nullptr;
-    }
+    auto creating = std::make_optional<Creating>();
     auto* form = new TForm2;
     form->sub_ = kv::ui::addFixedSubWindow(
         area, form,
@@ -179,7 +200,7 @@ TForm2* TForm2::Create(QMdiArea* area) {
     form->sub_->setAttribute(Qt::WA_DeleteOnClose);
     form->areaConnection_ =
         connect(area, &QMdiArea::subWindowActivated, form, &TForm2::areaActivated);
-    creating_ = wasCreating;
+    creating.reset();
 
     form->sub_->show();
     area->setActiveSubWindow(form->sub_);
@@ -199,39 +220,15 @@ void TForm2::FormCreate() {
 }
 
 void TForm2::areaActivated(QMdiSubWindow* w) {
-    if (creating_) {
-        return;
-    }
-    if (w != nullptr && w == sub_) {
-        FormActivate();
-    } else {
-        FormDeactivate();
-    }
+    guarded([this, w] { handOver.report(cell_, w != nullptr && w == sub_); });
 }
 
 void TForm2::FormActivate() {
-    if (owner_ == this) {
-        return;
-    }
-    guarded([this] {
-        if (owner_ != nullptr) {
-            owner_->FormDeactivate();
-        }
-        owner_ = nullptr;
-        kv::CellIndex = cell_;
-        kv::MatWork = kv::MatCells[cell_];
-        owner_ = this;
-    });
+    guarded([this] { handOver.activate(cell_); });
 }
 
 void TForm2::FormDeactivate() {
-    if (owner_ == this) {
-        guarded([this] { store(); });
-    }
-}
-
-void TForm2::store() {
-    kv::MatCells[cell_] = kv::MatWork;
+    guarded([this] { handOver.deactivate(cell_); });
 }
 
 void TForm2::ShowMat() {
@@ -261,41 +258,32 @@ void TForm2::Get_Trans(const kv::TMatrix& m, kv::TMatrix& r) {
     kv::Get_Trans(m, r);
 }
 
-// The number of a size or element field, by the integer rule and within
-// 1..100; otherwise the message of its kind (i for rows, j for columns).
-std::optional<int> TForm2::readIndex(const QLineEdit* field, bool rows) {
-    const QString name =
-        rows ? QStringLiteral("Значение i (строка)") : QStringLiteral("Значение j (столбец)");
-    const auto v = kv::ReadInteger(ss(field->text()));
-    if (!v) {
-        messages().error(this, name + QStringLiteral(" введено с ошибкой"));
+// The number of a size or element field by the index rule; otherwise its
+// refusal is shown.
+std::optional<int> TForm2::readIndex(const QLineEdit* field, kv::IndexField kind) {
+    const auto v = kv::ReadIndex(ss(field->text()), kind);
+    if (const auto* refusal = std::get_if<kv::Refusal>(&v)) {
+        kv::ui::showRefusal(this, *refusal);
         return std::nullopt;
     }
-    if (*v < 1) {
-        messages().error(this, name + QStringLiteral(" должно быть больше 0"));
-        return std::nullopt;
-    }
-    if (*v > kv::MaxDim) {
-        messages().error(this, name + QStringLiteral(" не должно превосходить 100"));
-        return std::nullopt;
-    }
-    return *v;
+    return std::get<int>(v);
 }
 
 // Rows field (Edit1) and columns field (Edit2).
-void TForm2::sizeRule(QLineEdit* field, bool rows) {
-    if (const auto v = readIndex(field, rows)) {
-        (rows ? kv::MatWork.Rows : kv::MatWork.Cols) = static_cast<std::uint8_t>(*v);
+void TForm2::sizeRule(QLineEdit* field, kv::IndexField kind) {
+    if (const auto v = readIndex(field, kind)) {
+        (kind == kv::IndexField::Row ? kv::MatWork.Rows : kv::MatWork.Cols) =
+            static_cast<std::uint8_t>(*v);
         ShowMat();
     }
 }
 
 void TForm2::Edit1Change() {
-    guarded([this] { sizeRule(ui.Edit1, true); });
+    guarded([this] { sizeRule(ui.Edit1, kv::IndexField::Row); });
 }
 
 void TForm2::Edit2Change() {
-    guarded([this] { sizeRule(ui.Edit2, false); });
+    guarded([this] { sizeRule(ui.Edit2, kv::IndexField::Column); });
 }
 
 // Element row field (Edit3, row == true) or column field (Edit4): the field's
@@ -303,7 +291,7 @@ void TForm2::Edit2Change() {
 void TForm2::elementRule(bool row) {
     QLineEdit* own = row ? ui.Edit3 : ui.Edit4;
     QLineEdit* other = row ? ui.Edit4 : ui.Edit3;
-    const auto v = readIndex(own, row);
+    const auto v = readIndex(own, row ? kv::IndexField::Row : kv::IndexField::Column);
     if (!v) {
         return;
     }
@@ -327,9 +315,9 @@ void TForm2::Edit4Change() {
 
 void TForm2::Edit5Change() {
     guarded([this] {
-        const auto v = kv::ReadInteger(ss(ui.Edit5->text()));
-        if (!v) {
-            messages().error(this, QStringLiteral("Значение элемента задано с ошибкой"));
+        const auto v = kv::ReadElement(ss(ui.Edit5->text()));
+        if (const auto* refusal = std::get_if<kv::Refusal>(&v)) {
+            kv::ui::showRefusal(this, *refusal);
             return;
         }
         const auto i = indexIn(ui.Edit3);
@@ -337,7 +325,7 @@ void TForm2::Edit5Change() {
         if (!i || !j) {
             return;
         }
-        kv::MatWork.at(*i, *j) = *v;
+        kv::MatWork.at(*i, *j) = std::get<std::int32_t>(v);
         ShowMat();
     });
 }
@@ -394,18 +382,12 @@ void TForm2::Button4Click() {
 
 void TForm2::Button5Click() {
     kv::MatA = kv::MatWork;
-    if (Form4 != nullptr) {
-        Form4->ShowInFront();
-        Form4->ShowMat();
-    }
+    kv::ui::showWritten(kv::MatA);
 }
 
 void TForm2::Button6Click() {
     kv::MatB = kv::MatWork;
-    if (Form5 != nullptr) {
-        Form5->ShowInFront();
-        Form5->ShowMat();
-    }
+    kv::ui::showWritten(kv::MatB);
 }
 
 void TForm2::Button7Click() {
@@ -425,12 +407,12 @@ void TForm2::Button8Click() {
         // The matrix as it was asked about: the divisor and the result belong to it.
         const kv::TMatrix m = kv::MatWork;
         if (const auto refusal = kv::InverseRefusal(m)) {
-            messages().box(this, qs(refusal->text), qs(kv::InverseErrorCaption), Buttons::Ok);
+            messages().box(this, qs(refusal->text), InverseErrorCaption, Buttons::Ok);
             return;
         }
         const std::int32_t d = kv::Get_Det(m);
-        const Answer answer = messages().box(this, qs(kv::InverseQuestion),
-                                             qs(kv::InverseQuestionCaption), Buttons::YesNoCancel);
+        const Answer answer =
+            messages().box(this, InverseQuestion, InverseQuestionCaption, Buttons::YesNoCancel);
         if (answer != Answer::Yes && answer != Answer::No) {
             return;
         }
@@ -439,9 +421,24 @@ void TForm2::Button8Click() {
         if (answer == Answer::Yes) {
             // The divisor comes after the new matrix is on screen.
             ui.RichEdit1->repaint();
-            messages().box(this, qs(kv::DivisorText(d)), qs(kv::DivisorCaption), Buttons::Ok);
+            messages().box(this, qs(kv::DivisorText(d)), DivisorCaption, Buttons::Ok);
         }
     });
+}
+
+void TForm2::showFileError(const kv::FileError& error) {
+    switch (error.kind) {
+    case kv::FileErrorKind::NoSuchFile:
+        messages().plain(this, qs(error.text));
+        return;
+    case kv::FileErrorKind::NoMatrix:
+    case kv::FileErrorKind::CannotCreate:
+        messages().box(this, qs(error.text), SaveCaption, Buttons::Ok);
+        return;
+    case kv::FileErrorKind::Other:
+        break;
+    }
+    messages().appError(kv::ui::errorBoxText(qs(error.text)));
 }
 
 void TForm2::BitBtn1Click() {
@@ -473,11 +470,7 @@ void TForm2::openMatrix() {
     // outside the file's size keeps what MatWork held there.
     kv::TMatrix read = kv::MatWork;
     if (const auto error = kv::ReadMatrixFile(name, read)) {
-        if (error->kind == kv::FileErrorKind::NoSuchFile) {
-            messages().plain(this, QStringLiteral("Файла нет!"));
-        } else {
-            messages().appError(kv::ui::errorBoxText(qs(error->text)));
-        }
+        showFileError(*error);
         return;
     }
     ui.Edit1->setText(qs(kv::NumberText(read.Rows)));
@@ -489,19 +482,10 @@ void TForm2::openMatrix() {
 
 void TForm2::BitBtn2Click() {
     guarded([this] {
-        const kv::TMatrix& m = kv::MatWork;
-        if (m.Rows * m.Cols == 0) {
-            messages().box(this, qs(kv::NoMatrixText), SaveCaption, Buttons::Ok);
-            return;
-        }
         // The name exactly as typed. The writer checks every element before it
         // touches a file and replaces an existing one only when all is written.
-        if (const auto error = kv::WriteMatrixFile(kv::NativeName(ui.Edit8->text()), m)) {
-            if (error->kind == kv::FileErrorKind::CannotCreate) {
-                messages().box(this, qs(error->text), SaveCaption, Buttons::Ok);
-            } else {
-                messages().appError(kv::ui::errorBoxText(qs(error->text)));
-            }
+        if (const auto error = kv::WriteMatrixFile(kv::NativeName(ui.Edit8->text()), kv::MatWork)) {
+            showFileError(*error);
         }
     });
 }

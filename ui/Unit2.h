@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fields.h"
 #include "core/matrix.h"
 
 #include "ui_Unit2.h"
@@ -10,25 +11,24 @@
 #include <cstdint>
 #include <optional>
 
+namespace kv {
+struct FileError;
+}
+
 class QLabel;
 class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
 
 // The matrix editor. Each editor owns one storage cell of MatCells for the
-// whole run; the active one works on the shared MatWork.
-//
-// The hand-over of MatWork is explicit: at most one editor, the owner, has its
-// matrix loaded in MatWork (its cell number is then CellIndex). Only the owner
-// ever stores MatWork back into its cell, and an editor that becomes active
-// loads its cell only when it is not the owner already. So every activation and
-// deactivation report may arrive any number of times, in any order, and a
-// message box over the active editor has no net effect.
+// whole run; the active one works on the shared MatWork. Who holds MatWork is
+// the rule of kv::WorkHandOver (core/handover.h): the editor only forwards its
+// activations, deactivations, its creation and its end to it.
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
     // The whole creation of a new editor (the new and open commands of the
-    // main window, after they raised EditorCount and set OpenOnCreate): the
+    // main window, after kv::ReserveEditor raised EditorCount): the
     // owner stores its matrix and gives up MatWork, the new editor takes
     // EditorCount as its cell (opening OpenFileName when OpenOnCreate is set),
     // then it is shown in the area as a fixed-size child and activated.
@@ -40,7 +40,7 @@ public:
     int cell() const { return cell_; }
     QMdiSubWindow* subWindow() const { return sub_; }
     // The editor whose matrix MatWork holds, or nullptr.
-    static TForm2* owner() { return owner_; }
+    static TForm2* owner();
 
     // Lays MatWork out in the text area and its Max/Min text in the panel; for
     // a matrix that does not exist the text area says so and the panel keeps
@@ -79,8 +79,7 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
 
-    // The controls, for the tests and the screenshots.
-    Ui::TForm2 ui;
+    // The status panel, for the tests and the screenshots.
     QLabel* panel() const { return panel_; }
 
 private:
@@ -88,20 +87,19 @@ private:
 
     void FormCreate();
     void areaActivated(QMdiSubWindow* w);
-    void store();
-    std::optional<int> readIndex(const QLineEdit* field, bool rows);
-    void sizeRule(QLineEdit* field, bool rows);
+    std::optional<int> readIndex(const QLineEdit* field, kv::IndexField kind);
+    void sizeRule(QLineEdit* field, kv::IndexField kind);
     void elementRule(bool row);
     void fromSlot(const kv::TMatrix& slot);
     void stepFont(int step);
     void openMatrix();
+    // A failure of the reader or the writer, in the window its kind names.
+    void showFileError(const kv::FileError& error);
     void applyFonts();
 
+    Ui::TForm2 ui;
     int cell_ = 0;
     QMdiSubWindow* sub_ = nullptr;
     QLabel* panel_ = nullptr;
     QMetaObject::Connection areaConnection_;
-
-    static TForm2* owner_;
-    static bool creating_;
 };

@@ -7,6 +7,7 @@ class TForm4 : public TMatView {
     Q_OBJECT
 public:
     explicit TForm4(QWidget* parent = nullptr);
-    // The determinant; the linear-system solver uses this one.
+    // kv::Get_Det(m); the linear-system window does not call it, it solves
+    // through kv::CramerText.
     std::int32_t Get_Det(const kv::TMatrix& m) const;
 };

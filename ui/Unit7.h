@@ -12,5 +12,6 @@ public:
     explicit TForm7(QWidget* parent = nullptr);
     ~TForm7() override;
 
+private:
     Ui::TForm7 ui;
 };

@@ -1,5 +1,6 @@
 #include "Unit8.h"
 
+#include "convert.h"
 #include "fitfont.h"
 #include "messages.h"
 #include "subwindow.h"
@@ -7,7 +8,6 @@
 #include "core/cramer.h"
 #include "core/workspace.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -16,14 +16,6 @@
 #include <variant>
 
 namespace {
-
-QFont pixelFont(const QStringList& families, int pixels, bool bold = false) {
-    QFont f;
-    f.setFamilies(families);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 // The Symbol font's letters, in the order A..Z and a..z.
 const char16_t SymbolUpper[] = u"ΑΒΧΔΕΦΓΗΙϑΚΛΜΝΟΠΘΡΣΤΥςΩΞΨΖ";
@@ -56,18 +48,20 @@ QStyle* toolFrameStyle() {
 TForm8::TForm8(QWidget* parent) : QWidget(parent) {
     ui.setupUi(this);
     setFixedSize(400, 273);
-    setFont(pixelFont({QStringLiteral("MS Sans Serif")}, 11));
-    ui.Label1->setFont(kv::ui::fitted(pixelFont({QStringLiteral("Comic Sans MS")}, 19),
+    setFont(kv::ui::pixelFont({QStringLiteral("MS Sans Serif")}, 11));
+    ui.Label1->setFont(kv::ui::fitted(kv::ui::pixelFont({QStringLiteral("Comic Sans MS")}, 19),
                                       ui.Label1->text(), ui.Label1->width()));
     for (QLabel* l : {ui.Label2, ui.Label3, ui.Label4}) {
-        l->setFont(pixelFont({QStringLiteral("Arial")}, 9));
+        l->setFont(kv::ui::pixelFont({QStringLiteral("Arial")}, 9));
     }
     // No Symbol font here: a serif face of its look, the Greek letters mapped
     // when the text is shown.
     ui.RichEdit1->setFont(
-        pixelFont({QStringLiteral("Nimbus Roman"), QStringLiteral("Liberation Serif"),
-                   QStringLiteral("DejaVu Serif")},
-                  16, true));
+        kv::ui::pixelFont({QStringLiteral("Nimbus Roman"), QStringLiteral("Liberation Serif"),
+                           QStringLiteral("DejaVu Serif")},
+                          16, QFont::AnyStyle, true));
+    // Closing only minimises the window inside the main window.
+    kv::ui::minimiseOnClose(this);
     connect(ui.Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
 }
 
@@ -92,7 +86,7 @@ void TForm8::Button1Click() {
         kv::ui::showRefusal(this, *refusal);
         return;
     }
-    text_ = QString::fromStdString(std::get<std::string>(result));
+    text_ = kv::ui::qs(std::get<std::string>(result));
     ui.RichEdit1->setPlainText(SymbolLook(text_));
 }
 
@@ -107,12 +101,4 @@ bool TForm8::event(QEvent* e) {
         }
     }
     return QWidget::event(e);
-}
-
-void TForm8::closeEvent(QCloseEvent* e) {
-    // Closing only minimises the window inside the main window.
-    e->ignore();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->showMinimized();
-    }
 }

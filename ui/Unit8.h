@@ -26,12 +26,10 @@ public:
     // signs stay.
     static QString SymbolLook(const QString& text);
 
-    Ui::TForm8 ui;
-
 protected:
     bool event(QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
+    Ui::TForm8 ui;
     QString text_;
 };

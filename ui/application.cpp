@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "convert.h"
 #include "messages.h"
 
 #include <QFont>
@@ -56,6 +57,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Kvilon"));
     setApplicationVersion(QStringLiteral("2.0"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/kvilon.png")));
+    // The installed desktop entry's name: a Wayland desktop matches the
+    // windows to the entry, its menu item and its icon by it.
+    setDesktopFileName(QStringLiteral("io.github.kvilon.Kvilon"));
     registerFontSubstitutes();
     // The standard buttons and the file dialog read in Russian like the rest
     // of the program, whatever the user's locale.
@@ -74,7 +78,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        reportEscaped(QString::fromUtf8(e.what()));
+        reportEscaped(qs(e.what()));
     } catch (...) {
         reportEscaped(QStringLiteral("Неизвестная ошибка"));
     }

@@ -7,6 +7,19 @@
 
 namespace kv::ui {
 
+QFont pixelFont(const QStringList& families, int pixels, QFont::StyleHint hint, bool bold) {
+    QFont f;
+    f.setFamilies(families);
+    f.setPixelSize(pixels);
+    if (hint != QFont::AnyStyle) {
+        f.setStyleHint(hint);
+    }
+    if (bold) {
+        f.setBold(true);
+    }
+    return f;
+}
+
 QFont fitted(QFont f, const QString& text, int width) {
     for (int stretch = 100; stretch > 50 && QFontMetrics(f).horizontalAdvance(text) > width;) {
         f.setStretch(--stretch);

@@ -2,10 +2,17 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QPushButton;
 
 namespace kv::ui {
+
+// A font of the window layouts: the first installed of families (a designer's
+// Windows font first, its substitutes registered by the Application), sized
+// in pixels so that the fixed layouts hold whatever the screen's resolution.
+QFont pixelFont(const QStringList& families, int pixels, QFont::StyleHint hint = QFont::AnyStyle,
+                bool bold = false);
 
 // The installed stand-in of a designer's Windows font may run a little wider
 // than the original: f narrowed (down to half its width at most) until text

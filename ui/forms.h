@@ -1,7 +1,11 @@
 #pragma once
 
-// The single instances of the fixed windows, created at start-up by
-// CreateWindows() (Unit1) in this order and kept for the whole run.
+#include "core/matrix.h"
+
+// The registry of the fixed windows: their single instances, created at
+// start-up by CreateWindows() in this order and kept for the whole run, and
+// the few things one window asks of another. A window reaches its siblings
+// only through here, never through their headers.
 class TForm1;
 class TForm4;
 class TForm5;
@@ -17,3 +21,33 @@ extern TForm6* Form6;
 extern TForm7* Form7;
 extern TForm8* Form8;
 extern Tk_DialogForm* k_DialogForm;
+
+// Creates the seven fixed windows in their order (Form1, Form4, Form5, Form6,
+// Form7, Form8, k_DialogForm), the four child windows shown in the frame and
+// the frame itself shown last.
+void CreateWindows();
+// Deletes them all, the editors and the help window with them, and clears the
+// pointers.
+void DestroyWindows();
+
+namespace kv::ui {
+
+// The source of the scalar dialog's product.
+enum class ScalarSource { A, B };
+
+// A slot (MatA, MatB or MatC) was written: its view comes to the front and
+// lays it out. Nothing happens while the views do not exist.
+void showWritten(const TMatrix& slot);
+// The view of a slot to the front, showing what it showed.
+void showView(const TMatrix& slot);
+
+// A new editor in the main window's frame, after ReserveEditor.
+void createEditor();
+// The scalar dialog for C := k * source, run modally.
+void runScalarDialog(ScalarSource source);
+// The linear-system window to the front (restored when minimised).
+void showLinearSystem();
+// The about window, shown and activated.
+void showAbout();
+
+} // namespace kv::ui

@@ -1,5 +1,5 @@
-#include "Unit1.h"
 #include "application.h"
+#include "forms.h"
 
 int main(int argc, char** argv) {
     kv::ui::Application app(argc, argv);

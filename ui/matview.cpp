@@ -4,7 +4,9 @@
 #include "core/layout.h"
 #include "core/numtext.h"
 
-#include <QCloseEvent>
+#include "convert.h"
+#include "subwindow.h"
+
 #include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
@@ -12,44 +14,6 @@
 #include <QStatusBar>
 
 #include <algorithm>
-
-namespace kv::ui {
-
-namespace {
-
-class MinimiseOnClose final : public QObject {
-public:
-    explicit MinimiseOnClose(QObject* parent) : QObject(parent) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close) {
-            event->ignore();
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
-                sub->showMinimized();
-            }
-            return true;
-        }
-        return false;
-    }
-};
-
-QString fromUtf8(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-} // namespace
-
-void minimiseOnClose(QMdiSubWindow* sub) {
-    sub->installEventFilter(new MinimiseOnClose(sub));
-}
-
-QPoint cascadePlace(QMdiArea* area, QMdiSubWindow* sub) {
-    const auto before = static_cast<int>(area->subWindowList(QMdiArea::CreationOrder).indexOf(sub));
-    return {before * CascadeStep, before * CascadeStep};
-}
-
-} // namespace kv::ui
 
 TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
     : QWidget(parent), data_(data), panel0_(new QLabel), panel1_(new QLabel) {
@@ -116,13 +80,13 @@ void TMatView::resizeEvent(QResizeEvent* event) {
 void TMatView::ShowMat() {
     const kv::TMatrix& m = slot();
     if (!m.exists()) {
-        ui.RichEdit1->setPlainText(QString::fromUtf8(kv::NoMatrixText));
+        ui.RichEdit1->setPlainText(kv::ui::qs(kv::NoMatrixText));
         return;
     }
     ShowDet();
     ui.RichEdit1->clear();
-    panel0_->setText(ui.CheckBox1->isChecked() ? kv::ui::fromUtf8(kv::MaxMinText(m)) : QString());
-    ui.RichEdit1->setPlainText(kv::ui::fromUtf8(kv::LayoutText(m)));
+    panel0_->setText(ui.CheckBox1->isChecked() ? kv::ui::qs(kv::MaxMinText(m)) : QString());
+    ui.RichEdit1->setPlainText(kv::ui::qs(kv::LayoutText(m)));
 }
 
 void TMatView::ShowDet() {
@@ -132,7 +96,7 @@ void TMatView::ShowDet() {
     } else if (m.Rows != m.Cols) {
         panel1_->setText(QStringLiteral("Нельзя подсчитать определитель!"));
     } else {
-        panel1_->setText(data_.detLabel + kv::ui::fromUtf8(kv::NumberText(kv::Get_Det(m))));
+        panel1_->setText(data_.detLabel + kv::ui::qs(kv::NumberText(kv::Get_Det(m))));
     }
 }
 
@@ -173,19 +137,5 @@ QMdiSubWindow* TMatView::Attach(QMdiArea* area) {
 }
 
 void TMatView::ShowInFront() {
-    QMdiSubWindow* sub = subWindow();
-    if (sub == nullptr) {
-        show();
-        raise();
-        return;
-    }
-    if (sub->isMinimized()) {
-        sub->showNormal();
-    } else {
-        sub->show();
-    }
-    sub->raise();
-    if (QMdiArea* area = sub->mdiArea()) {
-        area->setActiveSubWindow(sub);
-    }
+    kv::ui::bringToFront(this);
 }

@@ -4,7 +4,6 @@
 
 #include "ui_MatView.h"
 
-#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -30,16 +29,6 @@ struct ViewData {
     QSize outerSize;       // the designed outer size of the child window
     int statusHeight;
 };
-
-// A closed child window of the frame is minimised, not destroyed: the fixed
-// windows live for the whole run and keep what they show.
-void minimiseOnClose(QMdiSubWindow* sub);
-
-// Where a new child window first stands: the fixed windows cascade from the
-// frame's top left, each a title bar lower and further right than the one
-// created before it, so that every caption stays in sight.
-inline constexpr int CascadeStep = 24;
-QPoint cascadePlace(QMdiArea* area, QMdiSubWindow* sub);
 
 } // namespace kv::ui
 
@@ -77,13 +66,12 @@ public:
     // frame when attached).
     QSize outerSize() const;
 
-    Ui::TMatView ui;
-
 protected:
     TMatView(const kv::ui::ViewData& data, QWidget* parent);
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    Ui::TMatView ui;
     kv::ui::ViewData data_;
     QLabel* panel0_;
     QLabel* panel1_;

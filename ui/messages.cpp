@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include "convert.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -75,7 +77,7 @@ void setMessages(Messages* m) {
 }
 
 void showRefusal(QWidget* parent, const kv::Refusal& r) {
-    const QString text = QString::fromStdString(r.text);
+    const QString text = qs(r.text);
     if (r.kind == kv::MsgKind::Warning) {
         messages().warning(parent, text);
     } else {

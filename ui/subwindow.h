@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QPoint>
 #include <Qt>
 
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
 
+// The frames of the child windows of the main window, shared by every window
+// that lives in it.
 namespace kv::ui {
 
 // Adds widget to area as a child window that cannot be resized or maximised:
@@ -15,5 +18,21 @@ QMdiSubWindow* addFixedSubWindow(QMdiArea* area, QWidget* widget, Qt::WindowFlag
 
 // Gives an existing child window the same fixed frame.
 void fixSubWindow(QMdiSubWindow* sub, Qt::WindowFlags flags);
+
+// A closed child window of the frame is minimised, not destroyed: the fixed
+// windows live for the whole run and keep what they show. w is the child
+// window's frame or the widget inside it; a widget outside any frame simply
+// stays open.
+void minimiseOnClose(QWidget* w);
+
+// Where a new child window first stands: the fixed windows cascade from the
+// frame's top left, each a title bar lower and further right than the one
+// created before it, so that every caption stays in sight.
+inline constexpr int CascadeStep = 24;
+QPoint cascadePlace(QMdiArea* area, QMdiSubWindow* sub);
+
+// The child window of w visible (restored when minimised), in front and
+// active; a w outside any frame is shown and raised.
+void bringToFront(QWidget* w);
 
 } // namespace kv::ui

@@ -26,13 +26,7 @@ using kvtest::MatrixOf;
 constexpr bool Optimised = kvtest::OptimisedBuild;
 constexpr int SmallReps = Optimised ? 6 : 1;
 
-unsigned SeedOf(const char* name) {
-    unsigned h = 2166136261u;
-    for (const char* p = name; *p != 0; ++p) {
-        h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
-    }
-    return h;
-}
+using kvtest::SeedOf;
 
 // A * B modulo 2^32, n x n.
 TMatrix WrapProduct(const TMatrix& a, const TMatrix& b, int n) {
@@ -232,14 +226,7 @@ TEST(Inverse, RefusalsInOrder) {
     }
 }
 
-TEST(Inverse, TextsOfTheCommand) {
-    EXPECT_STREQ(kv::InverseErrorCaption, "Ошибка расчета обратной матрицы");
-    EXPECT_STREQ(kv::InverseQuestionCaption, "Предупреждение");
-    EXPECT_STREQ(kv::DivisorCaption, "Делитель, Коэффициент");
-    // The blank before the question mark belongs to the text.
-    EXPECT_EQ(std::string(kv::InverseQuestion),
-              "Эта операция может вызвать появление дробей в матрице, что не поддерживается этой "
-              "программой. Значения будут взяты по целой части. Записать делитель отдельно ?");
+TEST(Inverse, DivisorText) {
     const std::pair<std::int32_t, const char*> rows[] = {
         {-6, "-6, 1/-6"}, {6, "6, 1/6"}, {-2, "-2, 1/-2"},
         {1, "1, 1/1"},    {5, "5, 1/5"}, {INT32_MIN, "-2147483648, 1/-2147483648"},

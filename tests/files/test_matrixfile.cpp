@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <pwd.h>
 
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -109,6 +113,47 @@ std::set<std::string> Listing(const fs::path& dir) {
 
 bool IsRoot() {
     return geteuid() == 0;
+}
+
+// Permissions do not stop root, and the suite runs as root on CI. There the
+// current case runs again in a copy of this program started as the user
+// nobody (setpriv drops every privilege and group), and it passes or fails
+// with the child. The copy lies in a fresh folder that nobody can reach,
+// wherever the build tree is. Skipped, with the reason, only where there is
+// no such user or no setpriv.
+void RunAsNobody() {
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr) {
+        GTEST_SKIP() << "running as root, and there is no user nobody to run this case as";
+    }
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty()) {
+        GTEST_SKIP() << "running as root, and setpriv (util-linux) is not installed";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path copy = fs::path(dir.path().toStdString()) / "test_matrixfile";
+    fs::copy_file(fs::read_symlink("/proc/self/exe"), copy);
+    fs::permissions(dir.path().toStdString(), fs::perms::owner_all | fs::perms::group_read |
+                                                  fs::perms::group_exec | fs::perms::others_read |
+                                                  fs::perms::others_exec);
+
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name =
+        QString::fromStdString(std::string(test->test_suite_name()) + "." + test->name());
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setWorkingDirectory(dir.path());
+    child.start(setpriv,
+                {QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
+                 QStringLiteral("--regid=%1").arg(nobody->pw_gid), QStringLiteral("--clear-groups"),
+                 QString::fromStdString(copy.string()), QStringLiteral("--gtest_filter=") + name});
+    ASSERT_TRUE(child.waitForFinished(120000)) << "the unprivileged run did not end";
+    const std::string output = child.readAll().toStdString();
+    // The filter must have found the case, and the case must have passed.
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
 }
 
 class MatrixFileTest : public ::testing::Test {
@@ -371,7 +416,8 @@ class UnopenableTable : public MatrixFileTest,
 TEST_P(UnopenableTable, GivesTheSystemTextAndChangesNothing) {
     const UnopenableCase& c = GetParam();
     if (c.needsNonRoot && IsRoot()) {
-        GTEST_SKIP() << "root reads a file without read permission";
+        RunAsNobody(); // root reads a file without read permission
+        return;
     }
     const std::string path = c.make(Dir());
     const TMatrix before = Sentinel();
@@ -625,7 +671,7 @@ TMatrix WithElement(int rows, int cols, int r, int c, std::int32_t v) {
     return m;
 }
 
-const FileError kNoMatrix{FileErrorKind::Other, kv::NoMatrixText};
+const FileError kNoMatrix{FileErrorKind::NoMatrix, kv::NoMatrixText};
 
 const RefusalCase kRefusals[] = {
     {"ZeroRowsFiveCols", [] { return Make(0, 5, {}); }, kNoMatrix},
@@ -728,7 +774,8 @@ class CreateTable : public MatrixFileTest, public ::testing::WithParamInterface<
 TEST_P(CreateTable, CannotCreateAndLeavesNothing) {
     const CreateCase& c = GetParam();
     if (c.needsNonRoot && IsRoot()) {
-        GTEST_SKIP() << "root may write into a folder without write permission";
+        RunAsNobody(); // root may write into a folder without write permission
+        return;
     }
     const std::string path = c.make(Dir());
     const auto before = Contents(Dir());

@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> outBefore = ReadFile(out);
     const auto written = kv::WriteMatrixFile(out, into);
     if (into.Rows * into.Cols == 0) {
-        KV_CHECK(written == (FileError{FileErrorKind::Other, kv::NoMatrixText}));
+        KV_CHECK(written == (FileError{FileErrorKind::NoMatrix, kv::NoMatrixText}));
         KV_CHECK(ReadFile(out) == outBefore);
         return 0;
     }

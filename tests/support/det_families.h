@@ -266,6 +266,16 @@ inline kv::TMatrix RankDeficient(int n, int deficit, Gen& g) {
     return p;
 }
 
+// A fixed seed per family, from its name (FNV-1a), so that each family draws
+// its own matrices whatever the order in which the tests run.
+inline unsigned SeedOf(const char* name) {
+    unsigned h = 2166136261u;
+    for (const char* p = name; *p != 0; ++p) {
+        h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    }
+    return h;
+}
+
 struct Family {
     const char* name;
     kv::TMatrix (*make)(int n, Gen& g);

@@ -1,16 +1,19 @@
 #pragma once
 
 // Pieces shared by the editor, file and solve tests: the editors created the
-// way the main window's commands create them, matrices from their rows, and
-// small readers of what an editor shows.
+// way the main window's commands create them, matrices from their rows
+// (MatrixOf, shared with the core tests), and small readers of what an editor
+// shows.
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "controls.h"
 #include "forms.h"
 #include "uitest.h"
 
 #include "core/matrix.h"
 #include "core/workspace.h"
+#include "support/core_matrices.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -31,26 +34,11 @@ inline TForm2* newEditor() {
 
 // The main window's open command after its dialog gave `path`.
 inline TForm2* openEditor(QMdiArea* area, const QString& path) {
-    kv::OpenFileName = path.toStdString();
-    kv::OpenOnCreate = true;
-    ++kv::EditorCount;
-    return TForm2::Create(area);
-}
-
-// A matrix from its rows.
-inline kv::TMatrix matrix(std::initializer_list<std::initializer_list<std::int32_t>> rows) {
-    kv::TMatrix m;
-    int r = 0;
-    for (const auto& row : rows) {
-        ++r;
-        int c = 0;
-        for (std::int32_t v : row) {
-            m.at(r, ++c) = v;
-        }
-        m.Cols = static_cast<std::uint8_t>(c);
+    if (const auto refusal = kv::ReserveEditor(path.toStdString())) {
+        QTest::qFail(refusal->text.c_str(), __FILE__, __LINE__);
+        return nullptr;
     }
-    m.Rows = static_cast<std::uint8_t>(r);
-    return m;
+    return TForm2::Create(area);
 }
 
 // The Rows x Cols part of m, row by row, for readable failures.
@@ -67,7 +55,7 @@ inline QList<QList<int>> elements(const kv::TMatrix& m) {
 }
 
 inline QString shownText(const TForm2* e) {
-    return e->ui.RichEdit1->toPlainText();
+    return kvtest::controls(e).RichEdit1->toPlainText();
 }
 
 // Types text into a field the way the user does, key by key after clearing

@@ -9,6 +9,7 @@
 
 #include "K_Dialog.h"
 #include "Unit1.h"
+#include "Unit2.h"
 #include "Unit4.h"
 #include "Unit5.h"
 #include "Unit6.h"
@@ -26,7 +27,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QObject>
+
 #include <functional>
+#include <memory>
 
 namespace kvtest {
 
@@ -53,8 +57,33 @@ private:
     MessagesGuard guard_;
 };
 
+// The base of every test program that runs the whole program: a fresh
+// ProgramFixture for each test function, and after it the check that no
+// modal window had to be closed by the watchdog.
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<ProgramFixture> fx;
+    // A test program's own set-up after the windows exist, and its own checks
+    // and clean-up before they go.
+    virtual void setUp() {}
+    virtual void tearDown() {}
+
+private slots:
+    void init() {
+        fx = std::make_unique<ProgramFixture>();
+        setUp();
+    }
+    void cleanup() {
+        tearDown();
+        QCOMPARE(fx->watchdog.closed, 0);
+        fx.reset();
+    }
+};
+
 inline QString text(const TMatView* v) {
-    return v->ui.RichEdit1->toPlainText();
+    return kvtest::controls(v).RichEdit1->toPlainText();
 }
 inline QString panel(const TMatView* v, int i) {
     return v->panel(i)->text();

@@ -17,7 +17,7 @@
 #include <QTimer>
 
 using kvtest::elements;
-using kvtest::matrix;
+using kvtest::MatrixOf;
 using kvtest::newEditor;
 using kvtest::retype;
 using kvtest::Shown;
@@ -36,19 +36,21 @@ const QString NoMatrix = QStringLiteral("Матрица не существуе�
 const QString InverseCaption = QStringLiteral("Ошибка расчета обратной матрицы");
 
 QLineEdit* field(TForm2* e, int n) {
-    QLineEdit* fields[] = {e->ui.Edit1, e->ui.Edit2, e->ui.Edit3, e->ui.Edit4, e->ui.Edit5};
+    QLineEdit* fields[] = {kvtest::controls(e).Edit1, kvtest::controls(e).Edit2,
+                           kvtest::controls(e).Edit3, kvtest::controls(e).Edit4,
+                           kvtest::controls(e).Edit5};
     return fields[n - 1];
 }
 
 // Types a whole matrix through the size and element fields.
 void typeMatrix(TForm2* e, const kv::TMatrix& m) {
-    e->ui.Edit1->setText(QString::number(m.Rows));
-    e->ui.Edit2->setText(QString::number(m.Cols));
+    kvtest::controls(e).Edit1->setText(QString::number(m.Rows));
+    kvtest::controls(e).Edit2->setText(QString::number(m.Cols));
     for (int r = 1; r <= m.Rows; ++r) {
         for (int c = 1; c <= m.Cols; ++c) {
-            e->ui.Edit3->setText(QString::number(r));
-            e->ui.Edit4->setText(QString::number(c));
-            e->ui.Edit5->setText(QString::number(m.at(r, c)));
+            kvtest::controls(e).Edit3->setText(QString::number(r));
+            kvtest::controls(e).Edit4->setText(QString::number(c));
+            kvtest::controls(e).Edit5->setText(QString::number(m.at(r, c)));
         }
     }
 }
@@ -78,21 +80,13 @@ private:
 
 } // namespace
 
-class TestEditor : public QObject {
+class TestEditor : public kvtest::ProgramTest {
     Q_OBJECT
-
-    std::unique_ptr<kvtest::ProgramFixture> fx;
 
     QMdiArea* area() const { return Form1->mdiArea(); }
     kvtest::FakeMessages& msgs() const { return fx->msgs; }
 
 private slots:
-    void init() { fx = std::make_unique<kvtest::ProgramFixture>(); }
-    void cleanup() {
-        QCOMPARE(fx->watchdog.closed, 0);
-        fx.reset();
-    }
-
     void newEditorLooksAsDesigned() {
         TForm2* e = newEditor();
         QCOMPARE(e->windowTitle(), QStringLiteral("Редактор матриц"));
@@ -105,37 +99,42 @@ private slots:
         QVERIFY(e->subWindow()->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
         QCOMPARE(area()->activeSubWindow(), e->subWindow());
         QVERIFY(e->isVisible());
-        for (QLineEdit* f : {e->ui.Edit1, e->ui.Edit2, e->ui.Edit3, e->ui.Edit4, e->ui.Edit5,
-                             e->ui.Edit6, e->ui.Edit7, e->ui.Edit8}) {
+        for (QLineEdit* f :
+             {kvtest::controls(e).Edit1, kvtest::controls(e).Edit2, kvtest::controls(e).Edit3,
+              kvtest::controls(e).Edit4, kvtest::controls(e).Edit5, kvtest::controls(e).Edit6,
+              kvtest::controls(e).Edit7, kvtest::controls(e).Edit8}) {
             QVERIFY2(f->text().isEmpty(), qPrintable(f->objectName()));
         }
         QVERIFY(shownText(e).isEmpty());
         QVERIFY(e->panel()->text().isEmpty());
-        QVERIFY(e->ui.ModeRB0->isChecked());
-        QVERIFY(!e->ui.Edit9->isVisible() && !e->ui.Edit9->isEnabled());
-        QVERIFY(e->ui.RichEdit1->isReadOnly());
-        QCOMPARE(e->ui.RichEdit1->lineWrapMode(), QPlainTextEdit::NoWrap);
-        QCOMPARE(e->ui.RichEdit1->font().pixelSize(), 13);
-        QCOMPARE(e->ui.Button3->text(), QStringLiteral("A->"));
-        QCOMPARE(e->ui.Button6->toolTip(), QStringLiteral("Записать в Матрицу B"));
-        QCOMPARE(e->ui.Button8->toolTip(), QStringLiteral("Расчитать обратную матрицу"));
-        QCOMPARE(e->ui.Button1->text(), QString(QChar(0x2B01)));
-        QCOMPARE(e->ui.Button2->text(), QString(QChar(0x2B02)));
-        QVERIFY(QFontMetrics(e->ui.Button8->font()).inFont(e->ui.Button8->text().at(0)));
-        QVERIFY(QFontMetrics(e->ui.Button1->font()).inFont(e->ui.Button1->text().at(0)));
-        QVERIFY(!e->ui.BitBtn1->icon().isNull());
-        QVERIFY(!e->ui.BitBtn2->icon().isNull());
-        QCOMPARE(e->ui.Edit1->geometry(), QRect(0, 0, 33, 22));
-        QCOMPARE(e->ui.Edit7->geometry(), QRect(96, 40, 225, 20));
-        QCOMPARE(e->ui.StatusBar1->geometry(), QRect(0, 361, 568, 26));
-        QCOMPARE(e->ui.RichEdit1->geometry(), QRect(8, 81, 553, 272));
+        QVERIFY(kvtest::controls(e).ModeRB0->isChecked());
+        QVERIFY(!kvtest::controls(e).Edit9->isVisible() && !kvtest::controls(e).Edit9->isEnabled());
+        QVERIFY(kvtest::controls(e).RichEdit1->isReadOnly());
+        QCOMPARE(kvtest::controls(e).RichEdit1->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(kvtest::controls(e).RichEdit1->font().pixelSize(), 13);
+        QCOMPARE(kvtest::controls(e).Button3->text(), QStringLiteral("A->"));
+        QCOMPARE(kvtest::controls(e).Button6->toolTip(), QStringLiteral("Записать в Матрицу B"));
+        QCOMPARE(kvtest::controls(e).Button8->toolTip(),
+                 QStringLiteral("Расчитать обратную матрицу"));
+        QCOMPARE(kvtest::controls(e).Button1->text(), QString(QChar(0x2B01)));
+        QCOMPARE(kvtest::controls(e).Button2->text(), QString(QChar(0x2B02)));
+        QVERIFY(QFontMetrics(kvtest::controls(e).Button8->font())
+                    .inFont(kvtest::controls(e).Button8->text().at(0)));
+        QVERIFY(QFontMetrics(kvtest::controls(e).Button1->font())
+                    .inFont(kvtest::controls(e).Button1->text().at(0)));
+        QVERIFY(!kvtest::controls(e).BitBtn1->icon().isNull());
+        QVERIFY(!kvtest::controls(e).BitBtn2->icon().isNull());
+        QCOMPARE(kvtest::controls(e).Edit1->geometry(), QRect(0, 0, 33, 22));
+        QCOMPARE(kvtest::controls(e).Edit7->geometry(), QRect(96, 40, 225, 20));
+        QCOMPARE(kvtest::controls(e).StatusBar1->geometry(), QRect(0, 361, 568, 26));
+        QCOMPARE(kvtest::controls(e).RichEdit1->geometry(), QRect(8, 81, 553, 272));
     }
 
     void newEditorTypedToThreeByThreeShowsZeros() {
         TForm2* e = newEditor();
-        retype(e->ui.Edit1, QStringLiteral("3"));
+        retype(kvtest::controls(e).Edit1, QStringLiteral("3"));
         QCOMPARE(shownText(e), NoMatrix); // 3 rows, no columns yet
-        retype(e->ui.Edit2, QStringLiteral("3"));
+        retype(kvtest::controls(e).Edit2, QStringLiteral("3"));
         QCOMPARE(shownText(e), QStringLiteral(" 0 0 0\n 0 0 0\n 0 0 0\n"));
         QCOMPARE(e->panel()->text(), QStringLiteral("Max=0,Min=0"));
         QVERIFY(msgs().shown.isEmpty());
@@ -172,10 +171,10 @@ private slots:
         QFETCH(QString, message);
         TForm2* e = newEditor();
         // A 2 x 2 matrix with its (1, 1) element 5 and the element fields on it.
-        typeMatrix(e, matrix({{5, 0}, {0, 0}}));
-        e->ui.Edit3->setText(QStringLiteral("1"));
-        e->ui.Edit4->setText(QStringLiteral("1"));
-        QCOMPARE(e->ui.Edit5->text(), QStringLiteral("5"));
+        typeMatrix(e, MatrixOf({{5, 0}, {0, 0}}));
+        kvtest::controls(e).Edit3->setText(QStringLiteral("1"));
+        kvtest::controls(e).Edit4->setText(QStringLiteral("1"));
+        QCOMPARE(kvtest::controls(e).Edit5->text(), QStringLiteral("5"));
         msgs().clear();
 
         QLineEdit* f = field(e, n);
@@ -196,41 +195,41 @@ private slots:
 
     void clearingTheRowsFieldComplainsAtOnce() {
         TForm2* e = newEditor();
-        retype(e->ui.Edit1, QStringLiteral("3"));
-        retype(e->ui.Edit2, QStringLiteral("3"));
-        e->ui.Edit1->setFocus();
-        QTest::keyClick(e->ui.Edit1, Qt::Key_Backspace);
+        retype(kvtest::controls(e).Edit1, QStringLiteral("3"));
+        retype(kvtest::controls(e).Edit2, QStringLiteral("3"));
+        kvtest::controls(e).Edit1->setFocus();
+        QTest::keyClick(kvtest::controls(e).Edit1, Qt::Key_Backspace);
         QCOMPARE(msgs().texts(), QStringList{RowsMalformed});
         QCOMPARE(kv::MatWork.Rows, 3);
-        QTest::keyClicks(e->ui.Edit1, QStringLiteral("2"));
+        QTest::keyClicks(kvtest::controls(e).Edit1, QStringLiteral("2"));
         QCOMPARE(kv::MatWork.Rows, 2);
         QCOMPARE(shownText(e), QStringLiteral(" 0 0 0\n 0 0 0\n"));
     }
 
     void shrinkAndGrowBringsTheRowBack() {
         TForm2* e = newEditor();
-        typeMatrix(e, matrix({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
-        e->ui.Edit1->setText(QStringLiteral("2"));
+        typeMatrix(e, MatrixOf({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
+        kvtest::controls(e).Edit1->setText(QStringLiteral("2"));
         QCOMPARE(shownText(e), QStringLiteral(" 1 2 3\n 4 5 6\n"));
         QCOMPARE(e->panel()->text(), QStringLiteral("Max=6,Min=1"));
-        e->ui.Edit1->setText(QStringLiteral("3"));
+        kvtest::controls(e).Edit1->setText(QStringLiteral("3"));
         QCOMPARE(shownText(e), QStringLiteral(" 1 2 3\n 4 5 6\n 7 8 9\n"));
         QVERIFY(msgs().shown.isEmpty());
     }
 
     void elementWrittenOutsideTheSizeShowsAfterGrowing() {
         TForm2* e = newEditor();
-        typeMatrix(e, matrix({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
+        typeMatrix(e, MatrixOf({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
         const QString small = shownText(e);
-        e->ui.Edit3->setText(QStringLiteral("5"));
-        e->ui.Edit4->setText(QStringLiteral("7"));
-        QCOMPARE(e->ui.Edit5->text(), QStringLiteral("0"));
-        e->ui.Edit5->setText(QStringLiteral("9"));
+        kvtest::controls(e).Edit3->setText(QStringLiteral("5"));
+        kvtest::controls(e).Edit4->setText(QStringLiteral("7"));
+        QCOMPARE(kvtest::controls(e).Edit5->text(), QStringLiteral("0"));
+        kvtest::controls(e).Edit5->setText(QStringLiteral("9"));
         QCOMPARE(kv::MatWork.at(5, 7), 9);
         QCOMPARE(kv::MatWork.Rows, 3);
         QCOMPARE(shownText(e), small);
-        e->ui.Edit1->setText(QStringLiteral("5"));
-        e->ui.Edit2->setText(QStringLiteral("7"));
+        kvtest::controls(e).Edit1->setText(QStringLiteral("5"));
+        kvtest::controls(e).Edit2->setText(QStringLiteral("7"));
         const QStringList lines = shownText(e).split(QLatin1Char('\n'));
         QCOMPARE(lines.at(4), QStringLiteral(" 0 0 0 0 0 0 9"));
         QCOMPARE(e->panel()->text(), QStringLiteral("Max=9,Min=0"));
@@ -241,48 +240,48 @@ private slots:
     // runs the value rule, which writes the same value back.
     void elementFieldsReadTheElement() {
         TForm2* e = newEditor();
-        typeMatrix(e, matrix({{1, 2}, {3, -4}}));
-        e->ui.Edit3->setText(QStringLiteral("2"));
-        QCOMPARE(e->ui.Edit5->text(), QStringLiteral("-4"));
-        e->ui.Edit4->setText(QStringLiteral("1"));
-        QCOMPARE(e->ui.Edit5->text(), QStringLiteral("3"));
+        typeMatrix(e, MatrixOf({{1, 2}, {3, -4}}));
+        kvtest::controls(e).Edit3->setText(QStringLiteral("2"));
+        QCOMPARE(kvtest::controls(e).Edit5->text(), QStringLiteral("-4"));
+        kvtest::controls(e).Edit4->setText(QStringLiteral("1"));
+        QCOMPARE(kvtest::controls(e).Edit5->text(), QStringLiteral("3"));
         // A malformed partner field stops the read in silence.
-        e->ui.Edit4->setText(QStringLiteral("q"));
+        kvtest::controls(e).Edit4->setText(QStringLiteral("q"));
         msgs().clear();
-        e->ui.Edit3->setText(QStringLiteral("1"));
-        QCOMPARE(e->ui.Edit5->text(), QStringLiteral("3"));
+        kvtest::controls(e).Edit3->setText(QStringLiteral("1"));
+        QCOMPARE(kvtest::controls(e).Edit5->text(), QStringLiteral("3"));
         QVERIFY(msgs().shown.isEmpty());
-        e->ui.Edit5->setText(QStringLiteral("8"));
+        kvtest::controls(e).Edit5->setText(QStringLiteral("8"));
         QVERIFY(msgs().shown.isEmpty());
         QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{1, 2}, {3, -4}}));
         // Hexadecimal numbers are numbers.
-        e->ui.Edit4->setText(QStringLiteral("$2"));
-        e->ui.Edit5->setText(QStringLiteral("0x10"));
+        kvtest::controls(e).Edit4->setText(QStringLiteral("$2"));
+        kvtest::controls(e).Edit5->setText(QStringLiteral("0x10"));
         QCOMPARE(kv::MatWork.at(1, 2), 16);
     }
 
     void fetchingANonExistingASaysSo() {
         TForm2* e = newEditor();
-        typeMatrix(e, matrix({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
+        typeMatrix(e, MatrixOf({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
         msgs().clear();
-        e->ui.Button3->click();
+        kvtest::controls(e).Button3->click();
         QCOMPARE(msgs().texts(), (QStringList{RowsBelow, ColsBelow}));
-        QCOMPARE(e->ui.Edit1->text(), QStringLiteral("0"));
+        QCOMPARE(kvtest::controls(e).Edit1->text(), QStringLiteral("0"));
         QCOMPARE(shownText(e), NoMatrix);
         QVERIFY(kv::MatWork == kv::MatA);
     }
 
     void fetchingBTakesTheWholeRecord() {
         TForm2* e = newEditor();
-        kv::MatB = matrix({{1, 2}, {3, 4}});
+        kv::MatB = MatrixOf({{1, 2}, {3, 4}});
         kv::MatB.at(5, 5) = 7;
-        e->ui.Button4->click();
+        kvtest::controls(e).Button4->click();
         QVERIFY(msgs().shown.isEmpty());
-        QCOMPARE(e->ui.Edit1->text(), QStringLiteral("2"));
-        QCOMPARE(e->ui.Edit2->text(), QStringLiteral("2"));
+        QCOMPARE(kvtest::controls(e).Edit1->text(), QStringLiteral("2"));
+        QCOMPARE(kvtest::controls(e).Edit2->text(), QStringLiteral("2"));
         QCOMPARE(shownText(e), QStringLiteral(" 1 2\n 3 4\n"));
-        e->ui.Edit1->setText(QStringLiteral("5"));
-        e->ui.Edit2->setText(QStringLiteral("5"));
+        kvtest::controls(e).Edit1->setText(QStringLiteral("5"));
+        kvtest::controls(e).Edit2->setText(QStringLiteral("5"));
         QCOMPARE(kv::MatWork.at(5, 5), 7);
         QVERIFY(shownText(e).endsWith(QStringLiteral(" 7\n")));
     }
@@ -299,17 +298,17 @@ private slots:
         TMatView* view = intoA ? static_cast<TMatView*>(Form4) : static_cast<TMatView*>(Form5);
         view->subWindow()->showMinimized();
         TForm2* e = newEditor();
-        typeMatrix(e, matrix({{1, 2}, {3, 4}}));
+        typeMatrix(e, MatrixOf({{1, 2}, {3, 4}}));
         kv::MatWork.at(9, 9) = -3;
         const kv::TMatrix work = kv::MatWork;
-        (intoA ? e->ui.Button5 : e->ui.Button6)->click();
+        (intoA ? kvtest::controls(e).Button5 : kvtest::controls(e).Button6)->click();
         const kv::TMatrix& slot = intoA ? kv::MatA : kv::MatB;
         QVERIFY(slot == work);
         QCOMPARE(slot.at(9, 9), -3);
         QVERIFY(!(intoA ? kv::MatB : kv::MatA).exists());
         QVERIFY(!view->subWindow()->isMinimized());
         QCOMPARE(area()->activeSubWindow(), view->subWindow());
-        QCOMPARE(view->ui.RichEdit1->toPlainText(), QStringLiteral(" 1 2\n 3 4\n"));
+        QCOMPARE(kvtest::controls(view).RichEdit1->toPlainText(), QStringLiteral(" 1 2\n 3 4\n"));
         // The editor's own matrix went to its cell on the way out.
         QVERIFY(kv::MatCells[e->cell()] == work);
         area()->setActiveSubWindow(e->subWindow());
@@ -320,10 +319,10 @@ private slots:
     void enterMovesTheFocusAndRunsTheEntry() {
         TForm2* e = newEditor();
         const std::pair<QLineEdit*, QLineEdit*> moves[] = {
-            {e->ui.Edit1, e->ui.Edit2},
-            {e->ui.Edit3, e->ui.Edit4},
-            {e->ui.Edit4, e->ui.Edit5},
-            {e->ui.Edit6, e->ui.Edit7},
+            {kvtest::controls(e).Edit1, kvtest::controls(e).Edit2},
+            {kvtest::controls(e).Edit3, kvtest::controls(e).Edit4},
+            {kvtest::controls(e).Edit4, kvtest::controls(e).Edit5},
+            {kvtest::controls(e).Edit6, kvtest::controls(e).Edit7},
         };
         for (const auto& [from, to] : moves) {
             from->setFocus();
@@ -331,41 +330,41 @@ private slots:
             QVERIFY2(to->hasFocus(), qPrintable(from->objectName()));
         }
         msgs().clear();
-        e->ui.Edit2->setFocus();
-        QTest::keyClick(e->ui.Edit2, Qt::Key_Return);
-        QVERIFY(e->ui.Edit2->hasFocus());
+        kvtest::controls(e).Edit2->setFocus();
+        QTest::keyClick(kvtest::controls(e).Edit2, Qt::Key_Return);
+        QVERIFY(kvtest::controls(e).Edit2->hasFocus());
 
-        e->ui.Edit2->setText(QStringLiteral("3"));
-        e->ui.Edit6->setText(QStringLiteral("2"));
-        e->ui.Edit7->setText(QStringLiteral("1.-2.3."));
-        e->ui.Edit7->setFocus();
-        QTest::keyClick(e->ui.Edit7, Qt::Key_Enter);
+        kvtest::controls(e).Edit2->setText(QStringLiteral("3"));
+        kvtest::controls(e).Edit6->setText(QStringLiteral("2"));
+        kvtest::controls(e).Edit7->setText(QStringLiteral("1.-2.3."));
+        kvtest::controls(e).Edit7->setFocus();
+        QTest::keyClick(kvtest::controls(e).Edit7, Qt::Key_Enter);
         QCOMPARE(kv::MatWork.Rows, 2);
         QCOMPARE(kv::MatWork.Cols, 3);
         QCOMPARE(kv::MatWork.at(2, 2), -2);
         QCOMPARE(shownText(e), QStringLiteral("  0  0  0\n  1 -2  3\n"));
         // The entry leaves the size fields alone.
-        QVERIFY(e->ui.Edit1->text().isEmpty());
+        QVERIFY(kvtest::controls(e).Edit1->text().isEmpty());
         QCOMPARE(e->panel()->text(), QStringLiteral("Max=3,Min=-2"));
     }
 
     void columnEntryAndItsRefusals() {
         TForm2* e = newEditor();
-        e->ui.Edit1->setText(QStringLiteral("2"));
-        e->ui.ModeRB1->setChecked(true);
-        e->ui.Edit6->setText(QStringLiteral("1"));
-        e->ui.Edit7->setText(QStringLiteral("4.5."));
-        e->ui.Button7->click();
+        kvtest::controls(e).Edit1->setText(QStringLiteral("2"));
+        kvtest::controls(e).ModeRB1->setChecked(true);
+        kvtest::controls(e).Edit6->setText(QStringLiteral("1"));
+        kvtest::controls(e).Edit7->setText(QStringLiteral("4.5."));
+        kvtest::controls(e).Button7->click();
         QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{4}, {5}}));
         const QString shown = shownText(e);
 
-        e->ui.Edit6->setText(QStringLiteral("x"));
-        e->ui.Button7->click();
+        kvtest::controls(e).Edit6->setText(QStringLiteral("x"));
+        kvtest::controls(e).Button7->click();
         QCOMPARE(msgs().texts(), QStringList{QStringLiteral("Номер записи указан не верно")});
         QCOMPARE(msgs().shown.last().kind, Shown::Error);
-        e->ui.Edit6->setText(QStringLiteral("2"));
-        e->ui.Edit7->setText(QStringLiteral(".5."));
-        e->ui.Button7->click();
+        kvtest::controls(e).Edit6->setText(QStringLiteral("2"));
+        kvtest::controls(e).Edit7->setText(QStringLiteral(".5."));
+        kvtest::controls(e).Button7->click();
         QCOMPARE(msgs().shown.last().text, QStringLiteral("Элемент записан не верно"));
         QCOMPARE(shownText(e), shown); // a refused entry is not laid out
     }
@@ -375,18 +374,19 @@ private slots:
     // the row would lose its only full stop.
     void longPastedTextsAreReadWhole() {
         TForm2* e = newEditor();
-        e->ui.Edit1->setText(QStringLiteral("2"));
-        e->ui.Edit2->setText(QStringLiteral("2"));
-        e->ui.Edit3->setText(QStringLiteral("2"));
-        e->ui.Edit4->setText(QStringLiteral("1"));
-        kvtest::paste(e->ui.Edit5, QString(99999, u'0') + u'7');
-        QCOMPARE(e->ui.Edit5->text().size(), 100000);
+        const Ui::TForm2 c = kvtest::controls(e);
+        c.Edit1->setText(QStringLiteral("2"));
+        c.Edit2->setText(QStringLiteral("2"));
+        c.Edit3->setText(QStringLiteral("2"));
+        c.Edit4->setText(QStringLiteral("1"));
+        kvtest::paste(c.Edit5, QString(99999, u'0') + u'7');
+        QCOMPARE(c.Edit5->text().size(), 100000);
         QCOMPARE(kv::MatWork.at(2, 1), 7);
 
-        e->ui.Edit6->setText(QStringLiteral("1"));
-        kvtest::paste(e->ui.Edit7, QString(99998, u'0') + QStringLiteral("5."));
-        QCOMPARE(e->ui.Edit7->text().size(), 100000);
-        QTest::keyClick(e->ui.Edit7, Qt::Key_Enter);
+        c.Edit6->setText(QStringLiteral("1"));
+        kvtest::paste(c.Edit7, QString(99998, u'0') + QStringLiteral("5."));
+        QCOMPARE(c.Edit7->text().size(), 100000);
+        QTest::keyClick(c.Edit7, Qt::Key_Enter);
         QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{5, 0}, {7, 0}}));
         QVERIFY(msgs().shown.isEmpty());
     }
@@ -394,22 +394,24 @@ private slots:
     void fontButtonsStopAtTwentyAndSeven() {
         TForm2* first = newEditor();
         for (int i = 0; i < 11; ++i) {
-            first->ui.Button1->click();
+            kvtest::controls(first).Button1->click();
         }
         QCOMPARE(kv::EditFontSize, 20);
-        QCOMPARE(first->ui.RichEdit1->font().pointSize(), 20);
+        QCOMPARE(kvtest::controls(first).RichEdit1->font().pointSize(), 20);
         TForm2* second = newEditor();
-        QCOMPARE(second->ui.RichEdit1->font().pixelSize(), 13); // the form's size, not 20
-        second->ui.Button2->click();
+        QCOMPARE(kvtest::controls(second).RichEdit1->font().pixelSize(),
+                 13); // the form's size, not 20
+        kvtest::controls(second).Button2->click();
         QCOMPARE(kv::EditFontSize, 19);
-        QCOMPARE(second->ui.RichEdit1->font().pointSize(), 19);
-        QCOMPARE(first->ui.RichEdit1->font().pointSize(), 20);
+        QCOMPARE(kvtest::controls(second).RichEdit1->font().pointSize(), 19);
+        QCOMPARE(kvtest::controls(first).RichEdit1->font().pointSize(), 20);
         for (int i = 0; i < 20; ++i) {
-            second->ui.Button2->click();
+            kvtest::controls(second).Button2->click();
         }
         QCOMPARE(kv::EditFontSize, 7);
-        QCOMPARE(second->ui.RichEdit1->font().pointSize(), 7);
-        QCOMPARE(second->ui.RichEdit1->font().family(), first->ui.RichEdit1->font().family());
+        QCOMPARE(kvtest::controls(second).RichEdit1->font().pointSize(), 7);
+        QCOMPARE(kvtest::controls(second).RichEdit1->font().family(),
+                 kvtest::controls(first).RichEdit1->font().family());
     }
 
     // The inverse of the 3 x 3 example: Yes gives the adjugate and the divisor
@@ -437,11 +439,11 @@ private slots:
         kvtest::MessagesGuard guard(&snap);
         TForm2* e = newEditor();
         snap.editor = e;
-        typeMatrix(e, matrix({{2, 0, 1}, {1, 3, 2}, {1, 1, 2}}));
+        typeMatrix(e, MatrixOf({{2, 0, 1}, {1, 3, 2}, {1, 1, 2}}));
         const QString before = shownText(e);
         const kv::TMatrix original = kv::MatWork;
         msgs().answers.append(kv::ui::Answer(answer));
-        e->ui.Button8->click();
+        kvtest::controls(e).Button8->click();
 
         QCOMPARE(elements(kv::MatWork), result);
         QStringList seen;
@@ -500,7 +502,7 @@ private slots:
         kv::MatWork = m;
         e->ShowMat();
         const QString shown = shownText(e);
-        e->ui.Button8->click(); // no answer queued: a question would fail the test
+        kvtest::controls(e).Button8->click(); // no answer queued: a question would fail the test
         QCOMPARE(msgs().texts(), QStringList{message});
         QCOMPARE(msgs().shown.first().kind, Shown::Box);
         QCOMPARE(msgs().shown.first().caption, InverseCaption);
@@ -518,11 +520,11 @@ private slots:
         QCOMPARE(one->cell(), 1);
         QCOMPARE(two->cell(), 2);
         QCOMPARE(three->cell(), 3);
-        QCOMPARE(three->ui.Edit9->text(), QStringLiteral("3"));
+        QCOMPARE(kvtest::controls(three).Edit9->text(), QStringLiteral("3"));
         QCOMPARE(kv::CellIndex, 3);
         area()->setActiveSubWindow(two->subWindow());
         QCOMPARE(TForm2::owner(), two);
-        typeMatrix(two, matrix({{2}}));
+        typeMatrix(two, MatrixOf({{2}}));
         QPointer<TForm2> closing = two;
         two->subWindow()->close();
         QTRY_VERIFY(closing.isNull());               // destroyed, not hidden
@@ -538,17 +540,18 @@ private slots:
 
     void twoEditorsKeepTheirMatrices() {
         TForm2* first = newEditor();
-        typeMatrix(first, matrix({{1, 2}, {3, 4}}));
+        typeMatrix(first, MatrixOf({{1, 2}, {3, 4}}));
         const QString firstText = shownText(first);
         TForm2* second = newEditor();
         QVERIFY(!kv::MatWork.exists()); // a fresh cell
-        typeMatrix(second, matrix({{9, 8, 7}}));
+        typeMatrix(second, MatrixOf({{9, 8, 7}}));
 
         area()->setActiveSubWindow(first->subWindow());
         QCOMPARE(kv::CellIndex, 1);
         QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{1, 2}, {3, 4}}));
         QCOMPARE(shownText(first), firstText);
-        first->ui.Edit5->setText(QStringLiteral("-1")); // the element fields are on (1, 2)
+        kvtest::controls(first).Edit5->setText(
+            QStringLiteral("-1")); // the element fields are on (1, 2)
         area()->setActiveSubWindow(second->subWindow());
         QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{9, 8, 7}}));
         area()->setActiveSubWindow(first->subWindow());
@@ -558,9 +561,9 @@ private slots:
     void switchingThroughAnotherWindowAndBack() {
         QMdiSubWindow* viewSub = Form4->subWindow();
         TForm2* first = newEditor();
-        typeMatrix(first, matrix({{1, 2}, {3, 4}}));
+        typeMatrix(first, MatrixOf({{1, 2}, {3, 4}}));
         TForm2* second = newEditor();
-        typeMatrix(second, matrix({{5}}));
+        typeMatrix(second, MatrixOf({{5}}));
 
         area()->setActiveSubWindow(viewSub);
         QCOMPARE(elements(kv::MatCells[2]), (QList<QList<int>>{{5}})); // stored on the way out
@@ -579,9 +582,9 @@ private slots:
     // and the owner does not load its cell over its newer MatWork.
     void repeatedReportsAreHarmless() {
         TForm2* first = newEditor();
-        typeMatrix(first, matrix({{1}}));
+        typeMatrix(first, MatrixOf({{1}}));
         TForm2* second = newEditor();
-        typeMatrix(second, matrix({{2, 2}}));
+        typeMatrix(second, MatrixOf({{2, 2}}));
         // The area reports the new editor's activation again, and the old
         // editor hears of its deactivation once more.
         emit area()->subWindowActivated(second->subWindow());
@@ -601,13 +604,13 @@ private slots:
     void aMessageBoxHasNoNetEffect() {
         kv::ui::setMessages(nullptr);
         TForm2* first = newEditor();
-        first->ui.Edit1->setText(QStringLiteral("2"));
-        first->ui.Edit2->setText(QStringLiteral("1"));
+        kvtest::controls(first).Edit1->setText(QStringLiteral("2"));
+        kvtest::controls(first).Edit2->setText(QStringLiteral("1"));
         TForm2* second = newEditor();
-        second->ui.Edit1->setText(QStringLiteral("1"));
-        second->ui.Edit2->setText(QStringLiteral("3"));
-        second->ui.Edit3->setText(QStringLiteral("1"));
-        second->ui.Edit4->setText(QStringLiteral("3"));
+        kvtest::controls(second).Edit1->setText(QStringLiteral("1"));
+        kvtest::controls(second).Edit2->setText(QStringLiteral("3"));
+        kvtest::controls(second).Edit3->setText(QStringLiteral("1"));
+        kvtest::controls(second).Edit4->setText(QStringLiteral("3"));
         const kv::TMatrix work = kv::MatWork;
         const kv::TMatrix cell1 = kv::MatCells[1];
         int seen = 0;
@@ -618,7 +621,7 @@ private slots:
             }
         });
         fx->watchdog.expectModal();
-        second->ui.Edit5->setText(QStringLiteral("x")); // the real error dialog
+        kvtest::controls(second).Edit5->setText(QStringLiteral("x")); // the real error dialog
         QCOMPARE(seen, 1);
         QApplication::processEvents();
         QVERIFY(kv::MatWork == work);
@@ -641,7 +644,7 @@ private slots:
                                         "fe7f"));
         }
         TForm2* first = newEditor();
-        typeMatrix(first, matrix({{1, 2}, {3, 4}}));
+        typeMatrix(first, MatrixOf({{1, 2}, {3, 4}}));
         // A cancelled dialog creates nothing.
         msgs().files.append(std::nullopt);
         Form1->N4Click();
@@ -659,8 +662,8 @@ private slots:
         QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{5, -1}}));
         QCOMPARE(elements(kv::MatCells[2]), (QList<QList<int>>{{5, -1}}));
         QCOMPARE(elements(kv::MatCells[1]), (QList<QList<int>>{{1, 2}, {3, 4}}));
-        QCOMPARE(opened->ui.Edit1->text(), QStringLiteral("1"));
-        QCOMPARE(opened->ui.Edit2->text(), QStringLiteral("2"));
+        QCOMPARE(kvtest::controls(opened).Edit1->text(), QStringLiteral("1"));
+        QCOMPARE(kvtest::controls(opened).Edit2->text(), QStringLiteral("2"));
         QCOMPARE(shownText(opened), QStringLiteral("  5 -1\n"));
         // The area's late report of the switch stores nothing into cell 1.
         emit area()->subWindowActivated(opened->subWindow());

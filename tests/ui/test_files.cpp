@@ -19,7 +19,7 @@
 #include <string>
 
 using kvtest::elements;
-using kvtest::matrix;
+using kvtest::MatrixOf;
 using kvtest::newEditor;
 using kvtest::openEditor;
 using kvtest::Shown;
@@ -49,18 +49,21 @@ struct EditorState {
     kv::TMatrix work, cell;
 
     static EditorState of(const TForm2* e) {
-        return {e->ui.Edit1->text(), e->ui.Edit2->text(), shownText(e),
-                e->panel()->text(),  kv::MatWork,         kv::MatCells[e->cell()]};
+        return {kvtest::controls(e).Edit1->text(),
+                kvtest::controls(e).Edit2->text(),
+                shownText(e),
+                e->panel()->text(),
+                kv::MatWork,
+                kv::MatCells[e->cell()]};
     }
     bool operator==(const EditorState&) const = default;
 };
 
 } // namespace
 
-class TestFiles : public QObject {
+class TestFiles : public kvtest::ProgramTest {
     Q_OBJECT
 
-    std::unique_ptr<kvtest::ProgramFixture> fx;
     std::unique_ptr<QTemporaryDir> dir;
 
     kvtest::FakeMessages& msgs() const { return fx->msgs; }
@@ -70,29 +73,26 @@ class TestFiles : public QObject {
     TForm2* editorWith(const kv::TMatrix& m) {
         TForm2* e = newEditor();
         kv::MatWork = m;
-        e->ui.Edit1->setText(QString::number(m.Rows));
-        e->ui.Edit2->setText(QString::number(m.Cols));
+        kvtest::controls(e).Edit1->setText(QString::number(m.Rows));
+        kvtest::controls(e).Edit2->setText(QString::number(m.Cols));
         e->ShowMat();
         return e;
     }
 
-private slots:
-    void init() {
-        fx = std::make_unique<kvtest::ProgramFixture>();
+    void setUp() override {
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
     }
-    void cleanup() {
-        QCOMPARE(fx->watchdog.closed, 0);
+    void tearDown() override {
         // QTemporaryDir removes through Qt, which skips names that are not
         // UTF-8 and so could not remove the folder.
         for (const auto& e : std::filesystem::directory_iterator(kv::NativeName(dir->path()))) {
             std::filesystem::remove_all(e.path());
         }
         dir.reset();
-        fx.reset();
     }
 
+private slots:
     // The editor's byte helpers: low byte first, as in the file.
     void byteHelpers_data() {
         QTest::addColumn<int>("value");
@@ -119,11 +119,11 @@ private slots:
     }
 
     void saveThenOpenRoundTrip() {
-        kv::TMatrix m = matrix({{-32767, 0, 32768}, {1, -1, 5}});
+        kv::TMatrix m = MatrixOf({{-32767, 0, 32768}, {1, -1, 5}});
         TForm2* saver = editorWith(m);
         const QString name = path(QStringLiteral("round.kv"));
-        saver->ui.Edit8->setText(name);
-        saver->ui.BitBtn2->click();
+        kvtest::controls(saver).Edit8->setText(name);
+        kvtest::controls(saver).BitBtn2->click();
         QVERIFY(msgs().shown.isEmpty());
         QCOMPARE(readAll(name), QByteArray::fromHex("0203"
                                                     "0000ff7fffff"
@@ -131,16 +131,16 @@ private slots:
         QVERIFY(kv::MatWork == m); // the save changes nothing
 
         TForm2* reader = newEditor();
-        reader->ui.Edit3->setText(QStringLiteral("4"));
-        reader->ui.Edit4->setText(QStringLiteral("4"));
-        reader->ui.Edit5->setText(QStringLiteral("6")); // outside the file's size
+        kvtest::controls(reader).Edit3->setText(QStringLiteral("4"));
+        kvtest::controls(reader).Edit4->setText(QStringLiteral("4"));
+        kvtest::controls(reader).Edit5->setText(QStringLiteral("6")); // outside the file's size
         msgs().files.append(name);
-        reader->ui.BitBtn1->click();
+        kvtest::controls(reader).BitBtn1->click();
         QVERIFY(msgs().texts().isEmpty());
         QCOMPARE(msgs().dialogTitles, QStringList{QStringLiteral("Открыть матрицу")});
         QCOMPARE(msgs().dialogFilters, QStringList{QStringLiteral("Файлы \"Kvilon 2.0\" (*.kv)")});
-        QCOMPARE(reader->ui.Edit1->text(), QStringLiteral("2"));
-        QCOMPARE(reader->ui.Edit2->text(), QStringLiteral("3"));
+        QCOMPARE(kvtest::controls(reader).Edit1->text(), QStringLiteral("2"));
+        QCOMPARE(kvtest::controls(reader).Edit2->text(), QStringLiteral("3"));
         QCOMPARE(elements(kv::MatWork), elements(m));
         QCOMPARE(kv::MatWork.at(4, 4), 6); // the rest of the grid keeps what it held
         QVERIFY(kv::MatCells[reader->cell()] == kv::MatWork);
@@ -160,9 +160,9 @@ private slots:
         QFETCH(QString, name);
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir->path()));
-        TForm2* e = editorWith(matrix({{5}}));
-        e->ui.Edit8->setText(name);
-        e->ui.BitBtn2->click();
+        TForm2* e = editorWith(MatrixOf({{5}}));
+        kvtest::controls(e).Edit8->setText(name);
+        kvtest::controls(e).BitBtn2->click();
         QDir::setCurrent(before);
         QVERIFY(msgs().shown.isEmpty());
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{name});
@@ -191,13 +191,13 @@ private slots:
 
         TForm2* e = newEditor();
         msgs().files.append(kv::DisplayName(readName));
-        e->ui.BitBtn1->click();
+        kvtest::controls(e).BitBtn1->click();
         QVERIFY(msgs().texts().isEmpty());
         QCOMPARE(elements(kv::MatWork), read);
 
         const std::string savedName = folder + "/w\xff.kv";
-        e->ui.Edit8->setText(kv::DisplayName(savedName));
-        e->ui.BitBtn2->click();
+        kvtest::controls(e).Edit8->setText(kv::DisplayName(savedName));
+        kvtest::controls(e).BitBtn2->click();
         QVERIFY(msgs().texts().isEmpty());
         std::set<std::string> names;
         for (const auto& entry : fs::directory_iterator(fs::path(folder))) {
@@ -242,14 +242,14 @@ private slots:
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("sub")));
         const QByteArray old = QByteArray::fromHex("01010480");
         QVERIFY(writeAll(path(QStringLiteral("old.kv")), old));
-        kv::TMatrix m = matrix({{1, 1}, {1, 1}});
+        kv::TMatrix m = MatrixOf({{1, 1}, {1, 1}});
         m.at(2, 1) = element;
         m.Rows = static_cast<std::uint8_t>(rows);
         m.Cols = static_cast<std::uint8_t>(cols);
         TForm2* e = newEditor();
         kv::MatWork = m;
-        e->ui.Edit8->setText(name.isEmpty() ? name : path(name));
-        e->ui.BitBtn2->click();
+        kvtest::controls(e).Edit8->setText(name.isEmpty() ? name : path(name));
+        kvtest::controls(e).BitBtn2->click();
         QCOMPARE(msgs().texts(), QStringList{text});
         QCOMPARE(int(msgs().shown.first().kind), kind);
         if (kind == int(Shown::Box)) {
@@ -294,21 +294,21 @@ private slots:
         if (!bytes.isEmpty()) {
             QVERIFY(writeAll(path(name), bytes));
         }
-        TForm2* e = editorWith(matrix({{1, 2}, {3, 4}}));
-        kv::MatCells[e->cell()] = matrix({{9}}); // stale: only MatWork is current
+        TForm2* e = editorWith(MatrixOf({{1, 2}, {3, 4}}));
+        kv::MatCells[e->cell()] = MatrixOf({{9}}); // stale: only MatWork is current
         const EditorState before = EditorState::of(e);
         msgs().files.append(path(name));
-        e->ui.BitBtn1->click();
+        kvtest::controls(e).BitBtn1->click();
         QCOMPARE(msgs().texts(), QStringList{text});
         QCOMPARE(int(msgs().shown.first().kind), kind);
         QVERIFY(EditorState::of(e) == before);
     }
 
     void cancelledOpenChangesNothing() {
-        TForm2* e = editorWith(matrix({{1, 2}}));
+        TForm2* e = editorWith(MatrixOf({{1, 2}}));
         const EditorState before = EditorState::of(e);
         msgs().files.append(std::nullopt);
-        e->ui.BitBtn1->click();
+        kvtest::controls(e).BitBtn1->click();
         QVERIFY(msgs().shown.isEmpty());
         QVERIFY(EditorState::of(e) == before);
     }
@@ -318,9 +318,9 @@ private slots:
     void openOfAnEmptyMatrix() {
         const QString name = path(QStringLiteral("empty.kv"));
         QVERIFY(writeAll(name, QByteArray::fromHex("0000")));
-        TForm2* e = editorWith(matrix({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
+        TForm2* e = editorWith(MatrixOf({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
         msgs().files.append(name);
-        e->ui.BitBtn1->click();
+        kvtest::controls(e).BitBtn1->click();
         QCOMPARE(msgs().texts(),
                  (QStringList{QStringLiteral("Значение i (строка) должно быть больше 0"),
                               QStringLiteral("Значение j (столбец) должно быть больше 0")}));
@@ -356,7 +356,7 @@ private slots:
         if (!bytes.isEmpty()) {
             QVERIFY(writeAll(name, bytes));
         }
-        TForm2* first = editorWith(matrix({{1, 2}, {3, 4}}));
+        TForm2* first = editorWith(MatrixOf({{1, 2}, {3, 4}}));
         TForm2* e = openEditor(Form1->mdiArea(), name);
         QCOMPARE(msgs().texts(), texts);
         QVERIFY(msgs().dialogTitles.isEmpty());
@@ -367,7 +367,8 @@ private slots:
         QCOMPARE(elements(kv::MatWork), opened);
         QCOMPARE(elements(kv::MatCells[2]), opened);
         QCOMPARE(elements(kv::MatCells[1]), (QList<QList<int>>{{1, 2}, {3, 4}}));
-        QCOMPARE(e->ui.Edit1->text(), opened.isEmpty() ? QString() : QStringLiteral("2"));
+        QCOMPARE(kvtest::controls(e).Edit1->text(),
+                 opened.isEmpty() ? QString() : QStringLiteral("2"));
         Form1->mdiArea()->setActiveSubWindow(first->subWindow());
         QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{1, 2}, {3, 4}}));
 
@@ -375,7 +376,7 @@ private slots:
         Form1->mdiArea()->setActiveSubWindow(e->subWindow());
         msgs().clear();
         msgs().files.append(std::nullopt);
-        e->ui.BitBtn1->click();
+        kvtest::controls(e).BitBtn1->click();
         QCOMPARE(msgs().dialogTitles.size(), 1);
     }
 
@@ -387,7 +388,7 @@ private slots:
         const QString name = path(QStringLiteral("empty.kv"));
         QVERIFY(writeAll(name, QByteArray::fromHex("0000")));
         kv::ui::setMessages(nullptr);
-        TForm2* first = editorWith(matrix({{1, 2}, {3, 4}}));
+        TForm2* first = editorWith(MatrixOf({{1, 2}, {3, 4}}));
         QStringList boxes;
         QTimer closer;
         connect(&closer, &QTimer::timeout, this, [&] {

@@ -7,9 +7,11 @@
 #include "application.h"
 #include "help.h"
 #include "sound.h"
+#include "subwindow.h"
 
 #include "core/determinant.h"
 #include "files/matrixfile.h"
+#include "files/wave.h"
 
 #include <QAction>
 #include <QDir>
@@ -29,7 +31,7 @@
 using kvtest::elements;
 using kvtest::frontWindow;
 using kvtest::layout;
-using kvtest::matrix;
+using kvtest::MatrixOf;
 using kvtest::panel;
 using kvtest::Shown;
 using kvtest::text;
@@ -83,15 +85,10 @@ private:
 
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public kvtest::ProgramTest {
     Q_OBJECT
 
-    std::unique_ptr<kvtest::ProgramFixture> p;
-
 private slots:
-    void init() { p = std::make_unique<kvtest::ProgramFixture>(); }
-    void cleanup() { p.reset(); }
-
     void startupCreatesTheSevenWindows() {
         QCOMPARE(Form1->windowTitle(), QStringLiteral("KVILON"));
         QVERIFY(Form1->isVisible());
@@ -114,14 +111,14 @@ private slots:
         QVERIFY(!Form7->isVisible());
         QCOMPARE(k_DialogForm->windowTitle(), QStringLiteral("Умножение матрицы на число"));
         QVERIFY(!k_DialogForm->isVisible());
-        QVERIFY(p->msgs.shown.isEmpty());
+        QVERIFY(fx->msgs.shown.isEmpty());
     }
 
     void creationSetsFontSizeAndPlaysTheChime() {
         QCOMPARE(int{kv::EditFontSize}, 10);
-        QCOMPARE(p->sound.played.size(), 1);
+        QCOMPARE(fx->sound.played.size(), 1);
         QVERIFY(kv::ui::SndLoaded);
-        const auto pcm = kv::ui::parseWave(p->sound.played.constFirst());
+        const auto pcm = kv::parseWave(fx->sound.played.constFirst());
         QVERIFY(pcm.has_value());
         QCOMPARE(pcm->channels, std::uint16_t{1});
         QCOMPARE(pcm->bitsPerSample, std::uint16_t{16});
@@ -147,7 +144,7 @@ private slots:
         } witness;
         kv::ui::setSoundPlayer(&witness);
         CreateWindows();
-        kv::ui::setSoundPlayer(&p->sound);
+        kv::ui::setSoundPlayer(&fx->sound);
         QCOMPARE(witness.viewsExisted, QList<bool>{false});
         QVERIFY(!witness.frameShown);
         QVERIFY(Form4 != nullptr && Form8 != nullptr && k_DialogForm != nullptr);
@@ -159,7 +156,7 @@ private slots:
         Form1->close();
         QVERIFY(!kv::ui::SndLoaded);
         QVERIFY(kv::ui::SndHandle == nullptr);
-        QVERIFY(p->msgs.shown.isEmpty());
+        QVERIFY(fx->msgs.shown.isEmpty());
     }
 
     void menuCommands_data() {
@@ -274,7 +271,7 @@ private slots:
     }
 
     void toolbar() {
-        QToolBar* bar = Form1->ui.ToolBar1;
+        QToolBar* bar = kvtest::controls(Form1).ToolBar1;
         QStringList order;
         for (QAction* a : bar->actions()) {
             if (a->isSeparator()) {
@@ -312,10 +309,10 @@ private slots:
         QTest::addColumn<kv::TMatrix>("b");
         QTest::addColumn<QString>("message");
         const kv::TMatrix none;
-        const kv::TMatrix m23 = matrix({{1, 2, 3}, {4, 5, 6}});
-        const kv::TMatrix m32 = matrix({{1, 2}, {3, 4}, {5, 6}});
-        const kv::TMatrix m34 = matrix({{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}});
-        const kv::TMatrix m42 = matrix({{1, 2}, {3, 4}, {5, 6}, {7, 8}});
+        const kv::TMatrix m23 = MatrixOf({{1, 2, 3}, {4, 5, 6}});
+        const kv::TMatrix m32 = MatrixOf({{1, 2}, {3, 4}, {5, 6}});
+        const kv::TMatrix m34 = MatrixOf({{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}});
+        const kv::TMatrix m42 = MatrixOf({{1, 2}, {3, 4}, {5, 6}, {7, 8}});
         for (const char* c : {"AB1", "AB2", "BA1", "AB3", "BA2", "ToolButton3", "ToolButton4",
                               "ToolButton5", "ToolButton9", "ToolButton10"}) {
             QTest::addRow("fresh %s", c) << c << none << none << NoA;
@@ -336,14 +333,14 @@ private slots:
         QFETCH(QString, message);
         kv::MatA = a;
         kv::MatB = b;
-        kv::MatC = matrix({{9}});
+        kv::MatC = MatrixOf({{9}});
         const kv::TMatrix c = kv::MatC;
         Form4->ShowInFront();
         action(qPrintable(command))->trigger();
-        QCOMPARE(p->msgs.shown.size(), 1);
-        QCOMPARE(p->msgs.shown[0].kind, Shown::Warning);
-        QCOMPARE(p->msgs.shown[0].caption, QStringLiteral("Warning"));
-        QCOMPARE(p->msgs.shown[0].text, message);
+        QCOMPARE(fx->msgs.shown.size(), 1);
+        QCOMPARE(fx->msgs.shown[0].kind, Shown::Warning);
+        QCOMPARE(fx->msgs.shown[0].caption, QStringLiteral("Warning"));
+        QCOMPARE(fx->msgs.shown[0].text, message);
         QVERIFY(kv::MatA == a);
         QVERIFY(kv::MatB == b);
         QVERIFY(kv::MatC == c);
@@ -355,26 +352,26 @@ private slots:
     void operationsLayOutC_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<kv::TMatrix>("expected");
-        QTest::newRow("A+B F2") << "F2" << matrix({{1, 3}, {4, 4}});
-        QTest::newRow("A-B F3") << "F3" << matrix({{1, 1}, {2, 4}});
-        QTest::newRow("B-A F4") << "F4" << matrix({{-1, -1}, {-2, -4}});
-        QTest::newRow("A*B F7") << "F7" << matrix({{2, 1}, {4, 3}});
-        QTest::newRow("B*A F8") << "F8" << matrix({{3, 4}, {1, 2}});
-        QTest::newRow("A*B button") << "ToolButton9" << matrix({{2, 1}, {4, 3}});
-        QTest::newRow("B*A button") << "ToolButton10" << matrix({{3, 4}, {1, 2}});
+        QTest::newRow("A+B F2") << "F2" << MatrixOf({{1, 3}, {4, 4}});
+        QTest::newRow("A-B F3") << "F3" << MatrixOf({{1, 1}, {2, 4}});
+        QTest::newRow("B-A F4") << "F4" << MatrixOf({{-1, -1}, {-2, -4}});
+        QTest::newRow("A*B F7") << "F7" << MatrixOf({{2, 1}, {4, 3}});
+        QTest::newRow("B*A F8") << "F8" << MatrixOf({{3, 4}, {1, 2}});
+        QTest::newRow("A*B button") << "ToolButton9" << MatrixOf({{2, 1}, {4, 3}});
+        QTest::newRow("B*A button") << "ToolButton10" << MatrixOf({{3, 4}, {1, 2}});
     }
     void operationsLayOutC() {
         QFETCH(QString, command);
         QFETCH(kv::TMatrix, expected);
-        kv::MatA = matrix({{1, 2}, {3, 4}});
-        kv::MatB = matrix({{0, 1}, {1, 0}});
+        kv::MatA = MatrixOf({{1, 2}, {3, 4}});
+        kv::MatB = MatrixOf({{0, 1}, {1, 0}});
         Form4->ShowInFront();
         if (command.startsWith(QLatin1Char('F'))) {
             QTest::keySequence(Form1, QKeySequence(command));
         } else {
             action(qPrintable(command))->trigger();
         }
-        QVERIFY(p->msgs.shown.isEmpty());
+        QVERIFY(fx->msgs.shown.isEmpty());
         QCOMPARE(elements(kv::MatC), elements(expected));
         QCOMPARE(text(Form6), layout(expected));
         QCOMPARE(panel(Form6, 0), kvtest::maxMin(expected));
@@ -383,22 +380,22 @@ private slots:
         QCOMPARE(frontWindow(), Form6->subWindow());
         QCOMPARE(Form1->mdiArea()->activeSubWindow(), Form6->subWindow());
         // The operands stay as they were.
-        QCOMPARE(elements(kv::MatA), elements(matrix({{1, 2}, {3, 4}})));
-        QCOMPARE(elements(kv::MatB), elements(matrix({{0, 1}, {1, 0}})));
+        QCOMPARE(elements(kv::MatA), elements(MatrixOf({{1, 2}, {3, 4}})));
+        QCOMPARE(elements(kv::MatB), elements(MatrixOf({{0, 1}, {1, 0}})));
     }
 
     void productsOfUnequalShapes() {
-        kv::MatA = matrix({{1, 2, 3}, {4, 5, 6}});
-        kv::MatB = matrix({{1, 0}, {0, 1}, {1, 1}});
+        kv::MatA = MatrixOf({{1, 2, 3}, {4, 5, 6}});
+        kv::MatB = MatrixOf({{1, 0}, {0, 1}, {1, 1}});
         Form1->AB3Click();
-        QCOMPARE(elements(kv::MatC), elements(matrix({{4, 5}, {10, 11}})));
+        QCOMPARE(elements(kv::MatC), elements(MatrixOf({{4, 5}, {10, 11}})));
         QCOMPARE(panel(Form6, 1), QStringLiteral("Det(C)=-6"));
         Form1->BA2Click();
         QCOMPARE(int{kv::MatC.Rows}, 3);
         QCOMPARE(int{kv::MatC.Cols}, 3);
         QCOMPARE(text(Form6), layout(kv::MatC));
         QCOMPARE(text(Form6).count(QLatin1Char('\n')), 3);
-        QVERIFY(p->msgs.shown.isEmpty());
+        QVERIFY(fx->msgs.shown.isEmpty());
     }
 
     void assignmentsLeaveTheViewStale_data() {
@@ -418,9 +415,9 @@ private slots:
         QFETCH(int, target);
         kv::TMatrix* mats[] = {&kv::MatA, &kv::MatB, &kv::MatC};
         TMatView* views[] = {Form4, Form5, Form6};
-        *mats[0] = matrix({{1, 2}, {3, 4}});
-        *mats[1] = matrix({{5, 6, 7}});
-        *mats[2] = matrix({{-8}, {9}});
+        *mats[0] = MatrixOf({{1, 2}, {3, 4}});
+        *mats[1] = MatrixOf({{5, 6, 7}});
+        *mats[2] = MatrixOf({{-8}, {9}});
         // A position outside the size travels with the record.
         mats[source]->at(50, 50) = 77;
         for (TMatView* v : views) {
@@ -435,17 +432,17 @@ private slots:
         QCOMPARE(text(views[target]), before);
         QCOMPARE(panel(views[target], 1), det);
 
-        QTest::mouseClick(views[target]->ui.Button1, Qt::LeftButton);
+        QTest::mouseClick(kvtest::controls(views[target]).Button1, Qt::LeftButton);
         QCOMPARE(text(views[target]), layout(copy));
-        QVERIFY(p->msgs.shown.isEmpty());
+        QVERIFY(fx->msgs.shown.isEmpty());
     }
 
     void assignmentFromAnEmptySlot() {
-        kv::MatA = matrix({{1}});
+        kv::MatA = MatrixOf({{1}});
         Form4->ShowMat();
         Form1->B3Click();
         QVERIFY(!kv::MatA.exists());
-        QCOMPARE(text(Form4), layout(matrix({{1}})));
+        QCOMPARE(text(Form4), layout(MatrixOf({{1}})));
         Form4->Button1Click();
         QCOMPARE(text(Form4), QStringLiteral("Матрица не существует"));
     }
@@ -461,7 +458,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(int, view);
         TMatView* views[] = {Form4, Form5, Form6};
-        kv::MatA = kv::MatB = kv::MatC = matrix({{3, 1}, {1, 3}});
+        kv::MatA = kv::MatB = kv::MatC = MatrixOf({{3, 1}, {1, 3}});
         views[view]->subWindow()->close();
         QVERIFY(views[view]->subWindow()->isMinimized());
         action(qPrintable(command))->trigger();
@@ -472,14 +469,14 @@ private slots:
     }
 
     void closedAnswerWindowStillTakesTheSum() {
-        kv::MatA = matrix({{1, 2}});
-        kv::MatB = matrix({{10, 20}});
+        kv::MatA = MatrixOf({{1, 2}});
+        kv::MatB = MatrixOf({{10, 20}});
         QMdiSubWindow* sub = Form6->subWindow();
         sub->close();
         QVERIFY(sub->isMinimized());
         QVERIFY(Form1->mdiArea()->subWindowList().contains(sub));
         Form1->AB1Click();
-        QCOMPARE(text(Form6), layout(matrix({{11, 22}})));
+        QCOMPARE(text(Form6), layout(MatrixOf({{11, 22}})));
         QVERIFY(!sub->isMinimized());
         QCOMPARE(frontWindow(), sub);
     }
@@ -510,12 +507,13 @@ private slots:
         const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
         // Within the few pixels a window frame may add.
         QVERIFY((Form7->geometry().center() - middle).manhattanLength() <= 8);
-        QCOMPARE(Form7->ui.Image1->geometry(), QRect(8, 8, 105, 105));
-        QVERIFY(Form7->ui.Image1->hasScaledContents());
-        QCOMPARE(Form7->ui.Image1->pixmap().size(), QSize(300, 300));
-        QCOMPARE(Form7->ui.RichEdit1->geometry(), QRect(120, 8, 393, 177));
-        QVERIFY(Form7->ui.RichEdit1->isReadOnly());
-        const QStringList lines = Form7->ui.RichEdit1->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(kvtest::controls(Form7).Image1->geometry(), QRect(8, 8, 105, 105));
+        QVERIFY(kvtest::controls(Form7).Image1->hasScaledContents());
+        QCOMPARE(kvtest::controls(Form7).Image1->pixmap().size(), QSize(300, 300));
+        QCOMPARE(kvtest::controls(Form7).RichEdit1->geometry(), QRect(120, 8, 393, 177));
+        QVERIFY(kvtest::controls(Form7).RichEdit1->isReadOnly());
+        const QStringList lines =
+            kvtest::controls(Form7).RichEdit1->toPlainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines[0], QStringLiteral("Kvilon 2.0"));
         QCOMPARE(lines[1],
@@ -540,7 +538,7 @@ private slots:
         QDir::setCurrent(dir.path());
         QTest::keySequence(Form1, QKeySequence(Qt::Key_F1));
         QDir::setCurrent(old);
-        QVERIFY(p->msgs.shown.isEmpty());
+        QVERIFY(fx->msgs.shown.isEmpty());
         kv::ui::HelpWindow* help = kv::ui::helpWindow();
         QVERIFY(help != nullptr);
         QVERIFY(help->isVisible());
@@ -559,10 +557,10 @@ private slots:
         QDir::setCurrent(dir.path());
         Form1->N12Click();
         QDir::setCurrent(old);
-        QCOMPARE(p->msgs.shown.size(), 1);
-        QCOMPARE(p->msgs.shown[0].kind, Shown::Plain);
-        QCOMPARE(p->msgs.shown[0].caption, QStringLiteral("Kvilon"));
-        QVERIFY(p->msgs.shown[0].text.contains(QStringLiteral("KVILON2_0.HLP")));
+        QCOMPARE(fx->msgs.shown.size(), 1);
+        QCOMPARE(fx->msgs.shown[0].kind, Shown::Plain);
+        QCOMPARE(fx->msgs.shown[0].caption, QStringLiteral("Kvilon"));
+        QVERIFY(fx->msgs.shown[0].text.contains(QStringLiteral("KVILON2_0.HLP")));
         QVERIFY(kv::ui::helpWindow() == nullptr);
     }
 
@@ -584,23 +582,23 @@ private slots:
 
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("m.kv"));
-        QVERIFY(!kv::WriteMatrixFile(file.toStdString(), matrix({{1, 2}, {3, 4}})).has_value());
-        p->msgs.files.append(file);
+        QVERIFY(!kv::WriteMatrixFile(file.toStdString(), MatrixOf({{1, 2}, {3, 4}})).has_value());
+        fx->msgs.files.append(file);
         Form1->N4Click();
-        QCOMPARE(p->msgs.dialogTitles, QStringList{"Открыть матрицу"});
-        QCOMPARE(p->msgs.dialogFilters, QStringList{"Файлы \"Kvilon 2.0\" (*.kv)"});
+        QCOMPARE(fx->msgs.dialogTitles, QStringList{"Открыть матрицу"});
+        QCOMPARE(fx->msgs.dialogFilters, QStringList{"Файлы \"Kvilon 2.0\" (*.kv)"});
         QCOMPARE(kv::EditorCount, 4);
         QVERIFY(!kv::OpenOnCreate); // the new editor's open took the request and cleared it
         QCOMPARE(QString::fromStdString(kv::OpenFileName), file);
         QCOMPARE(editorWindows().size(), 4);
         QCOMPARE(kv::CellIndex, 4);
-        QCOMPARE(elements(kv::MatWork), elements(matrix({{1, 2}, {3, 4}})));
+        QCOMPARE(elements(kv::MatWork), elements(MatrixOf({{1, 2}, {3, 4}})));
 
-        p->msgs.files.append(std::nullopt);
+        fx->msgs.files.append(std::nullopt);
         Form1->ToolButton2Click();
         QCOMPARE(kv::EditorCount, 4);
         QCOMPARE(editorWindows().size(), 4);
-        QVERIFY(p->msgs.shown.isEmpty());
+        QVERIFY(fx->msgs.shown.isEmpty());
     }
 
     void the300thEditorIsTheLast() {
@@ -608,19 +606,19 @@ private slots:
         Form1->N2Click();
         QCOMPARE(kv::EditorCount, kv::CellCount);
         QCOMPARE(editorWindows().size(), 1);
-        QVERIFY(p->msgs.shown.isEmpty());
+        QVERIFY(fx->msgs.shown.isEmpty());
 
         Form1->N2Click();
         Form1->N4Click(); // refused before its dialog: FakeMessages would fail on it
         Form1->ToolButton1Click();
         QCOMPARE(kv::EditorCount, kv::CellCount);
         QCOMPARE(editorWindows().size(), 1);
-        QCOMPARE(p->msgs.shown.size(), 3);
-        for (const Shown& s : p->msgs.shown) {
+        QCOMPARE(fx->msgs.shown.size(), 3);
+        for (const Shown& s : fx->msgs.shown) {
             QCOMPARE(s.kind, Shown::Warning);
             QVERIFY(s.text.contains(QStringLiteral("300")));
         }
-        QVERIFY(p->msgs.dialogTitles.isEmpty());
+        QVERIFY(fx->msgs.dialogTitles.isEmpty());
     }
 
     void escapedFailureReachesTheErrorBox_data() {
@@ -637,14 +635,14 @@ private slots:
         FailingReceiver receiver(which);
         QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
         QCoreApplication::sendPostedEvents(&receiver, QEvent::User);
-        QCOMPARE(p->msgs.shown.size(), 1);
-        QCOMPARE(p->msgs.shown[0].kind, Shown::AppError);
-        QCOMPARE(p->msgs.shown[0].caption, QStringLiteral("Kvilon"));
-        QCOMPARE(p->msgs.shown[0].text, expected);
+        QCOMPARE(fx->msgs.shown.size(), 1);
+        QCOMPARE(fx->msgs.shown[0].kind, Shown::AppError);
+        QCOMPARE(fx->msgs.shown[0].caption, QStringLiteral("Kvilon"));
+        QCOMPARE(fx->msgs.shown[0].text, expected);
         // The program goes on with the next event.
         QTest::keySequence(Form1, QKeySequence(Qt::Key_F2));
-        QCOMPARE(p->msgs.shown.size(), 2);
-        QCOMPARE(p->msgs.shown[1].text, NoA);
+        QCOMPARE(fx->msgs.shown.size(), 2);
+        QCOMPARE(fx->msgs.shown[1].text, NoA);
     }
 
     void russianStandardButtons() {
@@ -701,7 +699,7 @@ private slots:
         QCOMPARE(loop.exec(), 0);
         // The close event did not run: the sound is still held.
         QVERIFY(kv::ui::SndLoaded);
-        QVERIFY(p->msgs.shown.isEmpty());
+        QVERIFY(fx->msgs.shown.isEmpty());
     }
 };
 

@@ -11,31 +11,23 @@
 
 using kvtest::elements;
 using kvtest::layout;
-using kvtest::matrix;
+using kvtest::MatrixOf;
 using kvtest::Shown;
 using kvtest::text;
 using kvtest::whileModal;
 
 namespace {
 
-Ui::Tk_DialogForm& dialog() {
-    return k_DialogForm->ui;
+Ui::Tk_DialogForm dialog() {
+    return kvtest::controls(k_DialogForm);
 }
 
 } // namespace
 
-class TestScalar : public QObject {
+class TestScalar : public kvtest::ProgramTest {
     Q_OBJECT
 
-    std::unique_ptr<kvtest::ProgramFixture> p;
-
 private slots:
-    void init() { p = std::make_unique<kvtest::ProgramFixture>(); }
-    void cleanup() {
-        QCOMPARE(p->watchdog.closed, 0);
-        p.reset();
-    }
-
     void dialogAsDesigned() {
         QVERIFY(!k_DialogForm->isVisible());
         QVERIFY(k_DialogForm->windowFlags().testFlag(Qt::Tool));
@@ -61,10 +53,10 @@ private slots:
     }
 
     void hexMinusOneNegatesA() {
-        kv::MatA = matrix({{1, -2}, {3, 4}});
+        kv::MatA = MatrixOf({{1, -2}, {3, 4}});
         Form4->ShowInFront();
         const bool ran = whileModal(
-            p->watchdog, [] { Form1->kA1Click(); },
+            fx->watchdog, [] { Form1->kA1Click(); },
             [] {
                 QVERIFY(k_DialogForm->isVisible());
                 QVERIFY(QApplication::activeModalWidget() == k_DialogForm);
@@ -74,33 +66,33 @@ private slots:
             });
         QVERIFY(ran);
         QVERIFY(!k_DialogForm->isVisible());
-        QVERIFY(p->msgs.shown.isEmpty());
-        QCOMPARE(elements(kv::MatC), elements(matrix({{-1, 2}, {-3, -4}})));
+        QVERIFY(fx->msgs.shown.isEmpty());
+        QCOMPARE(elements(kv::MatC), elements(MatrixOf({{-1, 2}, {-3, -4}})));
         QCOMPARE(text(Form6), layout(kv::MatC));
         QCOMPARE(kvtest::panel(Form6, 1), QStringLiteral("Det(C)=10"));
         QCOMPARE(kvtest::frontWindow(), Form6->subWindow());
-        QCOMPARE(elements(kv::MatA), elements(matrix({{1, -2}, {3, 4}})));
+        QCOMPARE(elements(kv::MatA), elements(MatrixOf({{1, -2}, {3, 4}})));
     }
 
     // k pasted as 100,000 characters is read whole, not cut at QLineEdit's
     // default 32767 (which would leave only zeros).
     void longPastedKIsReadWhole() {
-        kv::MatA = matrix({{1, -2}});
+        kv::MatA = MatrixOf({{1, -2}});
         const bool ran = whileModal(
-            p->watchdog, [] { Form1->kA1Click(); },
+            fx->watchdog, [] { Form1->kA1Click(); },
             [] {
                 kvtest::paste(dialog().Edit1, QString(99999, u'0') + u'3');
                 QTest::mouseClick(dialog().Button1, Qt::LeftButton);
             });
         QVERIFY(ran);
-        QVERIFY(p->msgs.shown.isEmpty());
-        QCOMPARE(elements(kv::MatC), elements(matrix({{3, -6}})));
+        QVERIFY(fx->msgs.shown.isEmpty());
+        QCOMPARE(elements(kv::MatC), elements(MatrixOf({{3, -6}})));
     }
 
     void enterInTheFieldRunsOk() {
-        kv::MatB = matrix({{1, 2}, {3, 4}});
+        kv::MatB = MatrixOf({{1, 2}, {3, 4}});
         const bool ran = whileModal(
-            p->watchdog, [] { QTest::keyClick(Form1, Qt::Key_F6); },
+            fx->watchdog, [] { QTest::keyClick(Form1, Qt::Key_F6); },
             [] {
                 QVERIFY(dialog().RadioButton2->isChecked());
                 dialog().Edit1->setFocus();
@@ -109,7 +101,7 @@ private slots:
             });
         QVERIFY(ran);
         QVERIFY(!k_DialogForm->isVisible());
-        QCOMPARE(elements(kv::MatC), elements(matrix({{2, 4}, {6, 8}})));
+        QCOMPARE(elements(kv::MatC), elements(MatrixOf({{2, 4}, {6, 8}})));
         QCOMPARE(text(Form6), layout(kv::MatC));
     }
 
@@ -123,13 +115,13 @@ private slots:
     }
     void malformedKKeepsTheDialogOpen() {
         QFETCH(QString, k);
-        kv::MatA = matrix({{1, 2}});
-        kv::MatC = matrix({{5}});
+        kv::MatA = MatrixOf({{1, 2}});
+        kv::MatC = MatrixOf({{5}});
         const kv::TMatrix c = kv::MatC;
         bool stayedOpen = false;
         QString kept;
         const bool ran = whileModal(
-            p->watchdog, [] { Form1->ToolButton7Click(); },
+            fx->watchdog, [] { Form1->ToolButton7Click(); },
             [&] {
                 dialog().Edit1->setText(k);
                 QTest::mouseClick(dialog().Button1, Qt::LeftButton);
@@ -143,8 +135,8 @@ private slots:
         QVERIFY(stayedOpen);
         QCOMPARE(kept, k);
         QVERIFY(!k_DialogForm->isVisible());
-        QCOMPARE(p->msgs.shown.size(), 2);
-        for (const Shown& s : p->msgs.shown) {
+        QCOMPARE(fx->msgs.shown.size(), 2);
+        for (const Shown& s : fx->msgs.shown) {
             QCOMPARE(s.kind, Shown::Error);
             QCOMPARE(s.caption, QStringLiteral("Error"));
             QCOMPARE(s.text, QStringLiteral("Число k записано с ошибкой"));
@@ -155,13 +147,13 @@ private slots:
     }
 
     void missingSourceLeavesACopyInC() {
-        kv::MatA = matrix({{1, 2}});
-        kv::MatC = matrix({{7, 8}, {9, 10}});
+        kv::MatA = MatrixOf({{1, 2}});
+        kv::MatC = MatrixOf({{7, 8}, {9, 10}});
         Form6->ShowMat();
         const QString before = text(Form6);
         bool stayedOpen = false;
         const bool ran = whileModal(
-            p->watchdog, [] { Form1->kB1Click(); },
+            fx->watchdog, [] { Form1->kB1Click(); },
             [&] {
                 dialog().Edit1->setText(QStringLiteral("3"));
                 QTest::mouseClick(dialog().Button1, Qt::LeftButton);
@@ -170,30 +162,30 @@ private slots:
             });
         QVERIFY(ran);
         QVERIFY(stayedOpen);
-        QCOMPARE(p->msgs.shown.size(), 1);
-        QCOMPARE(p->msgs.shown[0].kind, Shown::Warning);
-        QCOMPARE(p->msgs.shown[0].text, QStringLiteral("Матрица не существует"));
+        QCOMPARE(fx->msgs.shown.size(), 1);
+        QCOMPARE(fx->msgs.shown[0].kind, Shown::Warning);
+        QCOMPARE(fx->msgs.shown[0].text, QStringLiteral("Матрица не существует"));
         QVERIFY(!kv::MatC.exists());
         QVERIFY(kv::MatC == kv::MatB);
         QCOMPARE(text(Form6), before);
     }
 
     void textAndChoiceStayBetweenUses() {
-        kv::MatA = matrix({{1}});
-        kv::MatB = matrix({{2}});
+        kv::MatA = MatrixOf({{1}});
+        kv::MatB = MatrixOf({{2}});
         whileModal(
-            p->watchdog, [] { Form1->kA1Click(); },
+            fx->watchdog, [] { Form1->kA1Click(); },
             [] {
                 dialog().Edit1->setText(QStringLiteral("0"));
                 QTest::mouseClick(dialog().Button1, Qt::LeftButton);
             });
-        QCOMPARE(elements(kv::MatC), elements(matrix({{0}})));
+        QCOMPARE(elements(kv::MatC), elements(MatrixOf({{0}})));
         QVERIFY(kv::MatC.exists());
         QString k;
         bool bChosen = false;
         bool aCleared = false;
         whileModal(
-            p->watchdog, [] { Form1->ToolButton8Click(); },
+            fx->watchdog, [] { Form1->ToolButton8Click(); },
             [&] {
                 k = dialog().Edit1->text();
                 bChosen = dialog().RadioButton2->isChecked();
@@ -203,15 +195,15 @@ private slots:
         QCOMPARE(k, QStringLiteral("0"));
         QVERIFY(bChosen);
         QVERIFY(aCleared);
-        QCOMPARE(elements(kv::MatC), elements(matrix({{0}})));
-        QVERIFY(p->msgs.shown.isEmpty());
+        QCOMPARE(elements(kv::MatC), elements(MatrixOf({{0}})));
+        QVERIFY(fx->msgs.shown.isEmpty());
     }
 
     void escapeDoesNothingCloseBoxCancels() {
-        kv::MatA = matrix({{1}});
+        kv::MatA = MatrixOf({{1}});
         bool openAfterEscape = false;
         whileModal(
-            p->watchdog, [] { Form1->kA1Click(); },
+            fx->watchdog, [] { Form1->kA1Click(); },
             [&] {
                 dialog().Edit1->setText(QStringLiteral("5"));
                 QTest::keyClick(k_DialogForm, Qt::Key_Escape);
@@ -224,17 +216,17 @@ private slots:
         QVERIFY(openAfterEscape);
         QVERIFY(!k_DialogForm->isVisible());
         QVERIFY(!kv::MatC.exists());
-        QVERIFY(p->msgs.shown.isEmpty());
+        QVERIFY(fx->msgs.shown.isEmpty());
     }
 
     void okWithoutAChoiceDoesNothing() {
-        kv::MatA = matrix({{1}});
+        kv::MatA = MatrixOf({{1}});
         k_DialogForm->show();
         dialog().Edit1->setText(QStringLiteral("4"));
         k_DialogForm->Button1Click();
         QVERIFY(k_DialogForm->isVisible());
         QVERIFY(!kv::MatC.exists());
-        QVERIFY(p->msgs.shown.isEmpty());
+        QVERIFY(fx->msgs.shown.isEmpty());
         k_DialogForm->Button2Click();
         QVERIFY(!k_DialogForm->isVisible());
     }
@@ -247,7 +239,7 @@ private slots:
         }
         kv::MatA = big;
         whileModal(
-            p->watchdog, [] { Form1->kA1Click(); },
+            fx->watchdog, [] { Form1->kA1Click(); },
             [] {
                 dialog().Edit1->setText(QStringLiteral("65536"));
                 QTest::mouseClick(dialog().Button1, Qt::LeftButton);

@@ -15,7 +15,7 @@
 #include <QStyleOptionButton>
 #include <QTextEdit>
 
-using kvtest::matrix;
+using kvtest::MatrixOf;
 using kvtest::newEditor;
 
 namespace {
@@ -81,41 +81,35 @@ void textsFit(const QWidget* root) {
 
 } // namespace
 
-class TestScreens : public QObject {
+class TestScreens : public kvtest::ProgramTest {
     Q_OBJECT
 
-    std::unique_ptr<kvtest::ProgramFixture> fx;
-
 private slots:
-    void init() { fx = std::make_unique<kvtest::ProgramFixture>(); }
-    void cleanup() {
-        QCOMPARE(fx->watchdog.closed, 0);
-        fx.reset();
-    }
-
     void editorWithAFiveByFiveMatrix() {
         TForm2* e = newEditor();
-        kv::MatWork = matrix({{12, -7, 0, 3, 45},
-                              {-128, 9, 14, -2, 6},
-                              {5, 0, 77, 8, -31},
-                              {1, 2, 3, 4, 5},
-                              {-9, 16, -25, 36, 1000}});
-        e->ui.Edit1->setText(QStringLiteral("5"));
-        e->ui.Edit2->setText(QStringLiteral("5"));
-        e->ui.Edit3->setText(QStringLiteral("5"));
-        e->ui.Edit4->setText(QStringLiteral("5"));
-        e->ui.Edit6->setText(QStringLiteral("4"));
-        e->ui.Edit7->setText(QStringLiteral("1.2.3.4.5."));
-        e->ui.Edit8->setText(QStringLiteral("matrix5.kv"));
+        kv::MatWork = MatrixOf({{12, -7, 0, 3, 45},
+                                {-128, 9, 14, -2, 6},
+                                {5, 0, 77, 8, -31},
+                                {1, 2, 3, 4, 5},
+                                {-9, 16, -25, 36, 1000}});
+        kvtest::controls(e).Edit1->setText(QStringLiteral("5"));
+        kvtest::controls(e).Edit2->setText(QStringLiteral("5"));
+        kvtest::controls(e).Edit3->setText(QStringLiteral("5"));
+        kvtest::controls(e).Edit4->setText(QStringLiteral("5"));
+        kvtest::controls(e).Edit6->setText(QStringLiteral("4"));
+        kvtest::controls(e).Edit7->setText(QStringLiteral("1.2.3.4.5."));
+        kvtest::controls(e).Edit8->setText(QStringLiteral("matrix5.kv"));
         QVERIFY(fx->msgs.shown.isEmpty());
-        QCOMPARE(e->ui.Edit5->text(), QStringLiteral("1000"));
+        QCOMPARE(kvtest::controls(e).Edit5->text(), QStringLiteral("1000"));
         QCOMPARE(e->panel()->text(), QStringLiteral("Max=1000,Min=-128"));
         textsFit(e);
         // The whole layout of five rows fits the text area without scrolling.
-        const QFontMetrics fm(e->ui.RichEdit1->font());
-        const QStringList lines = e->ui.RichEdit1->toPlainText().split(QLatin1Char('\n'));
-        QVERIFY(fm.horizontalAdvance(lines.first()) < e->ui.RichEdit1->viewport()->width());
-        QVERIFY(fm.lineSpacing() * 5 < e->ui.RichEdit1->viewport()->height());
+        const QFontMetrics fm(kvtest::controls(e).RichEdit1->font());
+        const QStringList lines =
+            kvtest::controls(e).RichEdit1->toPlainText().split(QLatin1Char('\n'));
+        QVERIFY(fm.horizontalAdvance(lines.first()) <
+                kvtest::controls(e).RichEdit1->viewport()->width());
+        QVERIFY(fm.lineSpacing() * 5 < kvtest::controls(e).RichEdit1->viewport()->height());
         QApplication::processEvents();
         save(e->subWindow()->grab(), QStringLiteral("editor.png"));
     }
@@ -125,10 +119,11 @@ private slots:
     void inverseQuestionIsTheRealBox() {
         kv::ui::setMessages(nullptr);
         TForm2* e = newEditor();
-        kv::MatWork = matrix({{2, 0, 1}, {1, 3, 2}, {1, 1, 2}});
-        e->ui.Edit1->setText(QStringLiteral("3"));
-        e->ui.Edit2->setText(QStringLiteral("3"));
-        QCOMPARE(e->ui.RichEdit1->toPlainText(), QStringLiteral(" 2 0 1\n 1 3 2\n 1 1 2\n"));
+        kv::MatWork = MatrixOf({{2, 0, 1}, {1, 3, 2}, {1, 1, 2}});
+        kvtest::controls(e).Edit1->setText(QStringLiteral("3"));
+        kvtest::controls(e).Edit2->setText(QStringLiteral("3"));
+        QCOMPARE(kvtest::controls(e).RichEdit1->toPlainText(),
+                 QStringLiteral(" 2 0 1\n 1 3 2\n 1 1 2\n"));
         // Room for the whole editor in the picture.
         Form1->resize(1000, 720);
         e->subWindow()->move(200, 0);
@@ -155,7 +150,7 @@ private slots:
             box->button(QMessageBox::No)->click();
         });
         fx->watchdog.expectModal();
-        e->ui.Button8->click();
+        kvtest::controls(e).Button8->click();
         kv::ui::setMessages(&fx->msgs);
         QVERIFY(seen);
         QCOMPARE(kvtest::elements(kv::MatWork),
@@ -163,17 +158,17 @@ private slots:
     }
 
     void linearSystemWindowWithASolution() {
-        kv::MatA = matrix({{1, 2, 0}, {3, 4, 1}, {0, -1, 5}});
-        kv::MatB = matrix({{5}, {6}, {-2}});
+        kv::MatA = MatrixOf({{1, 2, 0}, {3, 4, 1}, {0, -1, 5}});
+        kv::MatB = MatrixOf({{5}, {6}, {-2}});
         Form1->N9Click();
-        Form8->ui.Button1->click();
+        kvtest::controls(Form8).Button1->click();
         QVERIFY(fx->msgs.shown.isEmpty());
         QCOMPARE(Form8->text().count(QLatin1Char('\n')), 3);
-        QVERIFY(Form8->ui.RichEdit1->toPlainText().startsWith(QStringLiteral("Δ=")));
-        QVERIFY(Form8->ui.RichEdit1->toPlainText().contains(QStringLiteral("Δχ3=")));
+        QVERIFY(kvtest::controls(Form8).RichEdit1->toPlainText().startsWith(QStringLiteral("Δ=")));
+        QVERIFY(kvtest::controls(Form8).RichEdit1->toPlainText().contains(QStringLiteral("Δχ3=")));
         textsFit(Form8);
-        const QFontMetrics fm(Form8->ui.RichEdit1->font());
-        for (const QChar ch : Form8->ui.RichEdit1->toPlainText()) {
+        const QFontMetrics fm(kvtest::controls(Form8).RichEdit1->font());
+        for (const QChar ch : kvtest::controls(Form8).RichEdit1->toPlainText()) {
             if (ch != QLatin1Char('\n')) {
                 QVERIFY2(fm.inFont(ch), qPrintable(QString(ch)));
             }

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-using kvtest::matrix;
+using kvtest::MatrixOf;
 using kvtest::Shown;
 
 namespace {
@@ -15,31 +15,23 @@ namespace {
 const QString Example = QStringLiteral("D=-2\nc1=-4.000(Dc1=8)\nc2=4.500(Dc2=-9)");
 
 QString shown() {
-    return Form8->ui.RichEdit1->toPlainText();
+    return kvtest::controls(Form8).RichEdit1->toPlainText();
 }
 
 void solve(const kv::TMatrix& a, const kv::TMatrix& b) {
     kv::MatA = a;
     kv::MatB = b;
-    Form8->ui.Button1->click();
+    kvtest::controls(Form8).Button1->click();
 }
 
 } // namespace
 
-class TestSolve : public QObject {
+class TestSolve : public kvtest::ProgramTest {
     Q_OBJECT
-
-    std::unique_ptr<kvtest::ProgramFixture> fx;
 
     kvtest::FakeMessages& msgs() const { return fx->msgs; }
 
 private slots:
-    void init() { fx = std::make_unique<kvtest::ProgramFixture>(); }
-    void cleanup() {
-        QCOMPARE(fx->watchdog.closed, 0);
-        fx.reset();
-    }
-
     void windowLooksAsDesigned() {
         auto* sub = qobject_cast<QMdiSubWindow*>(Form8->parentWidget());
         QVERIFY(sub != nullptr);
@@ -54,15 +46,16 @@ private slots:
         QVERIFY(sub->height() - Form8->height() < editor->subWindow()->height() - editor->height());
         QVERIFY(
             !(sub->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
-        QCOMPARE(Form8->ui.Label1->text(), QStringLiteral("Решение СЛАУ методом Крамера"));
-        QCOMPARE(Form8->ui.Label3->text(),
+        QCOMPARE(kvtest::controls(Form8).Label1->text(),
+                 QStringLiteral("Решение СЛАУ методом Крамера"));
+        QCOMPARE(kvtest::controls(Form8).Label3->text(),
                  QStringLiteral("матрица коэффициентов уравнения. В матрицу B должна"));
-        QCOMPARE(Form8->ui.Button1->text(), QStringLiteral("Решить"));
-        QCOMPARE(Form8->ui.Button1->geometry(), QRect(8, 40, 129, 49));
-        QCOMPARE(Form8->ui.RichEdit1->geometry(), QRect(8, 104, 385, 161));
-        QVERIFY(Form8->ui.RichEdit1->isReadOnly());
-        QVERIFY(Form8->ui.RichEdit1->font().bold());
-        QCOMPARE(Form8->ui.RichEdit1->lineWrapMode(), QTextEdit::WidgetWidth);
+        QCOMPARE(kvtest::controls(Form8).Button1->text(), QStringLiteral("Решить"));
+        QCOMPARE(kvtest::controls(Form8).Button1->geometry(), QRect(8, 40, 129, 49));
+        QCOMPARE(kvtest::controls(Form8).RichEdit1->geometry(), QRect(8, 104, 385, 161));
+        QVERIFY(kvtest::controls(Form8).RichEdit1->isReadOnly());
+        QVERIFY(kvtest::controls(Form8).RichEdit1->font().bold());
+        QCOMPARE(kvtest::controls(Form8).RichEdit1->lineWrapMode(), QTextEdit::WidgetWidth);
         QVERIFY(shown().isEmpty());
         QVERIFY(Form8->text().isEmpty());
     }
@@ -70,7 +63,7 @@ private slots:
     // The text stays the solver's, with Latin letters; the box shows the
     // letters as the Symbol font draws them.
     void solvesTheExample() {
-        solve(matrix({{1, 2}, {3, 4}}), matrix({{5}, {6}}));
+        solve(MatrixOf({{1, 2}, {3, 4}}), MatrixOf({{5}, {6}}));
         QVERIFY(msgs().shown.isEmpty());
         QCOMPARE(Form8->text(), Example);
         QCOMPARE(shown(), QStringLiteral("Δ=-2\nχ1=-4.000(Δχ1=8)\nχ2=4.500(Δχ2=-9)"));
@@ -78,14 +71,14 @@ private slots:
     }
 
     void aSecondSolveReplacesTheText() {
-        solve(matrix({{1, 2}, {3, 4}}), matrix({{5}, {6}}));
-        solve(matrix({{4}}), matrix({{2}}));
+        solve(MatrixOf({{1, 2}, {3, 4}}), MatrixOf({{5}, {6}}));
+        solve(MatrixOf({{4}}), MatrixOf({{2}}));
         QCOMPARE(Form8->text(), QStringLiteral("D=4\nc1=0.500(Dc1=2)"));
         QCOMPARE(shown(), QStringLiteral("Δ=4\nχ1=0.500(Δχ1=2)"));
     }
 
     void aZeroDiWithANegativeDIsMinusZero() {
-        solve(matrix({{1, 2}, {3, 4}}), matrix({{1}, {2}}));
+        solve(MatrixOf({{1, 2}, {3, 4}}), MatrixOf({{1}, {2}}));
         QCOMPARE(Form8->text(), QStringLiteral("D=-2\nc1=-0.000(Dc1=0)\nc2=0.500(Dc2=-1)"));
     }
 
@@ -95,24 +88,24 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
         const kv::TMatrix none;
-        const kv::TMatrix square = matrix({{1, 2, 0}, {3, 4, 0}, {0, 0, 1}});
+        const kv::TMatrix square = MatrixOf({{1, 2, 0}, {3, 4, 0}, {0, 0, 1}});
         QTest::newRow("no A") << none << none << int(Shown::Error)
                               << QStringLiteral("Матрица коэффициентов не существует!");
         QTest::newRow("A 2 x 3")
-            << matrix({{1, 2, 3}, {4, 5, 6}}) << matrix({{1}, {2}}) << int(Shown::Warning)
+            << MatrixOf({{1, 2, 3}, {4, 5, 6}}) << MatrixOf({{1}, {2}}) << int(Shown::Warning)
             << QStringLiteral("Метод Крамера не может быть применим,если матрица коэффициентов "
                               "не квадратная!");
         QTest::newRow("no B") << square << none << int(Shown::Error)
                               << QStringLiteral("Матрица с правой частью уравнения не существует!");
         QTest::newRow("B 3 x 2")
-            << square << matrix({{1, 1}, {2, 2}, {3, 3}}) << int(Shown::Warning)
+            << square << MatrixOf({{1, 1}, {2, 2}, {3, 3}}) << int(Shown::Warning)
             << QStringLiteral(
                    "Матрица с провой частью уравнения должна состоять из одного столбца");
         QTest::newRow("B 2 x 1")
-            << square << matrix({{1}, {2}}) << int(Shown::Error)
+            << square << MatrixOf({{1}, {2}}) << int(Shown::Error)
             << QStringLiteral("Число строк матрицы коэффициентов должно совпадать с числом строк в "
                               "матрице с правой частью уравнения");
-        QTest::newRow("singular") << matrix({{1, 2}, {2, 4}}) << matrix({{1}, {2}})
+        QTest::newRow("singular") << MatrixOf({{1, 2}, {2, 4}}) << MatrixOf({{1}, {2}})
                                   << int(Shown::Warning)
                                   << QStringLiteral(
                                          "Это уравнение нельзя решить методом Крамера,т.к. главный "
@@ -123,7 +116,7 @@ private slots:
         QFETCH(kv::TMatrix, b);
         QFETCH(int, kind);
         QFETCH(QString, text);
-        solve(matrix({{1, 2}, {3, 4}}), matrix({{5}, {6}}));
+        solve(MatrixOf({{1, 2}, {3, 4}}), MatrixOf({{5}, {6}}));
         const QString before = shown();
         solve(a, b);
         QCOMPARE(msgs().texts(), QStringList{text});
@@ -134,10 +127,10 @@ private slots:
     }
 
     void theUserCannotType() {
-        solve(matrix({{1, 2}, {3, 4}}), matrix({{5}, {6}}));
-        Form8->ui.RichEdit1->setFocus();
-        QTest::keyClicks(Form8->ui.RichEdit1, QStringLiteral("123"));
-        QTest::keyClick(Form8->ui.RichEdit1, Qt::Key_Backspace);
+        solve(MatrixOf({{1, 2}, {3, 4}}), MatrixOf({{5}, {6}}));
+        kvtest::controls(Form8).RichEdit1->setFocus();
+        QTest::keyClicks(kvtest::controls(Form8).RichEdit1, QStringLiteral("123"));
+        QTest::keyClick(kvtest::controls(Form8).RichEdit1, Qt::Key_Backspace);
         QCOMPARE(Form8->text(), Example);
         QCOMPARE(shown(), QStringLiteral("Δ=-2\nχ1=-4.000(Δχ1=8)\nχ2=4.500(Δχ2=-9)"));
     }
@@ -152,7 +145,7 @@ private slots:
         QVERIFY(sub->isMinimized());
         Form1->N9Click();
         QCOMPARE(Form1->mdiArea()->activeSubWindow(), sub);
-        solve(matrix({{4}}), matrix({{2}}));
+        solve(MatrixOf({{4}}), MatrixOf({{2}}));
         QCOMPARE(Form8->text(), QStringLiteral("D=4\nc1=0.500(Dc1=2)"));
     }
 

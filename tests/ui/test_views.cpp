@@ -16,7 +16,7 @@
 
 using kvtest::elements;
 using kvtest::layout;
-using kvtest::matrix;
+using kvtest::MatrixOf;
 using kvtest::panel;
 using kvtest::text;
 
@@ -39,18 +39,14 @@ void addViewColumns() {
 
 } // namespace
 
-class TestViews : public QObject {
+class TestViews : public kvtest::ProgramTest {
     Q_OBJECT
 
-    std::unique_ptr<kvtest::ProgramFixture> p;
-
-private slots:
-    void init() { p = std::make_unique<kvtest::ProgramFixture>(); }
-    void cleanup() {
-        QVERIFY(p->msgs.shown.isEmpty()); // no view ever shows a message box
-        p.reset();
+    void tearDown() override {
+        QVERIFY(fx->msgs.shown.isEmpty()); // no view ever shows a message box
     }
 
+private slots:
     void startBlank_data() { addViewColumns(); }
     void startBlank() {
         QFETCH(int, index);
@@ -59,9 +55,9 @@ private slots:
         QCOMPARE(text(v), QString());
         QCOMPARE(panel(v, 0), QString());
         QCOMPARE(panel(v, 1), QString());
-        QVERIFY(v->ui.CheckBox1->isChecked());
-        QVERIFY(v->ui.CheckBox2->isChecked());
-        QVERIFY(v->ui.RichEdit1->isReadOnly());
+        QVERIFY(kvtest::controls(v).CheckBox1->isChecked());
+        QVERIFY(kvtest::controls(v).CheckBox2->isChecked());
+        QVERIFY(kvtest::controls(v).RichEdit1->isReadOnly());
     }
 
     void layoutOfTheSlot_data() { addViewColumns(); }
@@ -69,8 +65,8 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, label);
         TMatView* v = view(index);
-        v->slot() = matrix({{1, -20}, {300, 4}});
-        QTest::mouseClick(v->ui.Button1, Qt::LeftButton);
+        v->slot() = MatrixOf({{1, -20}, {300, 4}});
+        QTest::mouseClick(kvtest::controls(v).Button1, Qt::LeftButton);
         QCOMPARE(text(v), QStringLiteral("    1  -20\n  300    4\n"));
         QCOMPARE(panel(v, 0), QStringLiteral("Max=300,Min=-20"));
         QCOMPARE(panel(v, 1), label + QStringLiteral("6004"));
@@ -80,7 +76,7 @@ private slots:
     void slotThatDoesNotExistKeepsThePanels() {
         QFETCH(int, index);
         TMatView* v = view(index);
-        v->slot() = matrix({{5, -5}});
+        v->slot() = MatrixOf({{5, -5}});
         v->ShowMat();
         const QString max = panel(v, 0);
         const QString det = panel(v, 1);
@@ -94,7 +90,7 @@ private slots:
     }
 
     void nonSquareSlotHasNoDeterminant() {
-        kv::MatB = matrix({{1, 2, 3}, {4, 5, 6}});
+        kv::MatB = MatrixOf({{1, 2, 3}, {4, 5, 6}});
         Form5->ShowMat();
         QCOMPARE(panel(Form5, 1), NoDet);
         QCOMPARE(panel(Form5, 0), QStringLiteral("Max=6,Min=1"));
@@ -102,51 +98,51 @@ private slots:
     }
 
     void maxMinSwitchLaysOutAnew() {
-        kv::MatA = matrix({{2, 0}, {0, 2}});
+        kv::MatA = MatrixOf({{2, 0}, {0, 2}});
         Form4->ShowMat();
-        kv::MatA = matrix({{7, 1}, {1, 7}});
-        QTest::mouseClick(Form4->ui.CheckBox1, Qt::LeftButton);
-        QVERIFY(!Form4->ui.CheckBox1->isChecked());
+        kv::MatA = MatrixOf({{7, 1}, {1, 7}});
+        QTest::mouseClick(kvtest::controls(Form4).CheckBox1, Qt::LeftButton);
+        QVERIFY(!kvtest::controls(Form4).CheckBox1->isChecked());
         QCOMPARE(panel(Form4, 0), QString());
         QCOMPARE(text(Form4), layout(kv::MatA));
         QCOMPARE(panel(Form4, 1), QStringLiteral("Det(A)=48"));
-        QTest::mouseClick(Form4->ui.CheckBox1, Qt::LeftButton);
+        QTest::mouseClick(kvtest::controls(Form4).CheckBox1, Qt::LeftButton);
         QCOMPARE(panel(Form4, 0), QStringLiteral("Max=7,Min=1"));
     }
 
     void determinantSwitchRefreshesPanelOneAlone() {
-        kv::MatC = matrix({{1, 2}, {3, 4}});
+        kv::MatC = MatrixOf({{1, 2}, {3, 4}});
         Form6->ShowMat();
         const QString laidOut = text(Form6);
         const QString max = panel(Form6, 0);
         QCOMPARE(panel(Form6, 1), QStringLiteral("Det(C)=-2"));
 
-        kv::MatC = matrix({{1, 2, 3}, {4, 5, 6}});
-        QTest::mouseClick(Form6->ui.CheckBox2, Qt::LeftButton);
+        kv::MatC = MatrixOf({{1, 2, 3}, {4, 5, 6}});
+        QTest::mouseClick(kvtest::controls(Form6).CheckBox2, Qt::LeftButton);
         QCOMPARE(panel(Form6, 1), QString());
         QCOMPARE(text(Form6), laidOut);
         QCOMPARE(panel(Form6, 0), max);
 
-        QTest::mouseClick(Form6->ui.CheckBox2, Qt::LeftButton);
+        QTest::mouseClick(kvtest::controls(Form6).CheckBox2, Qt::LeftButton);
         QCOMPARE(panel(Form6, 1), NoDet);
         QCOMPARE(text(Form6), laidOut);
         QCOMPARE(panel(Form6, 0), max);
     }
 
     void determinantOfASlotNeverFilled() {
-        kv::MatA = matrix({{4}});
-        Form6->ui.CheckBox2->click(); // off
-        Form6->ui.CheckBox2->click(); // on again: C has no rows and no columns
+        kv::MatA = MatrixOf({{4}});
+        kvtest::controls(Form6).CheckBox2->click(); // off
+        kvtest::controls(Form6).CheckBox2->click(); // on again: C has no rows and no columns
         QCOMPARE(panel(Form6, 1), QStringLiteral("Det(C)=0"));
         QCOMPARE(text(Form6), QString());
         kv::MatC.Rows = 3;
-        Form6->ui.CheckBox2->click();
-        Form6->ui.CheckBox2->click();
+        kvtest::controls(Form6).CheckBox2->click();
+        kvtest::controls(Form6).CheckBox2->click();
         QCOMPARE(panel(Form6, 1), NoDet);
     }
 
     void determinantMethodsAreTheCoreOne() {
-        const kv::TMatrix m = matrix({{2, -1, 0}, {1, 3, 5}, {7, 0, -2}});
+        const kv::TMatrix m = MatrixOf({{2, -1, 0}, {1, 3, 5}, {7, 0, -2}});
         QCOMPARE(Form4->Get_Det(m), kv::Get_Det(m));
         QCOMPARE(Form5->Get_det(m), kv::Get_Det(m));
         QCOMPARE(Form6->Get_Det(m), kv::Get_Det(m));
@@ -154,13 +150,13 @@ private slots:
     }
 
     void transposeTwice() {
-        kv::MatB = matrix({{1, 2, 3}, {4, 5, 6}});
-        QTest::mouseClick(Form5->ui.Button2, Qt::LeftButton);
-        QCOMPARE(elements(kv::MatB), elements(matrix({{1, 4}, {2, 5}, {3, 6}})));
+        kv::MatB = MatrixOf({{1, 2, 3}, {4, 5, 6}});
+        QTest::mouseClick(kvtest::controls(Form5).Button2, Qt::LeftButton);
+        QCOMPARE(elements(kv::MatB), elements(MatrixOf({{1, 4}, {2, 5}, {3, 6}})));
         QCOMPARE(text(Form5), QStringLiteral(" 1 4\n 2 5\n 3 6\n"));
         QCOMPARE(panel(Form5, 1), NoDet);
-        QTest::mouseClick(Form5->ui.Button2, Qt::LeftButton);
-        QCOMPARE(elements(kv::MatB), elements(matrix({{1, 2, 3}, {4, 5, 6}})));
+        QTest::mouseClick(kvtest::controls(Form5).Button2, Qt::LeftButton);
+        QCOMPARE(elements(kv::MatB), elements(MatrixOf({{1, 2, 3}, {4, 5, 6}})));
         QCOMPARE(text(Form5), QStringLiteral(" 1 2 3\n 4 5 6\n"));
     }
 
@@ -174,9 +170,9 @@ private slots:
     }
 
     void onlyTheAnswerWindowWraps() {
-        QCOMPARE(Form4->ui.RichEdit1->lineWrapMode(), QPlainTextEdit::NoWrap);
-        QCOMPARE(Form5->ui.RichEdit1->lineWrapMode(), QPlainTextEdit::NoWrap);
-        QCOMPARE(Form6->ui.RichEdit1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(kvtest::controls(Form4).RichEdit1->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(kvtest::controls(Form5).RichEdit1->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(kvtest::controls(Form6).RichEdit1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         // A wide row stays one line in A and B and runs on sideways.
         kv::TMatrix wide;
         wide.Rows = 1;
@@ -186,15 +182,15 @@ private slots:
         Form4->ShowMat();
         Form6->ShowMat();
         QApplication::processEvents();
-        QVERIFY(Form4->ui.RichEdit1->horizontalScrollBar()->maximum() > 0);
-        QCOMPARE(Form6->ui.RichEdit1->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(kvtest::controls(Form4).RichEdit1->horizontalScrollBar()->maximum() > 0);
+        QCOMPARE(kvtest::controls(Form6).RichEdit1->horizontalScrollBar()->maximum(), 0);
         QCOMPARE(text(Form6), layout(wide));
     }
 
     void textAreaIsFixedPitch_data() { addViewColumns(); }
     void textAreaIsFixedPitch() {
         QFETCH(int, index);
-        const QFontInfo info(view(index)->ui.RichEdit1->font());
+        const QFontInfo info(kvtest::controls(view(index)).RichEdit1->font());
         QVERIFY(info.fixedPitch());
         QCOMPARE(info.family(), QStringLiteral("Liberation Mono"));
         QCOMPARE(info.pointSize(), 10);
@@ -204,14 +200,15 @@ private slots:
         QMdiSubWindow* sub = Form4->subWindow();
         sub->resize(800, 600);
         QCOMPARE(Form4->outerSize(), QSize(800, 600));
-        QCOMPARE(Form4->ui.RichEdit1->geometry(), QRect(8, 40, 775, 505));
+        QCOMPARE(kvtest::controls(Form4).RichEdit1->geometry(), QRect(8, 40, 775, 505));
         // The status bar follows the bottom edge over the full width.
-        QCOMPARE(Form4->ui.StatusBar1->geometry().bottom(), Form4->height() - 1);
-        QCOMPARE(Form4->ui.StatusBar1->width(), Form4->width());
-        QVERIFY(Form4->ui.StatusBar1->geometry().top() >= Form4->ui.RichEdit1->geometry().bottom());
+        QCOMPARE(kvtest::controls(Form4).StatusBar1->geometry().bottom(), Form4->height() - 1);
+        QCOMPARE(kvtest::controls(Form4).StatusBar1->width(), Form4->width());
+        QVERIFY(kvtest::controls(Form4).StatusBar1->geometry().top() >=
+                kvtest::controls(Form4).RichEdit1->geometry().bottom());
         sub->resize(100, 100);
         QCOMPARE(sub->size(), QSize(670, 470));
-        QCOMPARE(Form4->ui.RichEdit1->size(), QSize(645, 375));
+        QCOMPARE(kvtest::controls(Form4).RichEdit1->size(), QSize(645, 375));
     }
 
     void designedSizes_data() {
@@ -240,29 +237,33 @@ private slots:
         QCOMPARE(v->subWindow()->size(), outer);
         QCOMPARE(v->subWindow()->minimumSize(), QSize(670, 470));
         QVERIFY(!v->subWindow()->windowIcon().isNull());
-        QCOMPARE(v->ui.RichEdit1->size(), QSize(outer.width() - 25, outer.height() - 95));
-        QCOMPARE(v->ui.CheckBox1->text(), maxMin);
-        QCOMPARE(v->ui.CheckBox2->text(), QStringLiteral("Считать определитель"));
+        QCOMPARE(kvtest::controls(v).RichEdit1->size(),
+                 QSize(outer.width() - 25, outer.height() - 95));
+        QCOMPARE(kvtest::controls(v).CheckBox1->text(), maxMin);
+        QCOMPARE(kvtest::controls(v).CheckBox2->text(), QStringLiteral("Считать определитель"));
         // Designed places and heights; a width grows only as far as the
         // caption needs, and the two switches never overlap.
         const auto placed = [](const QRect& is, const QRect& designed) {
             return is.topLeft() == designed.topLeft() && is.height() == designed.height() &&
                    is.width() >= designed.width();
         };
-        QVERIFY(placed(v->ui.CheckBox1->geometry(), check1));
-        QVERIFY(placed(v->ui.CheckBox2->geometry(), check2));
-        const QRect left = check1.left() < check2.left() ? v->ui.CheckBox1->geometry()
-                                                         : v->ui.CheckBox2->geometry();
-        const QRect right = check1.left() < check2.left() ? v->ui.CheckBox2->geometry()
-                                                          : v->ui.CheckBox1->geometry();
+        QVERIFY(placed(kvtest::controls(v).CheckBox1->geometry(), check1));
+        QVERIFY(placed(kvtest::controls(v).CheckBox2->geometry(), check2));
+        const QRect left = check1.left() < check2.left()
+                               ? kvtest::controls(v).CheckBox1->geometry()
+                               : kvtest::controls(v).CheckBox2->geometry();
+        const QRect right = check1.left() < check2.left()
+                                ? kvtest::controls(v).CheckBox2->geometry()
+                                : kvtest::controls(v).CheckBox1->geometry();
         QVERIFY(left.right() <= right.left() + 1); // B's design itself overlaps by one pixel
-        QCOMPARE(v->ui.Button1->geometry(), QRect(8, 8, 81, 25));
-        QCOMPARE(v->ui.Button1->text(), QStringLiteral("Обновить"));
-        QCOMPARE(v->ui.Button2->geometry(), QRect(96, 8, 97, 25));
-        QCOMPARE(v->ui.Button2->text(), QStringLiteral("Транспонировать"));
+        QCOMPARE(kvtest::controls(v).Button1->geometry(), QRect(8, 8, 81, 25));
+        QCOMPARE(kvtest::controls(v).Button1->text(), QStringLiteral("Обновить"));
+        QCOMPARE(kvtest::controls(v).Button2->geometry(), QRect(96, 8, 97, 25));
+        QCOMPARE(kvtest::controls(v).Button2->text(), QStringLiteral("Транспонировать"));
         // Every caption fits its control: nothing is clipped.
         for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
-                 v->ui.Button1, v->ui.Button2, v->ui.CheckBox1, v->ui.CheckBox2}) {
+                 kvtest::controls(v).Button1, kvtest::controls(v).Button2,
+                 kvtest::controls(v).CheckBox1, kvtest::controls(v).CheckBox2}) {
             QVERIFY2(b->sizeHint().width() <= b->width() + 2,
                      qPrintable(b->text() + QStringLiteral(" needs ") +
                                 QString::number(b->sizeHint().width())));
@@ -273,15 +274,15 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             TMatView* v = view(i);
             QCOMPARE(v->panel(0)->width(), 100);
-            QVERIFY(v->ui.StatusBar1->isSizeGripEnabled());
+            QVERIFY(kvtest::controls(v).StatusBar1->isSizeGripEnabled());
             // Panel 1, the last, takes the rest of the bar.
-            QVERIFY(v->panel(1)->geometry().right() > v->ui.StatusBar1->width() - 40);
+            QVERIFY(v->panel(1)->geometry().right() > kvtest::controls(v).StatusBar1->width() - 40);
             QVERIFY(v->panel(1)->geometry().left() >= v->panel(0)->geometry().right());
         }
     }
 
     void widestMaxMinTextIsNotClipped() {
-        kv::MatA = matrix({{INT32_MAX, INT32_MIN}});
+        kv::MatA = MatrixOf({{INT32_MAX, INT32_MIN}});
         Form4->ShowMat();
         QLabel* p = Form4->panel(0);
         QCOMPARE(p->text(), QStringLiteral("Max=2147483647,Min=-2147483648"));
@@ -290,14 +291,14 @@ private slots:
         QVERIFY(Form4->panel(1)->geometry().left() >= p->geometry().right());
 
         // A short text gives the bar back its 100-pixel panel.
-        kv::MatA = matrix({{1}});
+        kv::MatA = MatrixOf({{1}});
         Form4->ShowMat();
         QTRY_COMPARE(p->width(), 100);
     }
 
     void tabOrder() {
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(kvtest::tabOrder(view(i)->ui.RichEdit1, 5),
+            QCOMPARE(kvtest::tabOrder(kvtest::controls(view(i)).RichEdit1, 5),
                      (QStringList{"RichEdit1", "Button1", "CheckBox1", "CheckBox2", "Button2"}));
         }
     }
@@ -315,7 +316,7 @@ private slots:
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         QVERIFY(sub != nullptr);
         if (index < 3) {
-            view(index)->slot() = matrix({{1}});
+            view(index)->slot() = MatrixOf({{1}});
             view(index)->ShowMat();
         }
         const QString before = index < 3 ? text(view(index)) : QString();

@@ -1,0 +1,97 @@
+#include "exact/detcheck.h"
+#include "exact/exact.h"
+#include "support/core_matrices.h"
+
+#include <benchmark/benchmark.h>
+#include <flint/fmpz.h>
+#include <flint/fmpz_mat.h>
+
+#include <cstddef>
+#include <random>
+
+// Uniform 32-bit entries at orders 10, 30 and 100: the largest numbers the
+// calculator can hold, so the largest fractions.
+namespace {
+
+kv::TMatrix Uniform(int n, unsigned seed) {
+    std::mt19937 gen(seed);
+    return kvtest::RandomMatrix(n, n, gen);
+}
+
+// FLINT alone, on a matrix already in its own form: what ExactDet adds on top
+// is the conversion in and the decimal text out.
+void BM_FlintDet(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const kv::TMatrix m = Uniform(n, 1);
+    fmpz_mat_t a;
+    fmpz_mat_init(a, n, n);
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            fmpz_set_si(fmpz_mat_entry(a, r, c), m.at(r + 1, c + 1));
+        }
+    }
+    fmpz_t det;
+    fmpz_init(det);
+    for (auto _ : state) {
+        fmpz_mat_det(det, a);
+        benchmark::DoNotOptimize(det);
+    }
+    fmpz_clear(det);
+    fmpz_mat_clear(a);
+}
+BENCHMARK(BM_FlintDet)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void BM_ExactDet(benchmark::State& state) {
+    const kv::TMatrix m = Uniform(static_cast<int>(state.range(0)), 1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kv::ExactDet(m));
+    }
+}
+BENCHMARK(BM_ExactDet)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// A view's question "is the shown determinant the true one": uniform entries
+// never pass the bound, so this is the bound plus ExactDet.
+void BM_CheckDet(benchmark::State& state) {
+    const kv::TMatrix m = Uniform(static_cast<int>(state.range(0)), 1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kv::CheckDet(m));
+    }
+}
+BENCHMARK(BM_CheckDet)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void BM_ExactRank(benchmark::State& state) {
+    const kv::TMatrix m = Uniform(static_cast<int>(state.range(0)), 1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kv::ExactRank(m));
+    }
+}
+BENCHMARK(BM_ExactRank)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void BM_ExactSolve(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const kv::TMatrix a = Uniform(n, 2);
+    kv::TMatrix b = Uniform(n, 3);
+    b.Cols = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kv::ExactSolve(a, b));
+    }
+}
+BENCHMARK(BM_ExactSolve)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The counter "text_bytes" is the size of all the fractions' digits and signs.
+void BM_ExactInverse(benchmark::State& state) {
+    const kv::TMatrix m = Uniform(static_cast<int>(state.range(0)), 4);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const auto inverse = kv::ExactInverse(m);
+        bytes = 0;
+        for (const auto& f : *inverse) {
+            bytes += f.num.size() + f.den.size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["text_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ExactInverse)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+
+} // namespace

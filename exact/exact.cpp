@@ -1,0 +1,110 @@
+#include "exact/exact.h"
+
+#include "exact/flintwrap.h"
+
+#include <stdexcept>
+
+namespace kv {
+
+using detail::Int;
+using detail::IntMatrix;
+using detail::RatMatrix;
+
+namespace {
+
+void RequireSquare(const TMatrix& m, const char* what) {
+    if (!m.exists() || m.Rows != m.Cols) {
+        throw std::invalid_argument(std::string(what) + ": the matrix must be square");
+    }
+}
+
+} // namespace
+
+std::string ExactDet(const TMatrix& m) {
+    RequireSquare(m, "ExactDet");
+    IntMatrix a(m.Rows, m.Cols);
+    detail::Load(a, m);
+    Int det;
+    fmpz_mat_det(det.get(), a.get());
+    return detail::Text(det.get());
+}
+
+int ExactRank(const TMatrix& m) {
+    if (!m.exists()) {
+        return 0;
+    }
+    IntMatrix a(m.Rows, m.Cols);
+    detail::Load(a, m);
+    return static_cast<int>(fmpz_mat_rank(a.get()));
+}
+
+std::optional<std::vector<Fraction>> ExactInverse(const TMatrix& m) {
+    RequireSquare(m, "ExactInverse");
+    const slong n = m.Rows;
+    IntMatrix a(n, n);
+    detail::Load(a, m);
+    // A^-1 = B / den with an integer B: one solve over the integers, then a
+    // gcd per entry, is several times faster than inverting over the rationals.
+    IntMatrix b(n, n);
+    Int den;
+    if (fmpz_mat_inv(b.get(), den.get(), a.get()) == 0) {
+        return std::nullopt;
+    }
+    RatMatrix q(n, n);
+    fmpq_mat_set_fmpz_mat_div_fmpz(q.get(), b.get(), den.get());
+    std::vector<Fraction> out;
+    out.reserve(static_cast<std::size_t>(n * n));
+    for (slong r = 0; r < n; ++r) {
+        for (slong c = 0; c < n; ++c) {
+            out.push_back(detail::ToFraction(q.at(r, c)));
+        }
+    }
+    return out;
+}
+
+ExactSolution ExactSolve(const TMatrix& a, const TMatrix& b) {
+    if (!a.exists()) {
+        throw std::invalid_argument("ExactSolve: the coefficient matrix does not exist");
+    }
+    if (b.Rows != a.Rows || b.Cols != 1) {
+        throw std::invalid_argument("ExactSolve: the right-hand side must be one column of " +
+                                    std::to_string(a.Rows) + " rows");
+    }
+    const slong rows = a.Rows;
+    const slong n = a.Cols;
+    IntMatrix aug(rows, n + 1);
+    detail::Load(aug, a);
+    for (slong r = 0; r < rows; ++r) {
+        fmpz_set_si(aug.at(r, n), b.Grid[static_cast<std::size_t>(r)][0]);
+    }
+    // The RREF of [a | b] is R / den with R integer. Its first n columns are
+    // the RREF of a, so its pivots there are the pivots of a; a pivot in the
+    // last column is the row 0 = 1 of an inconsistent system.
+    IntMatrix rref(rows, n + 1);
+    Int den;
+    const slong rank = fmpz_mat_rref(rref.get(), den.get(), aug.get());
+    std::vector<slong> pivots;
+    pivots.reserve(static_cast<std::size_t>(rank));
+    for (slong r = 0; r < rank; ++r) {
+        slong c = 0;
+        while (fmpz_is_zero(rref.at(r, c))) {
+            ++c;
+        }
+        pivots.push_back(c);
+    }
+    if (rank > 0 && pivots.back() == n) {
+        return ExactSolution{ExactSolution::Kind::None, static_cast<int>(rank - 1), {}};
+    }
+    std::vector<Fraction> x(static_cast<std::size_t>(n), Fraction{"0", "1"});
+    detail::Rat value;
+    for (slong r = 0; r < rank; ++r) {
+        // Each pivot of R equals den, so its unknown is R(r, n) / den.
+        fmpq_set_fmpz_frac(value.get(), rref.at(r, n), den.get());
+        x[static_cast<std::size_t>(pivots[static_cast<std::size_t>(r)])] =
+            detail::ToFraction(value.get());
+    }
+    const auto kind = rank == n ? ExactSolution::Kind::Unique : ExactSolution::Kind::Many;
+    return ExactSolution{kind, static_cast<int>(rank), std::move(x)};
+}
+
+} // namespace kv

@@ -1,0 +1,251 @@
+#!/usr/bin/env bash
+# The desktop files, the installed tree and the Debian package, checked with
+# the desktop's own tools. CTest runs each form (tests/install/CMakeLists.txt):
+#   desktop_checks.sh entry FILE                  the .desktop entry
+#   desktop_checks.sh metainfo FILE SOURCE_DIR    the AppStream metainfo and its screenshots
+#   desktop_checks.sh mime FILE                   the shared-mime-info package
+#   desktop_checks.sh icons HICOLOR_DIR           the icon set
+#   desktop_checks.sh install BUILD_DIR WORK_DIR PREFIX PROBE
+#       cmake --install into WORK_DIR/root, then every check on that tree
+#   desktop_checks.sh package SOURCE_DIR BUILD_DIR WORK_DIR VERSION PROBE
+#       scripts/package.sh, the package's fields and files, then every check
+#       on the tree that dpkg-deb -x unpacks
+# PROBE is the help lookup's probe (helpprobe.cpp).
+set -euo pipefail
+
+id=io.github.kvilon.Kvilon
+type=application/x-kvilon-matrix
+sizes=(16 24 32 48 64 128 256)
+screenshots=https://raw.githubusercontent.com/kvilon/kvilon/main/
+
+temp=$(mktemp -d)
+trap 'rm -rf "$temp"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The value of KEY in a desktop entry (it has the one group).
+key() {
+    sed -n "s/^$1=//p" "$2"
+}
+
+# One XPath string of an XML file.
+xpath() {
+    xmllint --xpath "string($1)" "$2"
+}
+
+# "WIDTH HEIGHT" of a PNG, from its header.
+png_size() {
+    [[ $(od -An -tx1 -N8 "$1" | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "$1 is not a PNG"
+    od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4,
+                                              $5*16777216 + $6*65536 + $7*256 + $8 }'
+}
+
+check_entry() {
+    local file=$1 out
+    out=$(desktop-file-validate "$file" 2>&1) || fail "desktop-file-validate: $out"
+    # The one remark allowed, explained at the top of the entry.
+    out=$(grep -v 'contains more than one main category' <<<"$out" || true)
+    [[ -z $out ]] || fail "desktop-file-validate remarks on $file: $out"
+    [[ $(key Icon "$file") == "$id" ]] || fail "the entry's icon is not $id"
+    [[ $(key MimeType "$file") == "$type;" ]] || fail "the entry does not open $type"
+    [[ $(key Exec "$file") == "kvilon %F" ]] || fail "the entry does not start kvilon with its files"
+}
+
+check_metainfo() {
+    local file=$1 source=${2:-}
+    # --strict fails on any remark above pedantic; the pedantic one left is
+    # explained beside the id.
+    appstreamcli validate --no-net --strict --pedantic "$file" || fail "appstreamcli validate $file"
+    [[ $(xpath /component/id "$file") == "$id" ]] || fail "the metainfo's id is not $id"
+    [[ $(xpath '/component/launchable[@type="desktop-id"]' "$file") == "$id.desktop" ]] ||
+        fail "the metainfo does not launch $id.desktop"
+    [[ $(xpath /component/provides/mediatype "$file") == "$type" ]] ||
+        fail "the metainfo does not provide $type"
+    [[ -z $source ]] && return
+    # Every picture of the README, and each at its own size.
+    local pictures count i url path
+    pictures=$(grep -o '](docs/[^)]*\.png)' "$source/README.md" | sed 's/^](//; s/)$//' | sort)
+    [[ -n $pictures ]] || fail "the README shows no pictures"
+    count=$(xpath 'count(//screenshot/image)' "$file")
+    local listed=()
+    for ((i = 1; i <= count; i++)); do
+        url=$(xpath "(//screenshot/image)[$i]" "$file")
+        [[ $url == "$screenshots"* ]] || fail "screenshot $url is not under $screenshots"
+        path=${url#"$screenshots"}
+        [[ -f $source/$path ]] || fail "screenshot $path is not in the repository"
+        [[ $(png_size "$source/$path") == \
+            "$(xpath "(//screenshot/image)[$i]/@width" "$file") $(xpath "(//screenshot/image)[$i]/@height" "$file")" ]] ||
+            fail "screenshot $path: the metainfo gives another size"
+        listed+=("$path")
+    done
+    [[ $(printf '%s\n' "${listed[@]}" | sort) == "$pictures" ]] ||
+        fail "the screenshots are not the README's pictures ($pictures)"
+}
+
+# Builds a MIME database from the package alone and reads back what the
+# desktop's lookups will find in it.
+check_mime() {
+    local file=$1 db=$temp/mime
+    xmllint --noout "$file" || fail "xmllint $file"
+    rm -rf "$db"
+    mkdir -p "$db/packages"
+    cp "$file" "$db/packages/$id.xml"
+    XDG_DATA_DIRS=$temp update-mime-database "$db" || fail "update-mime-database refused $file"
+    grep -qx "50:$type:\*\.kv" "$db/globs2" || fail "no glob *.kv for $type"
+    [[ $(grep -c ":$type:" "$db/globs2") -eq 1 ]] || fail "$type has more than its one glob"
+    grep -qx "$type:$id" "$db/icons" || fail "$type does not show the icon $id"
+    # The files have no signature: the glob is the only rule.
+    if grep -aq "$type" "$db/magic"; then
+        fail "$type has a magic rule"
+    fi
+    local entry=$db/$type.xml
+    [[ $(xpath '//*[local-name()="comment"][not(@xml:lang)]' "$entry") == "Kvilon matrix" ]] ||
+        fail "the type's comment is not \"Kvilon matrix\""
+    [[ $(xpath '//*[local-name()="comment"][@xml:lang="ru"]' "$entry") == "Матрица Kvilon" ]] ||
+        fail "the type's Russian comment is not \"Матрица Kvilon\""
+}
+
+check_icons() {
+    local hicolor=$1 size
+    xmllint --noout "$hicolor/scalable/apps/$id.svg" || fail "the scalable icon is not XML"
+    [[ $(xpath '/*[local-name()="svg"]/@viewBox' "$hicolor/scalable/apps/$id.svg") == "0 0 64 64" ]] ||
+        fail "the scalable icon is not square"
+    for size in "${sizes[@]}"; do
+        [[ $(png_size "$hicolor/${size}x$size/apps/$id.png") == "$size $size" ]] ||
+            fail "the ${size}x$size icon is not $size pixels square"
+    done
+}
+
+# Every file of an installed tree below its prefix, relative to it.
+expected_files() {
+    local size
+    {
+        echo bin/kvilon
+        echo share/kvilon/KVILON2_0.HLP
+        echo share/applications/$id.desktop
+        echo share/metainfo/$id.metainfo.xml
+        echo share/mime/packages/$id.xml
+        echo share/icons/hicolor/scalable/apps/$id.svg
+        for size in "${sizes[@]}"; do
+            echo "share/icons/hicolor/${size}x$size/apps/$id.png"
+        done
+        echo share/doc/kvilon/copyright
+    } | sort
+}
+
+# Starts the installed program and checks it is still up after a while: it
+# found its libraries and resources and is running its event loop.
+check_starts() {
+    local program=$1 rc=0
+    printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$temp/asound.conf"
+    mkdir -p "$temp/start"
+    (cd "$temp/start" && ALSA_CONFIG_PATH=$temp/asound.conf QT_QPA_PLATFORM=offscreen \
+        timeout 3 "$program") || rc=$?
+    [[ $rc -eq 124 ]] || fail "the installed program ended with $rc before it was stopped"
+}
+
+check_tree() {
+    local root=$1 prefix=$2 probe=$3
+    local usr=$root$prefix
+    [[ -d $usr ]] || fail "nothing installed under $prefix"
+    [[ $(cd "$root" && find . -path "./${prefix#/}" -prune -o ! -type d -print) == "" ]] ||
+        fail "files outside $prefix"
+    diff -u <(expected_files) <(cd "$usr" && find . ! -type d | sed 's|^\./||' | sort) ||
+        fail "the installed files differ from the list above"
+    [[ -x $usr/bin/kvilon ]] || fail "bin/kvilon is not a program"
+
+    local entry=$usr/share/applications/$id.desktop
+    check_entry "$entry"
+    check_icons "$usr/share/icons/hicolor"
+    # The file manager's "open with" comes from the menu database.
+    cp -r "$usr/share/applications" "$temp/applications"
+    update-desktop-database "$temp/applications" || fail "update-desktop-database"
+    grep -qx "$type=$id.desktop;" "$temp/applications/mimeinfo.cache" ||
+        fail "the menu database does not open $type with $id.desktop"
+    rm -rf "$temp/applications"
+
+    local metainfo=$usr/share/metainfo/$id.metainfo.xml
+    check_metainfo "$metainfo"
+    [[ -f $usr/share/applications/$(xpath '/component/launchable' "$metainfo") ]] ||
+        fail "the metainfo launches an entry that is not installed"
+    [[ -x $usr/bin/$(xpath '/component/provides/binary' "$metainfo") ]] ||
+        fail "the metainfo provides a program that is not installed"
+
+    check_mime "$usr/share/mime/packages/$id.xml"
+
+    # The probe runs beside the program, from a folder without the help file.
+    local beside
+    beside=$usr/bin/$(basename "$probe")
+    cp "$probe" "$beside"
+    mkdir -p "$temp/probe"
+    (cd "$temp/probe" && KV_INSTALLED_HELP=$usr/share/kvilon/KVILON2_0.HLP \
+        QT_QPA_PLATFORM=offscreen "$beside") || {
+        rm -f "$beside"
+        fail "the help lookup does not find the installed help file"
+    }
+    rm -f "$beside"
+
+    check_starts "$usr/bin/kvilon"
+}
+
+check_install() {
+    local build=$1 work=$2 prefix=$3 probe=$4
+    rm -rf "$work"
+    DESTDIR=$work/root cmake --install "$build" >/dev/null
+    check_tree "$work/root" "$prefix" "$probe"
+}
+
+check_package() {
+    local source=$1 build=$2 work=$3 version=$4 probe=$5
+    local deb
+    deb=$build/kvilon_${version}_$(dpkg --print-architecture).deb
+    rm -f "$deb"
+    "$source/scripts/package.sh" "$build" >/dev/null
+    [[ -f $deb ]] || fail "scripts/package.sh made no $deb"
+
+    field() {
+        dpkg-deb -f "$deb" "$1"
+    }
+    [[ $(field Package) == kvilon ]] || fail "the package is not named kvilon"
+    [[ $(field Version) == "$version" ]] || fail "the package's version is not $version"
+    [[ $(field Section) == math ]] || fail "the package's section is not math"
+    local address='^[^<]+ <[^@>]+@[^@>]+>$'
+    [[ $(field Maintainer) =~ $address ]] || fail "no maintainer with an address"
+    [[ -n $(field Description) ]] || fail "no description"
+    local depends dep
+    depends=$(field Depends)
+    for dep in libqt6widgets6 libasound2 fonts-liberation fonts-dejavu-core fonts-comic-neue \
+        qt6-translations-l10n; do
+        [[ ", $depends," =~ [,\|]\ $dep[\ ,] ]] || fail "Depends does not name $dep: $depends"
+    done
+    # Every dependency is a package this Debian has.
+    apt-get install -s -q "$deb" >"$temp/apt" 2>&1 || {
+        cat "$temp/apt" >&2
+        fail "apt cannot install $deb"
+    }
+
+    diff -u <(expected_files | sed 's|^|usr/|') \
+        <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | sort) ||
+        fail "the package's files differ from the list above"
+
+    rm -rf "$work"
+    mkdir -p "$work"
+    dpkg-deb -x "$deb" "$work/root"
+    check_tree "$work/root" /usr "$probe"
+}
+
+what=$1
+shift
+case $what in
+entry) check_entry "$@" ;;
+metainfo) check_metainfo "$@" ;;
+mime) check_mime "$@" ;;
+icons) check_icons "$@" ;;
+install) check_install "$@" ;;
+package) check_package "$@" ;;
+*) fail "unknown check $what" ;;
+esac
+echo "ok: $what"

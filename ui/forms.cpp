@@ -1,0 +1,125 @@
+#include "forms.h"
+
+#include "K_Dialog.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
+#include "Unit7.h"
+#include "Unit8.h"
+#include "help.h"
+#include "subwindow.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <initializer_list>
+
+TForm1* Form1 = nullptr;
+TForm4* Form4 = nullptr;
+TForm5* Form5 = nullptr;
+TForm6* Form6 = nullptr;
+TForm7* Form7 = nullptr;
+TForm8* Form8 = nullptr;
+Tk_DialogForm* k_DialogForm = nullptr;
+
+namespace kv::ui {
+
+namespace {
+
+TMatView* viewOf(const TMatrix& slot) {
+    for (TMatView* v : std::initializer_list<TMatView*>{Form4, Form5, Form6}) {
+        if (v != nullptr && &v->slot() == &slot) {
+            return v;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void showWritten(const TMatrix& slot) {
+    if (TMatView* v = viewOf(slot)) {
+        v->ShowInFront();
+        v->ShowMat();
+    }
+}
+
+void showView(const TMatrix& slot) {
+    if (TMatView* v = viewOf(slot)) {
+        v->ShowInFront();
+    }
+}
+
+void createEditor() {
+    TForm2::Create(Form1->mdiArea());
+}
+
+void runScalarDialog(ScalarSource source) {
+    k_DialogForm->Execute(source);
+}
+
+void showLinearSystem() {
+    // Its frame has a close box only, so once minimised by closing it offers
+    // no way back of its own: the command restores it.
+    bringToFront(Form8);
+}
+
+void showAbout() {
+    Form7->show();
+    Form7->raise();
+    Form7->activateWindow();
+}
+
+} // namespace kv::ui
+
+void CreateWindows() {
+    Form1 = new TForm1();
+    Form4 = new TForm4();
+    Form4->Attach(Form1->mdiArea());
+    Form5 = new TForm5();
+    Form5->Attach(Form1->mdiArea());
+    Form6 = new TForm6();
+    Form6->Attach(Form1->mdiArea());
+    Form7 = new TForm7();
+    Form7->setAttribute(Qt::WA_QuitOnClose, false);
+    Form8 = new TForm8();
+    QMdiSubWindow* system = kv::ui::addFixedSubWindow(
+        Form1->mdiArea(), Form8,
+        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    system->move(kv::ui::cascadePlace(Form1->mdiArea(), system));
+    system->show();
+    k_DialogForm = new Tk_DialogForm();
+    k_DialogForm->setAttribute(Qt::WA_QuitOnClose, false);
+    Form1->show();
+}
+
+void DestroyWindows() {
+    kv::ui::destroyHelpWindow();
+    delete k_DialogForm;
+    k_DialogForm = nullptr;
+    delete Form7;
+    Form7 = nullptr;
+    if (Form1 != nullptr) {
+        // The child windows go one by one, each pointer cleared as its window
+        // goes, so that nothing reaches a window half destroyed.
+        const auto take = [](auto*& form) {
+            if (form != nullptr) {
+                QWidget* frame = form->parentWidget() != nullptr ? form->parentWidget() : form;
+                form = nullptr;
+                delete frame;
+            }
+        };
+        take(Form8);
+        take(Form6);
+        take(Form5);
+        take(Form4);
+        const auto editors = Form1->mdiArea()->subWindowList();
+        for (QMdiSubWindow* sub : editors) {
+            delete sub;
+        }
+    }
+    delete Form1;
+    Form1 = nullptr;
+}
