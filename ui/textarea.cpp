@@ -71,7 +71,7 @@ void FixedPitchText::paintEvent(QPaintEvent* event) {
     // The margin right of the text stays clear, as QPlainTextEdit keeps it.
     const qreal widest = document()->documentLayout()->documentSize().width();
     const qreal width = std::max(qreal(viewport()->width()), widest);
-    clip.setRight(std::min(clip.right(), int(offset.x() + width - m.margin)));
+    clip.setRight(std::min(clip.right(), int(offset.x() + width - m.margin) + cursorWidth()));
     painter.setClipRect(clip);
     const auto context = getPaintContext();
     const bool noWrap = lineWrapMode() == NoWrap;
@@ -182,7 +182,9 @@ void FixedPitchText::paintRow(QPainter& painter, const Row& row, const QRect& cl
         }
         const bool startsHere = start >= 0;
         const bool endsHere = end < span;
+        // Overlapping parts (a widened part and the line break) fill once.
         QPainterPath region;
+        region.setFillRule(Qt::WindingFill);
         if (length > 0 && (startsHere || endsHere)) {
             // Within the text of the line and the clip, then widened to
             // whole pixels, as QTextLayout widens it.
