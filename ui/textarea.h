@@ -20,8 +20,10 @@ namespace kv::ui {
 // paints only the characters that stand in the part of a row in sight, where
 // QPlainTextEdit would shape and draw every row in sight whole.
 //
-// While the area is editable or the font found is not fixed-pitch it paints
-// as a QPlainTextEdit does.
+// A row that cannot widen the document is not laid out at all before it is
+// painted. While the area is editable or selectable by keyboard (both show a
+// caret), or the font found is not fixed-pitch, it paints as a QPlainTextEdit
+// does.
 class FixedPitchText : public QPlainTextEdit {
     Q_OBJECT
 public:
