@@ -17,20 +17,13 @@
 #include <string>
 #include <vector>
 
-namespace kv {
-
-inline void PrintTo(const Fraction& f, std::ostream* os) {
-    *os << f.num << "/" << f.den;
-}
-
-} // namespace kv
-
 namespace {
 
 using kv::ExactSolution;
 using kv::Fraction;
 using kv::TMatrix;
 using kvtest::Big;
+using kvtest::Column;
 using kvtest::MatrixOf;
 using Kind = ExactSolution::Kind;
 
@@ -46,17 +39,6 @@ std::vector<Fraction> Fractions(std::initializer_list<std::pair<const char*, con
         out.push_back(Fraction{n, d});
     }
     return out;
-}
-
-TMatrix Column(std::initializer_list<std::int32_t> v) {
-    TMatrix b;
-    b.Rows = static_cast<std::uint8_t>(v.size());
-    b.Cols = 1;
-    std::size_t r = 0;
-    for (std::int32_t x : v) {
-        b.Grid[r++][0] = x;
-    }
-    return b;
 }
 
 // Everything a solution must satisfy, decided by the reference alone: the rank
