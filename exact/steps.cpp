@@ -162,6 +162,7 @@ void GaussJordan(Elimination& e, int rows, int cols, bool stopAtGap) {
 } // namespace
 
 StepTrace EliminationSteps(StepTask task, const TMatrix& a, const TMatrix* b) {
+    detail::ReleaseCachesAtThreadExit();
     Require(a.exists(), "the matrix does not exist");
     Require(a.Rows <= MaxTraceOrder && a.Cols <= MaxTraceOrder,
             "the trace is offered up to order 20");

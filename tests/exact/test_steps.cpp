@@ -16,6 +16,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -331,6 +332,22 @@ TEST(EliminationSteps, RefusesWhatItDoesNotTrace) {
         }
     }
     EXPECT_NO_THROW(kv::EliminationSteps(StepTask::Inverse, order20));
+}
+
+// From a worker thread, as the window runs it: the same trace, and (under
+// LeakSanitizer) nothing of FLINT's left behind when the thread ends.
+TEST(EliminationSteps, SameTraceFromAWorkerThread) {
+    kvtest::Gen g(3);
+    const TMatrix a = kvtest::UniformEntries(6, g);
+    const StepTrace here = kv::EliminationSteps(StepTask::Inverse, a);
+    std::optional<StepTrace> there;
+    std::thread([&] { there = kv::EliminationSteps(StepTask::Inverse, a); }).join();
+    ASSERT_TRUE(there);
+    EXPECT_EQ(there->start, here.start);
+    ASSERT_EQ(there->steps.size(), here.steps.size());
+    for (std::size_t k = 0; k < here.steps.size(); ++k) {
+        EXPECT_EQ(there->steps[k].after, here.steps[k].after);
+    }
 }
 
 // ------------------------------------ random families, against the answers
