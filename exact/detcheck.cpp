@@ -47,6 +47,7 @@ TMatrix WithColumn(const TMatrix& a, const TMatrix& b, int col) {
 } // namespace
 
 bool CramerDetsDiffer(const TMatrix& a, const TMatrix& b) {
+    detail::ReleaseCachesAtThreadExit();
     if (!a.exists() || a.Rows != a.Cols) {
         throw std::invalid_argument("CramerDetsDiffer: the matrix must be square");
     }

@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "convert.h"
+#include "files/filename.h"
 #include "forms.h"
 #include "help.h"
 #include "messages.h"
@@ -116,7 +117,7 @@ void TForm1::N4Click() {
     if (!name) {
         return;
     }
-    if (const auto refusal = kv::ReserveEditor(kv::ui::ss(*name))) {
+    if (const auto refusal = kv::ReserveEditor(kv::NativeName(*name))) {
         kv::ui::showRefusal(this, *refusal);
         return;
     }

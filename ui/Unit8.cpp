@@ -8,7 +8,6 @@
 #include "core/cramer.h"
 #include "core/workspace.h"
 #include "exact/detcheck.h"
-#include "exact/threads.h"
 
 #include <QCoreApplication>
 #include <QMdiSubWindow>
@@ -133,9 +132,7 @@ void TForm8::checkWrapping() {
     markPending_ = true;
     // Copies: the slots may change before the check ends.
     markWatcher_.setFuture(QtConcurrent::run([a = a, b = b, solve] {
-        const auto result = std::pair{solve, kv::CramerDetsDiffer(a, b)};
-        kv::ReleaseThreadCaches();
-        return result;
+        return std::pair{solve, kv::CramerDetsDiffer(a, b)};
     }));
 }
 

@@ -5,7 +5,6 @@
 
 #include "core/exchange.h"
 #include "core/workspace.h"
-#include "exact/threads.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -79,7 +78,6 @@ void TForm9::Button1Click() {
             out.run = run;
             out.report = kv::BuildExactReport(a, b, stop.get());
             out.shown = kv::ui::qs(out.report.shown);
-            kv::ReleaseThreadCaches();
             return out;
         }));
     setBusy(true);

@@ -5,7 +5,6 @@
 #include "core/numtext.h"
 
 #include "core/exchange.h"
-#include "exact/threads.h"
 
 #include "convert.h"
 #include "fitfont.h"
@@ -271,9 +270,7 @@ void TMatView::ShowDet() {
             // The matrix is copied: the slot may change before the check ends.
             detPending_ = true;
             detWatcher_.setFuture(QtConcurrent::run([m = m, run] {
-                auto result = std::pair{run, kv::CheckDet(m)};
-                kv::ReleaseThreadCaches();
-                return result;
+                return std::pair{run, kv::CheckDet(m)};
             }));
         }
     }
