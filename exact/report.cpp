@@ -1,7 +1,9 @@
 #include "exact/report.h"
 
 #include "core/determinant.h"
+#include "core/exchange.h"
 #include "core/numtext.h"
+#include "exact/steptext.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,6 +56,19 @@ std::string UnknownLines(const std::vector<Fraction>& x) {
     return out;
 }
 
+// "шаг", "шага" or "шагов" after n.
+const char* StepsEnding(std::size_t n) {
+    const std::size_t last2 = n % 100;
+    const std::size_t last = n % 10;
+    if (last2 >= 11 && last2 <= 14) {
+        return "ов";
+    }
+    if (last == 1) {
+        return "";
+    }
+    return last >= 2 && last <= 4 ? "а" : "ов";
+}
+
 class Builder {
 public:
     explicit Builder(ExactReport& r) : r_(r) {}
@@ -81,7 +96,7 @@ private:
 
 } // namespace
 
-std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells) {
+std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells, int bar) {
     std::vector<std::string> texts;
     texts.reserve(cells.size());
     for (const Fraction& f : cells) {
@@ -97,7 +112,7 @@ std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells)
     for (int r = 0; r < rows; ++r) {
         for (std::size_t c = 0; c < widths.size(); ++c, ++i) {
             if (c > 0) {
-                out += "  ";
+                out += bar > 0 && c == static_cast<std::size_t>(bar) ? "  |  " : "  ";
             }
             out.append(widths[c] - texts[i].size(), ' ');
             out += texts[i];
@@ -107,7 +122,111 @@ std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells)
     return out;
 }
 
-ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b, const std::atomic<bool>* stop) {
+namespace {
+
+const char* TaskName(StepTask task) {
+    switch (task) {
+    case StepTask::Determinant:
+        return "определитель";
+    case StepTask::Inverse:
+        return "обратная матрица";
+    case StepTask::Solve:
+        return "решение системы";
+    }
+    return "";
+}
+
+// Why the trace of task cannot be made for a and b, or nothing when it can.
+std::optional<std::string> TraceRefusal(StepTask task, const TMatrix& a, const TMatrix& b) {
+    if (task == StepTask::Solve) {
+        if (!b.exists() || b.Cols != 1 || b.Rows != a.Rows) {
+            return "нужен столбец B из " + std::to_string(a.Rows) + " строк.";
+        }
+        if (TraceOrder(task, a) > MaxTraceOrder) {
+            return "он показывается для систем размером до 20 × 20.";
+        }
+        return std::nullopt;
+    }
+    if (a.Rows != a.Cols) {
+        return std::string("нужна квадратная матрица A.");
+    }
+    if (TraceOrder(task, a) > MaxTraceOrder) {
+        return std::string("он показывается для матриц порядка до 20.");
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int TraceOrder(StepTask task, const TMatrix& a) {
+    return task == StepTask::Solve ? std::max<int>(a.Rows, a.Cols) : a.Rows;
+}
+
+TraceTexts TraceText(const StepTrace& t, const std::string& exactDet) {
+    const int n = t.task == StepTask::Solve ? t.cols - 1 : t.rows;
+    const int bar = t.task == StepTask::Determinant ? 0 : n;
+    TraceTexts out;
+    const auto para = [&](const std::string& s) {
+        out.text += s + "\n";
+        out.latex += s + "\n";
+    };
+    const auto matrix = [&](const std::vector<Fraction>& cells) {
+        out.text += FractionColumns(t.rows, t.cols, cells, bar);
+        const auto views = FractionViews(cells);
+        out.latex += FractionLatex(t.rows, t.cols, views);
+    };
+    switch (t.task) {
+    case StepTask::Determinant:
+        para("Приводим A к треугольному виду.");
+        break;
+    case StepTask::Inverse:
+        para("Приводим [A | E] к виду [E | A⁻¹].");
+        break;
+    case StepTask::Solve:
+        para("Приводим [A | B] к упрощённому ступенчатому виду.");
+        break;
+    }
+    para("");
+    para("Исходная матрица:");
+    matrix(t.start);
+    int swaps = 0;
+    for (std::size_t k = 0; k < t.steps.size(); ++k) {
+        const RowStep& step = t.steps[k];
+        swaps += step.op == RowStep::Op::Swap ? 1 : 0;
+        para("");
+        para("Шаг " + std::to_string(k + 1) + ". " + StepWords(step) + "    " + StepFormula(step));
+        matrix(step.after);
+    }
+    para("");
+    const std::vector<Fraction>& last = t.steps.empty() ? t.start : t.steps.back().after;
+    switch (t.task) {
+    case StepTask::Determinant:
+        para("Перестановок строк: " + std::to_string(swaps) +
+             ". Определитель равен произведению чисел на диагонали" +
+             (swaps % 2 != 0 ? ", взятому с обратным знаком" : "") + ": " + exactDet + ".");
+        break;
+    case StepTask::Inverse: {
+        bool identity = true;
+        for (int r = 0; r < n && identity; ++r) {
+            for (int c = 0; c < n && identity; ++c) {
+                const Fraction& f = last[static_cast<std::size_t>(r * t.cols + c)];
+                identity = f == Fraction{r == c ? "1" : "0", "1"};
+            }
+        }
+        para(identity ? "Слева получилась единичная матрица, справа — обратная матрица A⁻¹."
+                      : "Ведущего элемента в столбце не нашлось: матрица A вырождена, "
+                        "обратной матрицы нет.");
+        break;
+    }
+    case StepTask::Solve:
+        para("Матрица приведена к упрощённому ступенчатому виду; ответ выписан выше.");
+        break;
+    }
+    return out;
+}
+
+ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b, const std::atomic<bool>* stop,
+                             std::optional<StepTask> steps) {
     ExactReport r;
     Builder out(r);
     const auto stopped = [&] {
@@ -125,8 +244,9 @@ ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b, const std::atom
     const int n = a.Cols;
     out.line("Матрица A: " + std::to_string(a.Rows) + " × " + std::to_string(n));
     const bool square = a.Rows == a.Cols;
+    std::string det;
     if (square) {
-        const std::string det = ExactDet(a);
+        det = ExactDet(a);
         const std::string wrapped = NumberText(Get_Det(a));
         if (det == wrapped) {
             out.line("Определитель: " + det);
@@ -161,37 +281,66 @@ ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b, const std::atom
     out.blank();
     if (!b.exists()) {
         out.line("Матрица B не существует: систему A·x = B не решить.");
-        return r;
-    }
-    if (b.Cols != 1 || b.Rows != a.Rows) {
+    } else if (b.Cols != 1 || b.Rows != a.Rows) {
         out.line("Матрица B — " + std::to_string(b.Rows) + " × " + std::to_string(b.Cols) +
                  ", а нужен столбец из " + std::to_string(a.Rows) +
                  " строк: систему A·x = B не решить.");
+    } else {
+        if (stopped()) {
+            return r;
+        }
+        ExactSolution s = ExactSolve(a, b);
+        if (stopped()) {
+            return r;
+        }
+        switch (s.kind) {
+        case ExactSolution::Kind::None:
+            out.line("Система несовместна.");
+            break;
+        case ExactSolution::Kind::Unique:
+            out.line("Решение A·x = B:");
+            break;
+        case ExactSolution::Kind::Many:
+            out.line("Бесконечно много решений: ранг A = " + std::to_string(s.rank) + " при " +
+                     std::to_string(n) +
+                     (n % 10 == 1 && n % 100 != 11 ? " неизвестном." : " неизвестных."));
+            out.line("Частное решение (свободные неизвестные равны 0):");
+            break;
+        }
+        if (s.kind != ExactSolution::Kind::None) {
+            r.solution = std::move(s.x);
+            out.body(UnknownLines(r.solution), "Решение слишком велико");
+        }
+    }
+    if (!steps) {
+        return r;
+    }
+    out.blank();
+    const std::string heading = std::string("Ход решения: ") + TaskName(*steps);
+    if (const auto refusal = TraceRefusal(*steps, a, b)) {
+        out.line(heading + ": " + *refusal);
         return r;
     }
     if (stopped()) {
         return r;
     }
-    ExactSolution s = ExactSolve(a, b);
+    const StepTrace trace = EliminationSteps(*steps, a, &b);
     if (stopped()) {
         return r;
     }
-    switch (s.kind) {
-    case ExactSolution::Kind::None:
-        out.line("Система несовместна.");
-        return r;
-    case ExactSolution::Kind::Unique:
-        out.line("Решение A·x = B:");
-        break;
-    case ExactSolution::Kind::Many:
-        out.line("Бесконечно много решений: ранг A = " + std::to_string(s.rank) + " при " +
-                 std::to_string(n) +
-                 (n % 10 == 1 && n % 100 != 11 ? " неизвестном." : " неизвестных."));
-        out.line("Частное решение (свободные неизвестные равны 0):");
-        break;
+    TraceTexts texts = TraceText(trace, det);
+    out.line(heading + ".");
+    r.text += texts.text;
+    if (TraceOrder(*steps, a) <= MaxShownTraceOrder) {
+        r.shown += texts.text;
+    } else {
+        r.shown += std::to_string(trace.steps.size()) + " шаг" + StepsEnding(trace.steps.size()) +
+                   ", " + SizeText(texts.text.size()) +
+                   " текста: слишком длинно для экрана. Ход решения копирует кнопка "
+                   "«Копировать ход решения».\n";
     }
-    r.solution = std::move(s.x);
-    out.body(UnknownLines(r.solution), "Решение слишком велико");
+    r.trace = std::move(texts.text);
+    r.traceLatex = std::move(texts.latex);
     return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/matrix.h"
 #include "exact/exact.h"
+#include "exact/steps.h"
 
 #include <atomic>
 #include <cstddef>
@@ -19,6 +20,11 @@ namespace kv {
 // whole text stays available for copying.
 inline constexpr std::size_t MaxShownSection = 100'000;
 
+// The step-by-step trace is made up to this order and shown on screen up to
+// MaxShownTraceOrder; between the two it is kept for copying only.
+inline constexpr int MaxTraceOrder = 20;
+inline constexpr int MaxShownTraceOrder = 10;
+
 struct ExactReport {
     std::string text;  // the whole report, every section in full
     std::string shown; // text, with each section over MaxShownSection replaced by its size line
@@ -28,6 +34,10 @@ struct ExactReport {
     // The unknowns of A x = B when the system has a solution (unique, or the
     // particular one); empty otherwise.
     std::vector<Fraction> solution;
+    // The trace, when asked for and offered: as plain text, and with each
+    // matrix as LaTeX (TraceText).
+    std::string trace;
+    std::string traceLatex;
     bool stopped = false; // the work was abandoned on request; nothing else is filled
 };
 
@@ -45,16 +55,39 @@ struct ExactReport {
 //   не решить."; or "Решение A·x = B:" and "x1 = …" lines; or "Система
 //   несовместна."; or "Бесконечно много решений: ранг A = r при N
 //   неизвестных. Частное решение (свободные неизвестные равны 0):" and the
-//   "x1 = …" lines.
+//   "x1 = …" lines;
+//   with steps given, "Ход решения: <task>." and the trace (TraceText), or in
+//   place of the trace one line of its size when the order (TraceOrder) is
+//   above MaxShownTraceOrder; or "Ход решения: <task>: " and why it cannot be
+//   made (A not square, no column B of A's rows, an order above
+//   MaxTraceOrder).
 // Sections are parted by an empty line. stop, when given, is read between
 // the steps; once it is set the function returns a report with only
 // `stopped` set. Safe from any thread.
 ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b,
-                             const std::atomic<bool>* stop = nullptr);
+                             const std::atomic<bool>* stop = nullptr,
+                             std::optional<StepTask> steps = std::nullopt);
+
+// The order by which the trace of task is offered: n of a square A, the
+// larger of A's sizes for a system.
+int TraceOrder(StepTask task, const TMatrix& a);
+
+struct TraceTexts {
+    std::string text;
+    std::string latex;
+};
+// The trace in words: what the elimination brings the matrix to, "Исходная
+// матрица:" and the start, then for each step "Шаг k. " with StepWords and
+// StepFormula (exact/steptext.h) and the working matrix after it
+// (FractionColumns, a bar before the augmented part), parted by empty lines;
+// a closing line (for the determinant with exactDet, its value). In latex
+// each matrix is FractionLatex (core/exchange.h), the lines the same.
+TraceTexts TraceText(const StepTrace& trace, const std::string& exactDet);
 
 // rows x cols fractions (row order) as text: "a/b", a whole number as its
 // numerator; each column right-aligned to its widest cell, columns parted by
-// two blanks, every row ended by '\n'.
-std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells);
+// two blanks, every row ended by '\n'. bar > 0 puts "  |  " between columns
+// bar and bar + 1 (1-based) instead.
+std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells, int bar = 0);
 
 } // namespace kv

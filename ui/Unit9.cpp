@@ -16,6 +16,10 @@
 #include <QMimeData>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <QToolButton>
+
+#include <algorithm>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -34,6 +38,14 @@ TForm9::TForm9(QWidget* parent) : QWidget(parent) {
     mono.setPointSize(10);
     ui.RichEdit1->setFont(mono);
     ui.RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* traceMenu = new QMenu(ui.ToolButton1);
+    traceMenu->addAction(QStringLiteral("Копировать ход решения текстом"), this,
+                         &TForm9::ToolButton1Click);
+    traceMenu->addAction(QStringLiteral("Копировать ход решения как LaTeX"), this,
+                         &TForm9::CopyTraceLatex);
+    ui.ToolButton1->setMenu(traceMenu);
+    // The inverse is what a student most often works out by hand.
+    ui.ComboBox1->setCurrentIndex(1);
     setBusy(false);
     updateCopy();
 
@@ -41,6 +53,7 @@ TForm9::TForm9(QWidget* parent) : QWidget(parent) {
     connect(ui.Button2, &QPushButton::clicked, this, &TForm9::Button2Click);
     connect(ui.Button3, &QPushButton::clicked, this, &TForm9::Button3Click);
     connect(ui.Button4, &QPushButton::clicked, this, &TForm9::Button4Click);
+    connect(ui.ToolButton1, &QToolButton::clicked, this, &TForm9::ToolButton1Click);
     connect(ui.RichEdit1, &QWidget::customContextMenuRequested, this, &TForm9::showMenu);
     connect(&watcher_, &QFutureWatcherBase::finished, this, &TForm9::finished);
 }
@@ -55,7 +68,7 @@ TForm9::~TForm9() {
 QMdiSubWindow* TForm9::Attach(QMdiArea* area) {
     QMdiSubWindow* sub = area->addSubWindow(this);
     sub->setWindowIcon(windowIcon());
-    sub->setMinimumSize(420, 260);
+    sub->setMinimumSize(QSize(420, 260).expandedTo(sub->minimumSizeHint()));
     const QPoint at = kv::ui::cascadePlace(area, sub);
     sub->resize(
         FirstSize.boundedTo(area->size() - QSize(at.x(), at.y())).expandedTo(sub->minimumSize()));
@@ -71,12 +84,18 @@ void TForm9::Button1Click() {
     }
     stop_ = std::make_shared<std::atomic<bool>>(false);
     const int run = ++run_;
+    std::optional<kv::StepTask> steps;
+    if (ui.CheckBox1->isChecked()) {
+        constexpr kv::StepTask tasks[] = {kv::StepTask::Determinant, kv::StepTask::Inverse,
+                                          kv::StepTask::Solve};
+        steps = tasks[std::clamp(ui.ComboBox1->currentIndex(), 0, 2)];
+    }
     // Copies: the slots may change while the work runs.
     watcher_.setFuture(
-        QtConcurrent::run([a = kv::MatA, b = kv::MatB, stop = stop_, run]() -> Outcome {
+        QtConcurrent::run([a = kv::MatA, b = kv::MatB, stop = stop_, run, steps]() -> Outcome {
             Outcome out;
             out.run = run;
-            out.report = kv::BuildExactReport(a, b, stop.get());
+            out.report = kv::BuildExactReport(a, b, stop.get(), steps);
             out.shown = kv::ui::qs(out.report.shown);
             return out;
         }));
@@ -113,12 +132,25 @@ void TForm9::updateCopy() {
     const QString what = has(Result::Inverse) ? QStringLiteral("обратную матрицу")
                                               : QStringLiteral("решение (столбец x)");
     ui.Button3->setToolTip(QStringLiteral("Копировать %1: текст и таблица").arg(what));
+    ui.ToolButton1->setEnabled(!report_.trace.empty());
     ui.Button4->setToolTip(QStringLiteral("Копировать %1 в виде LaTeX").arg(what));
 }
 
 void TForm9::Button2Click() {
     if (!report_.text.empty()) {
         QApplication::clipboard()->setText(kv::ui::qs(report_.text));
+    }
+}
+
+void TForm9::ToolButton1Click() {
+    if (!report_.trace.empty()) {
+        QApplication::clipboard()->setText(kv::ui::qs(report_.trace));
+    }
+}
+
+void TForm9::CopyTraceLatex() {
+    if (!report_.traceLatex.empty()) {
+        QApplication::clipboard()->setText(kv::ui::qs(report_.traceLatex));
     }
 }
 
@@ -182,5 +214,10 @@ void TForm9::showMenu(const QPoint& at) {
         &TForm9::CopyLatex);
     add(QStringLiteral("Копировать решение"), Result::Solution, &TForm9::CopyMatrix);
     add(QStringLiteral("Копировать решение как LaTeX"), Result::Solution, &TForm9::CopyLatex);
+    menu->addAction(QStringLiteral("Копировать ход решения"), this, &TForm9::ToolButton1Click)
+        ->setEnabled(!report_.trace.empty());
+    menu->addAction(QStringLiteral("Копировать ход решения как LaTeX"), this,
+                    &TForm9::CopyTraceLatex)
+        ->setEnabled(!report_.trace.empty());
     menu->popup(ui.RichEdit1->viewport()->mapToGlobal(at));
 }

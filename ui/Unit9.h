@@ -16,8 +16,10 @@ class QMdiSubWindow;
 
 // The window "Точный расчёт": the true determinant, rank, inverse and
 // solution for A, with B as the right-hand side (kv::BuildExactReport), laid
-// out only on "Рассчитать". One instance for the run, made on first use;
-// closing it minimises it.
+// out only on "Рассчитать". With the switch "Показать ход решения" on, the
+// press also writes out the elimination of the chosen task step by step
+// below the answers. One instance for the run, made on first use; closing it
+// minimises it.
 //
 // The work runs off the UI thread on copies of A and B taken at the press;
 // while it runs the busy indicator shows. A newer press supersedes an older
@@ -37,6 +39,10 @@ public:
     void Button2Click(); // "Копировать": the whole text, also what the screen leaves out
     void Button3Click(); // "Копировать матрицу": the inverse, else the solution (plain + HTML)
     void Button4Click(); // "Копировать как LaTeX": the same as LaTeX
+    // "Копировать ход решения": the trace as plain text; its menu offers
+    // that and CopyTraceLatex.
+    void ToolButton1Click();
+    void CopyTraceLatex();
 
     // The copy forms of one result, as the buttons and the context menu put
     // them on the clipboard.

@@ -10,15 +10,19 @@
 #include "core/exchange.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThreadPool>
+#include <QToolButton>
 
 #include <cstdint>
 #include <limits>
@@ -455,6 +459,145 @@ private slots:
                                         QDir(dir).filePath(QStringLiteral("exact.png"))}),
                      0);
         }
+    }
+
+    void trace_data() {
+        QTest::addColumn<kv::TMatrix>("a");
+        QTest::addColumn<kv::TMatrix>("b");
+        QTest::addColumn<int>("task");
+        QTest::addColumn<QString>("expected"); // the window's text after the answers
+        const kv::TMatrix none;
+        QTest::newRow("inverse of 2 x 2")
+            << MatrixOf({{2, 1}, {1, 1}}) << none << 1
+            << "Ход решения: обратная матрица.\nПриводим [A | E] к виду [E | A⁻¹].\n\n"
+               "Исходная матрица:\n2  1  |  1  0\n1  1  |  0  1\n\n"
+               "Шаг 1. Строку 1 умножим на 1/2    С₁ ← 1/2·С₁\n"
+               "1  1/2  |  1/2  0\n1    1  |    0  1\n\n"
+               "Шаг 2. К строке 2 прибавим строку 1, умноженную на −1    С₂ ← С₂ − С₁\n"
+               "1  1/2  |   1/2  0\n0  1/2  |  -1/2  1\n\n"
+               "Шаг 3. Строку 2 умножим на 2    С₂ ← 2·С₂\n"
+               "1  1/2  |  1/2  0\n0    1  |   -1  2\n\n"
+               "Шаг 4. К строке 1 прибавим строку 2, умноженную на −1/2    С₁ ← С₁ − 1/2·С₂\n"
+               "1  0  |   1  -1\n0  1  |  -1   2\n\n"
+               "Слева получилась единичная матрица, справа — обратная матрица A⁻¹.\n";
+        QTest::newRow("determinant with a swap")
+            << MatrixOf({{0, 1}, {2, 3}}) << none << 0
+            << "Ход решения: определитель.\nПриводим A к треугольному виду.\n\n"
+               "Исходная матрица:\n0  1\n2  3\n\n"
+               "Шаг 1. Поменяем местами строки 1 и 2    С₁ ↔ С₂\n2  3\n0  1\n\n"
+               "Перестановок строк: 1. Определитель равен произведению чисел на диагонали, "
+               "взятому с обратным знаком: -2.\n";
+        QTest::newRow("singular inverse ends early")
+            << MatrixOf({{1, 2}, {2, 4}}) << none << 1
+            << "Ход решения: обратная матрица.\nПриводим [A | E] к виду [E | A⁻¹].\n\n"
+               "Исходная матрица:\n1  2  |  1  0\n2  4  |  0  1\n\n"
+               "Шаг 1. К строке 2 прибавим строку 1, умноженную на −2    С₂ ← С₂ − 2·С₁\n"
+               "1  2  |   1  0\n0  0  |  -2  1\n\n"
+               "Ведущего элемента в столбце не нашлось: матрица A вырождена, обратной "
+               "матрицы нет.\n";
+        QTest::newRow("system")
+            << MatrixOf({{1, 1}, {1, -1}}) << MatrixOf({{3}, {1}}) << 2
+            << "Ход решения: решение системы.\n"
+               "Приводим [A | B] к упрощённому ступенчатому виду.\n\n"
+               "Исходная матрица:\n1   1  |  3\n1  -1  |  1\n\n"
+               "Шаг 1. К строке 2 прибавим строку 1, умноженную на −1    С₂ ← С₂ − С₁\n"
+               "1   1  |   3\n0  -2  |  -2\n\n"
+               "Шаг 2. Строку 2 умножим на −1/2    С₂ ← −1/2·С₂\n1  1  |  3\n0  1  |  1\n\n"
+               "Шаг 3. К строке 1 прибавим строку 2, умноженную на −1    С₁ ← С₁ − С₂\n"
+               "1  0  |  2\n0  1  |  1\n\n"
+               "Матрица приведена к упрощённому ступенчатому виду; ответ выписан выше.\n";
+        QTest::newRow("determinant of a non-square A")
+            << MatrixOf({{1, 2, 3}}) << none << 0
+            << "Ход решения: определитель: нужна квадратная матрица A.\n";
+        QTest::newRow("system without B")
+            << MatrixOf({{1, 2}, {3, 4}}) << none << 2
+            << "Ход решения: решение системы: нужен столбец B из 2 строк.\n";
+        kv::TMatrix big = bigEntries(21);
+        QTest::newRow("order 21") << big << none << 1
+                                  << "Ход решения: обратная матрица: он показывается для матриц "
+                                     "порядка до 20.\n";
+        kv::TMatrix wide = bigEntries(21);
+        wide.Rows = 2;
+        QTest::newRow("system of 21 unknowns")
+            << wide << MatrixOf({{1}, {2}}) << 2
+            << "Ход решения: решение системы: он показывается для систем размером до 20 × 20.\n";
+    }
+    void trace() {
+        QFETCH(kv::TMatrix, a);
+        QFETCH(kv::TMatrix, b);
+        QFETCH(int, task);
+        QFETCH(QString, expected);
+        Form1->N20Click();
+        kv::MatA = a;
+        kv::MatB = b;
+        control<QComboBox*>("ComboBox1")->setCurrentIndex(task);
+        QVERIFY(calculate());
+        // Without the switch, the answers alone.
+        QVERIFY(!windowText().contains("Ход решения"));
+        const QString answers = windowText();
+        QVERIFY(!control<QToolButton*>("ToolButton1")->isEnabled());
+        control<QCheckBox*>("CheckBox1")->click();
+        QVERIFY(calculate());
+        QCOMPARE(windowText(), answers + "\n" + expected);
+        const bool made = expected.contains("Исходная матрица");
+        QCOMPARE(control<QToolButton*>("ToolButton1")->isEnabled(), made);
+        if (made) {
+            // The copy is the trace without its heading line.
+            control<QToolButton*>("ToolButton1")->click();
+            QCOMPARE(QApplication::clipboard()->text(), expected.mid(expected.indexOf('\n') + 1));
+        }
+    }
+
+    void traceCopiesAsLatex() {
+        Form1->N20Click();
+        kv::MatA = MatrixOf({{0, 1}, {2, 3}});
+        control<QCheckBox*>("CheckBox1")->setChecked(true);
+        control<QComboBox*>("ComboBox1")->setCurrentIndex(0);
+        QVERIFY(calculate());
+        Form9->CopyTraceLatex();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("Приводим A к треугольному виду.\n\nИсходная матрица:\n"
+                                "\\begin{pmatrix}\n0 & 1 \\\\\n2 & 3\n\\end{pmatrix}\n\n"
+                                "Шаг 1. Поменяем местами строки 1 и 2    С₁ ↔ С₂\n"
+                                "\\begin{pmatrix}\n2 & 3 \\\\\n0 & 1\n\\end{pmatrix}\n\n"
+                                "Перестановок строк: 1. Определитель равен произведению чисел на "
+                                "диагонали, взятому с обратным знаком: -2.\n"));
+        // Fractions as \frac, a bar-less pmatrix for the augmented matrix.
+        kv::MatA = MatrixOf({{2, 1}, {1, 1}});
+        control<QComboBox*>("ComboBox1")->setCurrentIndex(1);
+        QVERIFY(calculate());
+        Form9->CopyTraceLatex();
+        QVERIFY(QApplication::clipboard()->text().contains(
+            "Шаг 1. Строку 1 умножим на 1/2    С₁ ← 1/2·С₁\n\\begin{pmatrix}\n"
+            "1 & \\frac{1}{2} & \\frac{1}{2} & 0 \\\\\n1 & 1 & 0 & 1\n\\end{pmatrix}\n"));
+    }
+
+    void traceAboveOrderTenIsCopiedNotShown() {
+        Form1->N20Click();
+        kv::TMatrix m;
+        m.Rows = m.Cols = 11;
+        for (int r = 1; r <= 11; ++r) {
+            for (int c = 1; c <= 11; ++c) {
+                m.at(r, c) = r == c ? 30 : (r + c) % 3; // diagonally dominant: not singular
+            }
+        }
+        kv::MatA = m;
+        control<QCheckBox*>("CheckBox1")->setChecked(true);
+        control<QComboBox*>("ComboBox1")->setCurrentIndex(1);
+        QVERIFY(calculate());
+        const QString shown = windowText();
+        QVERIFY(shown.contains(QRegularExpression(
+            "\nХод решения: обратная матрица\\.\n[0-9]+ шаг(а|ов)?, [0-9]+ КБ текста: слишком "
+            "длинно для экрана\\. Ход решения копирует кнопка «Копировать ход решения»\\.\n$")));
+        QVERIFY(!shown.contains("Шаг 1."));
+        control<QToolButton*>("ToolButton1")->click();
+        const QString trace = QApplication::clipboard()->text();
+        QCOMPARE(trace, QString::fromStdString(Form9->report().trace));
+        QVERIFY(trace.startsWith("Приводим [A | E] к виду [E | A⁻¹].\n\nИсходная матрица:\n"));
+        QVERIFY(trace.endsWith("Слева получилась единичная матрица, справа — обратная матрица "
+                               "A⁻¹.\n"));
+        // The whole text holds it too.
+        QVERIFY(QString::fromStdString(Form9->report().text).endsWith(trace));
     }
 
     // The marks as X draws them: the view of C with both warnings, the
