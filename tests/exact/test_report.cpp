@@ -37,6 +37,30 @@ TEST(FractionColumns, RightAlignedColumnsOfTheirOwnWidths) {
                                                 "3/2  -1/2\n"
                                                 " 10     0\n");
     EXPECT_EQ(kv::FractionColumns(1, 1, std::vector<Fraction>{{"-7", "3"}}), "-7/3\n");
+    // The augmented part after a bar, each side keeping its own widths.
+    EXPECT_EQ(kv::FractionColumns(2, 3, cells, 2), "  -2   1  |  3/2\n"
+                                                   "-1/2  10  |    0\n");
+}
+
+TEST(BuildExactReport, TheTraceIsMadeOnlyWhenAskedAndKeptWhole) {
+    const TMatrix a = MatrixOf({{2, 1}, {1, 1}});
+    EXPECT_TRUE(kv::BuildExactReport(a, TMatrix{}).trace.empty());
+    const kv::ExactReport r = kv::BuildExactReport(a, TMatrix{}, nullptr, kv::StepTask::Inverse);
+    ASSERT_FALSE(r.trace.empty());
+    EXPECT_EQ(r.text, r.shown);
+    EXPECT_TRUE(r.text.ends_with("\nХод решения: обратная матрица.\n" + r.trace));
+    // The LaTeX holds the same lines; only the matrices differ.
+    EXPECT_NE(r.traceLatex.find("Шаг 4. К строке 1 прибавим строку 2, умноженную на −1/2"),
+              std::string::npos);
+    EXPECT_NE(r.traceLatex.find("\\begin{pmatrix}\n1 & 0 & 1 & -1 \\\\\n0 & 1 & -1 & 2\n"
+                                "\\end{pmatrix}\n"),
+              std::string::npos);
+    // A refused trace leaves nothing to copy.
+    const kv::ExactReport wide =
+        kv::BuildExactReport(MatrixOf({{1, 2}}), TMatrix{}, nullptr, kv::StepTask::Inverse);
+    EXPECT_TRUE(wide.trace.empty());
+    EXPECT_TRUE(
+        wide.text.ends_with("Ход решения: обратная матрица: нужна квадратная матрица A.\n"));
 }
 
 TEST(BuildExactReport, TheWholeTextAndWhatIsShownAgreeWhenSmall) {
