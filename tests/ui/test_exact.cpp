@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QToolButton>
@@ -78,6 +79,28 @@ QList<QTextEdit::ExtraSelection> redCells(const TMatView* v) {
 }
 
 } // namespace
+
+// With KV_SCREENSHOT_DIR set, the part r of the screen as X shows it,
+// window manager's frames and all, saved there as name (ImageMagick's import).
+void photograph(const QRect& r, const QString& name) {
+    const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+    if (dir.isEmpty()) {
+        return;
+    }
+    Form1->raise();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QCoreApplication::processEvents();
+    QTest::qWait(500); // the window manager's frame settles; only for the picture
+    QApplication::sync();
+    const QString crop =
+        QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+    QCOMPARE(QProcess::execute(QStringLiteral("import"),
+                               {QStringLiteral("-window"), QStringLiteral("root"),
+                                QStringLiteral("-crop"), crop, QStringLiteral("+repage"),
+                                QDir(dir).filePath(name)}),
+             0);
+}
 
 class TestExact : public kvtest::ProgramTest {
     Q_OBJECT
@@ -442,23 +465,40 @@ private slots:
             QVERIFY2(area->fontMetrics().horizontalAdvance(line) < area->viewport()->width(),
                      qPrintable(line));
         }
-        const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            Form1->raise();
-            Form1->activateWindow();
-            QVERIFY(QTest::qWaitForWindowExposed(Form1));
-            QCoreApplication::processEvents();
-            QTest::qWait(500); // the window manager's frame settles; only for the picture
-            QApplication::sync();
-            const QRect r = Form1->frameGeometry();
-            const QString crop =
-                QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
-            QCOMPARE(QProcess::execute(QStringLiteral("import"),
-                                       {QStringLiteral("-window"), QStringLiteral("root"),
-                                        QStringLiteral("-crop"), crop,
-                                        QDir(dir).filePath(QStringLiteral("exact.png"))}),
-                     0);
+        photograph(Form1->frameGeometry(), QStringLiteral("exact.png"));
+    }
+
+    // The README's 3 x 3 inverse step by step: the window tall enough for the
+    // answers and the start of the trace; photographed as steps.png.
+    void inverseStepsOnScreen() {
+        Form1->resize(1000, 760);
+        kv::MatA = MatrixOf({{2, 1, 1}, {1, 3, 2}, {1, 0, 0}});
+        kv::MatB = MatrixOf({{4}, {5}, {6}});
+        Form1->N20Click();
+        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(Form9->parentWidget());
+        sub->setGeometry(10, 10, 620, 640);
+        control<QCheckBox*>("CheckBox1")->setChecked(true);
+        control<QComboBox*>("ComboBox1")->setCurrentIndex(1);
+        QVERIFY(calculate());
+        QVERIFY(windowText().contains("\nХод решения: обратная матрица.\n"));
+        QVERIFY(windowText().endsWith(
+            "Слева получилась единичная матрица, справа — обратная матрица A⁻¹.\n"));
+        // Every line of the trace fits the text area's width.
+        auto* area = control<QPlainTextEdit*>("RichEdit1");
+        for (const QString& line : windowText().split('\n')) {
+            QVERIFY2(area->fontMetrics().horizontalAdvance(line) < area->viewport()->width(),
+                     qPrintable(line));
         }
+        QCOMPARE(control<QCheckBox*>("CheckBox1")->width() >=
+                     control<QCheckBox*>("CheckBox1")->sizeHint().width(),
+                 true);
+        QVERIFY(control<QToolButton*>("ToolButton1")->width() >=
+                control<QToolButton*>("ToolButton1")->sizeHint().width());
+        // The trace from its heading on, the answers above it in sight.
+        QTextCursor at = area->document()->find(QStringLiteral("Ход решения"));
+        QVERIFY(!at.isNull());
+        area->verticalScrollBar()->setValue(std::max(0, at.blockNumber() - 12));
+        photograph(QRect(sub->mapToGlobal(QPoint(0, 0)), sub->size()), QStringLiteral("steps.png"));
     }
 
     void trace_data() {
