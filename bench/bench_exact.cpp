@@ -187,4 +187,20 @@ BENCHMARK(BM_EliminationSteps<kv::StepTask::Solve>)
     ->Arg(20)
     ->Unit(benchmark::kMillisecond);
 
+// The window's whole work with the trace of the inverse: the answers, the
+// trace and its two texts (plain and LaTeX) at the orders shown (10) and
+// copied only (20); "text_bytes" is the plain trace's size.
+void BM_ReportWithInverseTrace(benchmark::State& state) {
+    const kv::TMatrix a = Uniform(static_cast<int>(state.range(0)), 11);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const kv::ExactReport r =
+            kv::BuildExactReport(a, kv::TMatrix{}, nullptr, kv::StepTask::Inverse);
+        bytes = r.trace.size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["text_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ReportWithInverseTrace)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+
 } // namespace
