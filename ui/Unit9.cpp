@@ -14,13 +14,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QToolButton>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <QToolButton>
-
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 
 namespace {
@@ -95,7 +96,15 @@ void TForm9::Button1Click() {
         QtConcurrent::run([a = kv::MatA, b = kv::MatB, stop = stop_, run, steps]() -> Outcome {
             Outcome out;
             out.run = run;
-            out.report = kv::BuildExactReport(a, b, stop.get(), steps);
+            try {
+                out.report = kv::BuildExactReport(a, b, stop.get(), steps);
+            } catch (const std::exception& e) {
+                // The shapes are checked before every call, so this is a
+                // fault or a lack of memory; the window says so and stays.
+                out.report = kv::ExactReport{};
+                out.report.text = out.report.shown =
+                    std::string("Расчёт не удался: ") + e.what() + "\n";
+            }
             out.shown = kv::ui::qs(out.report.shown);
             return out;
         }));
