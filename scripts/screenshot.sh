@@ -109,11 +109,9 @@ done
 if [[ -n $arrange ]]; then
     # "Окна" is the fourth menu; the menu bar sits under the toolbar. Down
     # steps over the three fixed items to "Каскадом" (4) or "Мозаикой" (5).
-    read -r x y < <(xdotool getwindowgeometry --shell "$window" |
-        awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')
     steps=5
     [[ $arrange == cascade ]] && steps=4
-    xdotool mousemove $((x + 208)) $((y + 10)) click 1
+    xdotool mousemove --window "$window" 208 10 click 1
     sleep 0.5
     for _ in $(seq 1 "$steps"); do
         xdotool key Down
