@@ -1,13 +1,16 @@
 #include "exact/detcheck.h"
 #include "exact/exact.h"
+#include "exact/report.h"
 #include "exact/steps.h"
 #include "support/core_matrices.h"
 
 #include <benchmark/benchmark.h>
+
 #include <flint/fmpz.h>
 #include <flint/fmpz_mat.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <random>
 
 // Uniform 32-bit entries at orders 10, 30 and 100: the largest numbers the
@@ -131,5 +134,58 @@ BENCHMARK(BM_EliminationSteps<kv::StepTask::Solve>)
     ->Arg(10)
     ->Arg(20)
     ->Unit(benchmark::kMillisecond);
+
+// The linear-system window's question "did D or a D_i wrap". Uniform entries
+// never pass the bound and their D never fits: the bound plus ExactDet. A D
+// in range (the second: unit upper triangular, D = 1) costs the bound,
+// ExactDet and one exact solve.
+void BM_CramerDetsDiffer(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const kv::TMatrix a = Uniform(n, 5);
+    kv::TMatrix b = Uniform(n, 6);
+    b.Cols = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kv::CramerDetsDiffer(a, b));
+    }
+}
+BENCHMARK(BM_CramerDetsDiffer)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_CramerDetsDifferSolve(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    kv::TMatrix a;
+    a.Rows = a.Cols = static_cast<std::uint8_t>(n);
+    std::mt19937 gen(7);
+    // Unit upper triangular: det 1, entries large above the diagonal, so the
+    // D_i are what decides.
+    for (int r = 1; r <= n; ++r) {
+        a.at(r, r) = 1;
+        for (int c = r + 1; c <= n; ++c) {
+            a.at(r, c) = static_cast<std::int32_t>(gen() % 2001) - 1000;
+        }
+    }
+    kv::TMatrix b = Uniform(n, 8);
+    b.Cols = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kv::CramerDetsDiffer(a, b));
+    }
+}
+BENCHMARK(BM_CramerDetsDifferSolve)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The whole report of the window "Точный расчёт": determinant, rank, inverse,
+// solution and their text; "text_bytes" is its size.
+void BM_BuildExactReport(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const kv::TMatrix a = Uniform(n, 9);
+    kv::TMatrix b = Uniform(n, 10);
+    b.Cols = 1;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const kv::ExactReport r = kv::BuildExactReport(a, b);
+        bytes = r.text.size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["text_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_BuildExactReport)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace

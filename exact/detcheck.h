@@ -22,4 +22,13 @@ struct DetCheck {
 // Safe from any thread.
 DetCheck CheckDet(const TMatrix& m);
 
+// a square (Rows == Cols >= 1) and b a column of as many rows, else
+// std::invalid_argument: whether any determinant of Cramer's rule
+// (CramerText, core/cramer.h) is not the true one, D of a or a D_i of a with
+// column i replaced by b. Hadamard's bound settles most systems of small
+// entries; the others take det(a) exactly and, when it is not 0, every D_i as
+// det(a) * x_i from one exact solve rather than n more determinants (about
+// 20 ms at order 100 of 32-bit entries). Safe from any thread.
+bool CramerDetsDiffer(const TMatrix& a, const TMatrix& b);
+
 } // namespace kv

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program's pictures into resources/.
 
-The ten 16 x 16 command pictures and the view windows' icon are pixel art,
+The eleven 16 x 16 command pictures and the view windows' icon are pixel art,
 drawn here shape by shape and written as PNG with the standard library alone,
 so every pixel is the one intended. Each is drawn a second time at twice the
 size (NAME@2x.png, which Qt picks for a screen of scale 2): the shapes are
@@ -198,6 +198,18 @@ def matrix_and_column(scale=1):
     return c
 
 
+def equals_fraction(scale=1):
+    """The exact answer: an "=" beside a fraction, numerator over a bar."""
+    c = Canvas(scale=scale)
+    green, dark = rgb("#2fb344"), rgb("#16692a")
+    c.shape(union(box(0, 4, 5, 6), box(0, 9, 5, 11)), INK)
+    c.shape(box(7, 7, 15, 8), green, dark)
+    blue, deep = rgb("#3a6fd8"), rgb("#173a80")
+    c.shape(box(9, 1, 13, 5), blue, deep)
+    c.shape(box(9, 10, 13, 14), blue, deep)
+    return c
+
+
 def view_window(scale=1):
     c = Canvas(scale=scale)
     c.shape(box(0, 1, 15, 14), WHITE, INK)
@@ -227,6 +239,7 @@ COMMANDS = [
     ("07_cross", lambda scale=1: cross("AB", scale)),
     ("08_cross", lambda scale=1: cross("BA", scale)),
     ("09_system", matrix_and_column),
+    ("11_exact", equals_fraction),
     ("view", view_window),
 ]
 

@@ -6,6 +6,7 @@
 #include "core/arithmetic.h"
 #include "core/fields.h"
 #include "core/workspace.h"
+#include "core/wrapcount.h"
 
 #include <QKeyEvent>
 
@@ -38,11 +39,12 @@ void Tk_DialogForm::Button1Click() {
         return;
     }
     const kv::TMatrix& source = ui.RadioButton1->isChecked() ? kv::MatA : kv::MatB;
-    if (const auto refusal = kv::ScaleInto(source, std::get<std::int32_t>(k), kv::MatC)) {
+    const std::int32_t factor = std::get<std::int32_t>(k);
+    if (const auto refusal = kv::ScaleInto(source, factor, kv::MatC)) {
         kv::ui::showRefusal(this, *refusal);
         return;
     }
-    kv::ui::showWritten(kv::MatC);
+    kv::ui::showWritten(kv::MatC, kv::WrapsScale(source, factor));
     accept();
 }
 

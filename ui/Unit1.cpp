@@ -65,6 +65,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(ui.AB3, &QAction::triggered, this, &TForm1::AB3Click);
     connect(ui.BA2, &QAction::triggered, this, &TForm1::BA2Click);
     connect(ui.N9, &QAction::triggered, this, &TForm1::N9Click);
+    connect(ui.N20, &QAction::triggered, this, &TForm1::N20Click);
     connect(ui.A3, &QAction::triggered, this, &TForm1::A3Click);
     connect(ui.B3, &QAction::triggered, this, &TForm1::B3Click);
     connect(ui.A4, &QAction::triggered, this, &TForm1::A4Click);
@@ -89,6 +90,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(ui.ToolButton9, &QAction::triggered, this, &TForm1::ToolButton9Click);
     connect(ui.ToolButton10, &QAction::triggered, this, &TForm1::ToolButton10Click);
     connect(ui.ToolButton11, &QAction::triggered, this, &TForm1::ToolButton11Click);
+    connect(ui.ToolButton12, &QAction::triggered, this, &TForm1::ToolButton12Click);
 
     FormCreate();
 }
@@ -151,28 +153,29 @@ void TForm1::N5Click() {
     QCoreApplication::exit(0);
 }
 
-void TForm1::runOperation(Operation op) {
+void TForm1::runOperation(Operation op, Wraps wraps) {
     if (const auto refusal = op(kv::MatA, kv::MatB, kv::MatC)) {
         kv::ui::showRefusal(this, *refusal);
         return;
     }
-    kv::ui::showWritten(kv::MatC);
+    // C is neither operand, so A and B are still what the operation read.
+    kv::ui::showWritten(kv::MatC, wraps(kv::MatA, kv::MatB));
 }
 
 void TForm1::AB1Click() {
-    runOperation(kv::AddAB);
+    runOperation(kv::AddAB, kv::WrapsAddAB);
 }
 void TForm1::AB2Click() {
-    runOperation(kv::SubAB);
+    runOperation(kv::SubAB, kv::WrapsSubAB);
 }
 void TForm1::BA1Click() {
-    runOperation(kv::SubBA);
+    runOperation(kv::SubBA, kv::WrapsSubBA);
 }
 void TForm1::AB3Click() {
-    runOperation(kv::MulAB);
+    runOperation(kv::MulAB, kv::WrapsMulAB);
 }
 void TForm1::BA2Click() {
-    runOperation(kv::MulBA);
+    runOperation(kv::MulBA, kv::WrapsMulBA);
 }
 
 void TForm1::kA1Click() {
@@ -185,6 +188,10 @@ void TForm1::kB1Click() {
 
 void TForm1::N9Click() {
     kv::ui::showLinearSystem();
+}
+
+void TForm1::N20Click() {
+    kv::ui::showExact();
 }
 
 // The assignments copy whole records and lay nothing out: the target's view
@@ -286,4 +293,7 @@ void TForm1::ToolButton10Click() {
 }
 void TForm1::ToolButton11Click() {
     N9Click();
+}
+void TForm1::ToolButton12Click() {
+    N20Click();
 }

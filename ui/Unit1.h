@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/matrix.h"
+#include "core/wrapcount.h"
 
 #include "ui_Unit1.h"
 
@@ -41,6 +42,7 @@ public:
     void AB3Click(); // C := A * B
     void BA2Click(); // C := B * A
     void N9Click();  // the linear-system window
+    void N20Click(); // the window "Точный расчёт"
     // "Прировнять"
     void A3Click();  // A := B
     void B3Click();  // A := C
@@ -72,6 +74,7 @@ public:
     void ToolButton9Click();
     void ToolButton10Click();
     void ToolButton11Click();
+    void ToolButton12Click();
 
 protected:
     // Runs FormClose.
@@ -86,5 +89,7 @@ private:
 
     using Operation = std::optional<kv::Refusal> (*)(const kv::TMatrix&, const kv::TMatrix&,
                                                      kv::TMatrix&);
-    void runOperation(Operation op);
+    using Wraps = kv::WrapReport (*)(const kv::TMatrix&, const kv::TMatrix&);
+    // op writes C from A and B; wraps says which cells of that result wrapped.
+    void runOperation(Operation op, Wraps wraps);
 };

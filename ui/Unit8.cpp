@@ -7,6 +7,8 @@
 
 #include "core/cramer.h"
 #include "core/workspace.h"
+#include "exact/detcheck.h"
+#include "exact/threads.h"
 
 #include <QCoreApplication>
 #include <QMdiSubWindow>
@@ -14,6 +16,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionTitleBar>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <variant>
 
@@ -101,6 +104,27 @@ TForm8::TForm8(QWidget* parent) : QWidget(parent) {
                           16, QFont::AnyStyle, true));
     // Closing only minimises the window inside the main window.
     kv::ui::minimiseOnClose(this);
+    // The free room right of the title, which the fitted title never reaches.
+    mark_ = new QLabel(this);
+    mark_->setObjectName(QStringLiteral("WrapMark"));
+    mark_->setGeometry(316, 8, 77, 26);
+    mark_->setFont(kv::ui::pixelFont({QStringLiteral("DejaVu Sans")}, 12, QFont::AnyStyle, true));
+    mark_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette red = mark_->palette();
+    red.setColor(QPalette::WindowText, QColor(0xc0, 0x00, 0x00));
+    mark_->setPalette(red);
+    mark_->setToolTip(QStringLiteral(
+        "Определитель системы или один из определителей неизвестных вышел за 32 бита:\n"
+        "здесь они показаны по модулю 2³², и решение может быть неверным.\n"
+        "Точное решение — в окне «Точный расчёт» (Операции, Ctrl+E)."));
+    mark_->hide();
+    connect(&markWatcher_, &QFutureWatcherBase::finished, this, [this] {
+        const auto [solve, wrapped] = markWatcher_.result();
+        if (solve == solve_) {
+            markPending_ = false;
+            setMark(wrapped);
+        }
+    });
     connect(ui.Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
 }
 
@@ -121,12 +145,43 @@ QString TForm8::SymbolLook(const QString& text) {
 
 void TForm8::Button1Click() {
     const auto result = kv::CramerText(kv::MatA, kv::MatB);
+    // Also after the refusal of a D that is 0 only modulo 2^32.
+    checkWrapping();
     if (const auto* refusal = std::get_if<kv::Refusal>(&result)) {
         kv::ui::showRefusal(this, *refusal);
         return;
     }
     text_ = kv::ui::qs(std::get<std::string>(result));
     ui.RichEdit1->setPlainText(SymbolLook(text_));
+}
+
+void TForm8::checkWrapping() {
+    const int solve = ++solve_;
+    markPending_ = false;
+    const kv::TMatrix& a = kv::MatA;
+    const kv::TMatrix& b = kv::MatB;
+    if (!a.exists() || a.Rows != a.Cols || b.Rows != a.Rows || b.Cols != 1) {
+        setMark(false);
+        return;
+    }
+    if (a.Rows <= SyncCheckOrder) {
+        setMark(kv::CramerDetsDiffer(a, b));
+        return;
+    }
+    setMark(false);
+    markPending_ = true;
+    // Copies: the slots may change before the check ends.
+    markWatcher_.setFuture(QtConcurrent::run([a = a, b = b, solve] {
+        const auto result = std::pair{solve, kv::CramerDetsDiffer(a, b)};
+        kv::ReleaseThreadCaches();
+        return result;
+    }));
+}
+
+void TForm8::setMark(bool wrapped) {
+    mark_->setText(wrapped ? QStringLiteral("⚠ 2³²") : QString());
+    mark_->setVisible(wrapped);
+    emit MarkShown();
 }
 
 bool TForm8::event(QEvent* e) {

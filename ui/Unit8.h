@@ -2,8 +2,11 @@
 
 #include "ui_Unit8.h"
 
+#include <QFutureWatcher>
 #include <QString>
 #include <QWidget>
+
+#include <utility>
 
 // The linear-system window: solves A x = b by Cramer's rule, b being the single
 // column of B. One instance for the whole run; closing it minimises it.
@@ -26,10 +29,30 @@ public:
     // signs stay.
     static QString SymbolLook(const QString& text);
 
+    // The red mark right of the title: shown when D or a D_i of the last
+    // solve is not the true determinant (they are shown modulo 2^32); its
+    // tooltip points to "Точный расчёт". Checked off the UI thread past
+    // order SyncCheckOrder; markPending() says that check has not been
+    // shown yet.
+    QLabel* wrapMark() const { return mark_; }
+    bool markPending() const { return markPending_; }
+    static constexpr int SyncCheckOrder = 16;
+
+signals:
+    // The mark was set or cleared for a solve.
+    void MarkShown();
+
 protected:
     bool event(QEvent* e) override;
 
 private:
     Ui::TForm8 ui;
     QString text_;
+    QLabel* mark_ = nullptr;
+    int solve_ = 0; // the solve a running check belongs to
+    bool markPending_ = false;
+    QFutureWatcher<std::pair<int, bool>> markWatcher_;
+
+    void checkWrapping();
+    void setMark(bool wrapped);
 };

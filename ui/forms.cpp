@@ -8,6 +8,7 @@
 #include "Unit6.h"
 #include "Unit7.h"
 #include "Unit8.h"
+#include "Unit9.h"
 #include "help.h"
 #include "subwindow.h"
 
@@ -17,6 +18,7 @@
 #include <QMdiSubWindow>
 
 #include <initializer_list>
+#include <utility>
 
 TForm1* Form1 = nullptr;
 TForm4* Form4 = nullptr;
@@ -24,6 +26,7 @@ TForm5* Form5 = nullptr;
 TForm6* Form6 = nullptr;
 TForm7* Form7 = nullptr;
 TForm8* Form8 = nullptr;
+TForm9* Form9 = nullptr;
 Tk_DialogForm* k_DialogForm = nullptr;
 
 namespace kv::ui {
@@ -66,8 +69,9 @@ protected:
 
 } // namespace
 
-void showWritten(const TMatrix& slot) {
+void showWritten(const TMatrix& slot, WrapReport wraps) {
     if (TMatView* v = viewOf(slot)) {
+        v->SetWraps(std::move(wraps));
         v->ShowInFront();
         v->ShowMat();
     }
@@ -91,6 +95,14 @@ void showLinearSystem() {
     // Its frame has a close box only, so once minimised by closing it offers
     // no way back of its own: the command restores it.
     bringToFront(Form8);
+}
+
+void showExact() {
+    if (Form9 == nullptr) {
+        Form9 = new TForm9();
+        Form9->Attach(Form1->mdiArea());
+    }
+    bringToFront(Form9);
 }
 
 void showAbout() {
@@ -147,6 +159,7 @@ void DestroyWindows() {
                 delete frame;
             }
         };
+        take(Form9);
         take(Form8);
         take(Form6);
         take(Form5);

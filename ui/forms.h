@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/matrix.h"
+#include "core/wrapcount.h"
 
 #include <QString>
 
@@ -16,6 +17,7 @@ class TForm5;
 class TForm6;
 class TForm7;
 class TForm8;
+class TForm9;
 class Tk_DialogForm;
 
 extern TForm1* Form1;
@@ -24,6 +26,9 @@ extern TForm5* Form5;
 extern TForm6* Form6;
 extern TForm7* Form7;
 extern TForm8* Form8;
+// The window "Точный расчёт": made on first use by kv::ui::showExact, then
+// kept for the run; nullptr until then.
+extern TForm9* Form9;
 extern Tk_DialogForm* k_DialogForm;
 
 // Creates the seven fixed windows in their order (Form1, Form4, Form5, Form6,
@@ -40,8 +45,10 @@ namespace kv::ui {
 enum class ScalarSource { A, B };
 
 // A slot (MatA, MatB or MatC) was written: its view comes to the front and
-// lays it out. Nothing happens while the views do not exist.
-void showWritten(const TMatrix& slot);
+// lays it out. wraps is the report of the operation that wrote it
+// (core/wrapcount.h), empty when nothing is known: the view marks the cells
+// that wrapped. Nothing happens while the views do not exist.
+void showWritten(const TMatrix& slot, WrapReport wraps = {});
 // The view of a slot to the front, showing what it showed.
 void showView(const TMatrix& slot);
 
@@ -51,6 +58,8 @@ void createEditor();
 void runScalarDialog(ScalarSource source);
 // The linear-system window to the front (restored when minimised).
 void showLinearSystem();
+// The window "Точный расчёт" to the front, made on first use.
+void showExact();
 // The about window, shown and activated.
 void showAbout();
 

@@ -4,7 +4,11 @@
 #include "core/layout.h"
 #include "core/numtext.h"
 
+#include "core/exchange.h"
+#include "exact/threads.h"
+
 #include "convert.h"
+#include "fitfont.h"
 #include "subwindow.h"
 
 #include <QIcon>
@@ -12,8 +16,55 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+
+namespace {
+
+// Left of the warning label: the right edge of the switches and a gap.
+constexpr int WarningGap = 8;
+
+QFont warningFont() {
+    // DejaVu Sans has the sign; the designer's MS Sans Serif stand-in does not.
+    return kv::ui::pixelFont({QStringLiteral("DejaVu Sans")}, 11);
+}
+
+// The start and end of each number in one line of LayoutText. Cells are
+// parted by blanks, except that -2147483648 may follow its left neighbour
+// with none; a '-' always begins a number.
+std::vector<std::pair<int, int>> numberSpans(const QString& line) {
+    std::vector<std::pair<int, int>> spans;
+    const int n = static_cast<int>(line.size());
+    for (int i = 0; i < n;) {
+        if (line[i] == QLatin1Char(' ')) {
+            ++i;
+            continue;
+        }
+        const int start = i++;
+        while (i < n && line[i].isDigit()) {
+            ++i;
+        }
+        spans.emplace_back(start, i);
+    }
+    return spans;
+}
+
+// The tooltip's long number in lines of 60 digits: a tooltip does not wrap
+// plain text, and at order 100 the determinant has about a thousand.
+QString brokenNumber(const std::string& digits) {
+    QString out;
+    for (std::size_t i = 0; i < digits.size(); i += 60) {
+        if (i > 0) {
+            out += QLatin1Char('\n');
+        }
+        out += kv::ui::qs(std::string_view(digits).substr(i, 60));
+    }
+    return out;
+}
+
+} // namespace
 
 TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
     : QWidget(parent), data_(data), panel0_(new QLabel), panel1_(new QLabel) {
@@ -50,6 +101,22 @@ TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
     ui.StatusBar1->addWidget(panel0_);
     ui.StatusBar1->addWidget(panel1_, 1);
 
+    warn_ = new QLabel(this);
+    warn_->setObjectName(QStringLiteral("WrapLabel"));
+    warn_->setFont(warningFont());
+    QPalette red = warn_->palette();
+    red.setColor(QPalette::WindowText, QColor(0xc0, 0x00, 0x00));
+    warn_->setPalette(red);
+    warn_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(&detWatcher_, &QFutureWatcherBase::finished, this, [this] {
+        const auto& [run, check] = detWatcher_.result();
+        if (run == detRun_) {
+            detPending_ = false;
+            markDet(check);
+            showWarning();
+        }
+    });
+
     connect(ui.Button1, &QPushButton::clicked, this, &TMatView::Button1Click);
     connect(ui.CheckBox1, &QCheckBox::clicked, this, &TMatView::CheckBox1Click);
     connect(ui.Button2, &QPushButton::clicked, this, &TMatView::Button2Click);
@@ -77,6 +144,11 @@ void TMatView::ChangeSize() {
     }
     // The status bar is docked to the bottom edge over the full width.
     ui.StatusBar1->setGeometry(0, height() - data_.statusHeight, width(), data_.statusHeight);
+    // The free space right of the switches, two lines high above the text area.
+    const int left = std::max(ui.CheckBox1->geometry().right(), ui.CheckBox2->geometry().right()) +
+                     1 + WarningGap;
+    warn_->setGeometry(left, 4, std::max(0, width() - left - WarningGap), 34);
+    showWarning();
 }
 
 void TMatView::resizeEvent(QResizeEvent* event) {
@@ -88,12 +160,103 @@ void TMatView::ShowMat() {
     const kv::TMatrix& m = slot();
     if (!m.exists()) {
         ui.RichEdit1->setPlainText(kv::ui::qs(kv::NoMatrixText));
+        ++detRun_;
+        detPending_ = false;
+        markDet(kv::DetCheck{});
+        showWraps();
         return;
     }
     ShowDet();
     ui.RichEdit1->clear();
     panel0_->setText(ui.CheckBox1->isChecked() ? kv::ui::qs(kv::MaxMinText(m)) : QString());
     ui.RichEdit1->setPlainText(kv::ui::qs(kv::LayoutText(m)));
+    showWraps();
+}
+
+void TMatView::SetWraps(kv::WrapReport wraps) {
+    wraps_ = std::move(wraps);
+    wrapsFor_ = slot();
+}
+
+void TMatView::showWraps() {
+    const kv::TMatrix& m = slot();
+    if (wraps_.count > 0 && !(m == wrapsFor_)) {
+        wraps_ = kv::WrapReport{};
+    }
+    QList<QTextEdit::ExtraSelection> red;
+    if (wraps_.count > 0 && m.exists() && wraps_.rows == m.Rows && wraps_.cols == m.Cols) {
+        overflowLine_ = QStringLiteral("⚠ Переполнение: %1 %2")
+                            .arg(wraps_.count)
+                            .arg(kv::ui::qs(kv::ElementsWord(wraps_.count)));
+        QTextCharFormat format;
+        format.setForeground(QColor(0xd0, 0x00, 0x00));
+        QTextDocument* doc = ui.RichEdit1->document();
+        QTextBlock block = doc->firstBlock();
+        for (int r = 1; r <= m.Rows && block.isValid(); ++r, block = block.next()) {
+            const auto spans = numberSpans(block.text());
+            // Neighbouring wrapped cells of a row go in one selection: the
+            // blanks between them have no colour to show.
+            for (int c = 1; c <= m.Cols && c <= static_cast<int>(spans.size()); ++c) {
+                if (!wraps_.wrapped(r, c)) {
+                    continue;
+                }
+                int last = c;
+                while (last < m.Cols && last < static_cast<int>(spans.size()) &&
+                       wraps_.wrapped(r, last + 1)) {
+                    ++last;
+                }
+                QTextCursor cursor(block);
+                cursor.setPosition(block.position() + spans[static_cast<std::size_t>(c - 1)].first);
+                cursor.setPosition(block.position() +
+                                       spans[static_cast<std::size_t>(last - 1)].second,
+                                   QTextCursor::KeepAnchor);
+                red.append(QTextEdit::ExtraSelection{cursor, format});
+                c = last;
+            }
+        }
+    } else {
+        overflowLine_.clear();
+    }
+    ui.RichEdit1->setExtraSelections(red);
+    showWarning();
+}
+
+void TMatView::markDet(const kv::DetCheck& check) {
+    if (check.differs) {
+        detLine_ = QStringLiteral("⚠ Определитель вне 32 бит");
+        detTip_ = QStringLiteral("Истинный определитель:\n") + brokenNumber(check.exact) +
+                  QStringLiteral("\nЗдесь он показан по модулю 2³². Точные ответы — в окне "
+                                 "«Точный расчёт» (Ctrl+E).");
+    } else {
+        detLine_.clear();
+        detTip_.clear();
+    }
+}
+
+void TMatView::showWarning() {
+    if (warn_ == nullptr) {
+        return;
+    }
+    QStringList lines;
+    QStringList tips;
+    if (!overflowLine_.isEmpty()) {
+        lines.append(overflowLine_);
+        tips.append(QStringLiteral("Значения выделенных красным элементов вышли за 32 бита и "
+                                   "показаны по модулю 2³²."));
+    }
+    if (!detLine_.isEmpty()) {
+        lines.append(detLine_);
+        tips.append(detTip_);
+    }
+    // Two lines at most, each narrowed to the room it has rather than cut.
+    QFont f = warningFont();
+    for (const QString& line : lines) {
+        f = kv::ui::fitted(f, line, warn_->width());
+    }
+    warn_->setFont(f);
+    warn_->setText(lines.join(QLatin1Char('\n')));
+    warn_->setToolTip(tips.join(QStringLiteral("\n\n")));
+    emit WrapMarksShown();
 }
 
 void TMatView::ShowDet() {
@@ -105,6 +268,23 @@ void TMatView::ShowDet() {
     } else {
         panel1_->setText(data_.detLabel + kv::ui::qs(kv::NumberText(kv::Get_Det(m))));
     }
+    const int run = ++detRun_;
+    detPending_ = false;
+    markDet(kv::DetCheck{});
+    if (ui.CheckBox2->isChecked() && m.exists() && m.Rows == m.Cols && !kv::DetBoundFits32(m)) {
+        if (m.Rows <= SyncDetOrder) {
+            markDet(kv::CheckDet(m));
+        } else {
+            // The matrix is copied: the slot may change before the check ends.
+            detPending_ = true;
+            detWatcher_.setFuture(QtConcurrent::run([m = m, run] {
+                auto result = std::pair{run, kv::CheckDet(m)};
+                kv::ReleaseThreadCaches();
+                return result;
+            }));
+        }
+    }
+    showWarning();
 }
 
 void TMatView::Button1Click() {
@@ -120,7 +300,21 @@ void TMatView::CheckBox2Click() {
 }
 
 void TMatView::Button2Click() {
+    const bool keep = wraps_.count > 0 && slot() == wrapsFor_;
     kv::Get_Trans(slot(), slot());
+    if (keep) {
+        // The wrapped cells move with their values.
+        kv::WrapReport moved{wraps_.cols, wraps_.rows, wraps_.count, {}};
+        moved.cells.resize(wraps_.cells.size());
+        for (int r = 1; r <= wraps_.rows; ++r) {
+            for (int c = 1; c <= wraps_.cols; ++c) {
+                moved.cells[static_cast<std::size_t>((c - 1) * moved.cols + (r - 1))] =
+                    wraps_.wrapped(r, c);
+            }
+        }
+        wraps_ = std::move(moved);
+        wrapsFor_ = slot();
+    }
     ShowMat();
 }
 

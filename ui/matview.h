@@ -1,15 +1,19 @@
 #pragma once
 
 #include "core/matrix.h"
+#include "core/wrapcount.h"
+#include "exact/detcheck.h"
 
 #include "ui_MatView.h"
 
+#include <QFutureWatcher>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <utility>
 
 class QLabel;
 class QMdiArea;
@@ -35,6 +39,13 @@ struct ViewData {
 // A view of one matrix slot (A, B or C) inside the main window: the slot laid
 // out as text, the largest and smallest element on status panel 0 and the
 // determinant on panel 1, refreshed only on request.
+//
+// Right of the two switches a red warning label says where 32-bit wrapping
+// changed what the view shows, empty when nothing did: "Переполнение: N
+// элементов" when the operation that wrote the slot wrapped (those cells
+// drawn red in the text area), "Определитель вне 32 бит" when the shown
+// determinant is not the true one (the true value in the tooltip). It follows
+// the view's own layout: ShowMat and ShowDet set or clear it.
 class TMatView : public QWidget {
     Q_OBJECT
 public:
@@ -49,8 +60,24 @@ public:
     void CheckBox1Click();
     void Button2Click();
     void CheckBox2Click();
-    // Panel 1 from the slot and the determinant switch, alone.
+    // Panel 1 from the slot and the determinant switch, alone; with it the
+    // determinant's warning. Hadamard's bound settles most matrices at once;
+    // past order SyncDetOrder the exact check runs off the UI thread and the
+    // warning follows when it ends (a later layout drops a stale answer).
     void ShowDet();
+
+    // The wrap report of the operation that has just written the slot, for
+    // the next ShowMat. The view keeps it, through "Обновить" and a
+    // transposition (which moves its cells along), for as long as the slot
+    // holds the result it was made for; once the slot holds anything else
+    // (an assignment, an editor) nothing is known of its wrapping and the
+    // overflow warning goes.
+    void SetWraps(kv::WrapReport wraps);
+    // The warning label, and whether a determinant's check off the UI thread
+    // has not been shown yet.
+    QLabel* wrapLabel() const { return warn_; }
+    bool detPending() const { return detPending_; }
+    static constexpr int SyncDetOrder = 16;
 
     // Puts the view into the frame as a child window of the designed size and
     // place, with the minimising close, and shows it.
@@ -67,6 +94,11 @@ public:
     // frame when attached).
     QSize outerSize() const;
 
+signals:
+    // The warning label was set again (also when the determinant's check
+    // ended off the UI thread).
+    void WrapMarksShown();
+
 protected:
     TMatView(const kv::ui::ViewData& data, QWidget* parent);
     void resizeEvent(QResizeEvent* event) override;
@@ -76,4 +108,18 @@ private:
     kv::ui::ViewData data_;
     QLabel* panel0_;
     QLabel* panel1_;
+    QLabel* warn_ = nullptr;
+
+    kv::WrapReport wraps_;
+    kv::TMatrix wrapsFor_; // the result wraps_ describes
+    QString overflowLine_;
+    QString detLine_;
+    QString detTip_;
+    int detRun_ = 0; // the layout a running check belongs to
+    bool detPending_ = false;
+    QFutureWatcher<std::pair<int, kv::DetCheck>> detWatcher_;
+
+    void showWraps();
+    void markDet(const kv::DetCheck& check);
+    void showWarning();
 };

@@ -82,4 +82,83 @@ TEST(CheckDet, Families) {
     }
 }
 
+// Whether any determinant of Cramer's rule lies outside 32 bits, by the
+// reference: D and every D_i by Bareiss on big integers.
+bool RefCramerDiffers(const TMatrix& a, const TMatrix& b) {
+    const auto outside = [](const Big& d) { return d != Big(kvtest::Wrap(d)); };
+    if (outside(kvtest::BareissDet(kvtest::BigBlock(a, a.Rows)))) {
+        return true;
+    }
+    for (std::size_t j = 0; j < a.Cols; ++j) {
+        TMatrix aj = a;
+        for (std::size_t r = 0; r < a.Rows; ++r) {
+            aj.Grid[r][j] = b.Grid[r][0];
+        }
+        if (outside(kvtest::BareissDet(kvtest::BigBlock(aj, aj.Rows)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(CramerDetsDiffer, Table) {
+    struct Case {
+        const char* name;
+        TMatrix a;
+        TMatrix b;
+        bool differs;
+    } cases[] = {
+        {"small", MatrixOf({{2, 1}, {1, 3}}), MatrixOf({{1}, {2}}), false},
+        {"D = 2^32", MatrixOf({{65536, 0}, {0, 65536}}), MatrixOf({{1}, {1}}), true},
+        {"only Dc1 = 2^32", MatrixOf({{1, 0}, {0, 65536}}), MatrixOf({{65536}, {1}}), true},
+        {"Dc2 = 2^31 - 1 fits", MatrixOf({{1, 0}, {0, 1}}), MatrixOf({{0}, {Max}}), false},
+        {"Dc1 = -2^31 fits", MatrixOf({{1, 0}, {0, 1}}), MatrixOf({{Min}, {0}}), false},
+        {"singular, Dc1 = 2^32 - 2", MatrixOf({{1, 1}, {1, 1}}), MatrixOf({{Max}, {-Max}}), true},
+        {"singular, all fit", MatrixOf({{1, 1}, {1, 1}}), MatrixOf({{1}, {2}}), false},
+        {"1 x 1 min over 1", MatrixOf({{1}}), MatrixOf({{Min}}), false},
+        {"D_i = D x_i with a fraction x", MatrixOf({{2, 1}, {1, 65536}}),
+         MatrixOf({{65536}, {65536}}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RefCramerDiffers(c.a, c.b), c.differs);
+        EXPECT_EQ(kv::CramerDetsDiffer(c.a, c.b), c.differs);
+    }
+}
+
+TEST(CramerDetsDiffer, RefusesWrongShapes) {
+    EXPECT_THROW(kv::CramerDetsDiffer(MatrixOf({{1, 2}}), MatrixOf({{1}})), std::invalid_argument);
+    EXPECT_THROW(kv::CramerDetsDiffer(TMatrix{}, TMatrix{}), std::invalid_argument);
+    EXPECT_THROW(kv::CramerDetsDiffer(MatrixOf({{1}}), MatrixOf({{1, 2}})), std::invalid_argument);
+    EXPECT_THROW(kv::CramerDetsDiffer(MatrixOf({{1}}), MatrixOf({{1}, {2}})),
+                 std::invalid_argument);
+}
+
+// Against the reference on the families, the right-hand side from the same
+// generator, entries shrunk in some runs so that the bound settles a share.
+TEST(CramerDetsDiffer, Families) {
+    kvtest::Gen g(9);
+    for (const auto& family : kvtest::Families()) {
+        for (int n : {1, 2, 3, 5, 8, 12}) {
+            if (n < family.minOrder) {
+                continue;
+            }
+            for (int shift : {0, 16, 24, 28}) {
+                TMatrix a = family.make(n, g);
+                TMatrix b = family.make(n, g);
+                b.Cols = 1;
+                for (std::size_t i = 0; i < a.Rows; ++i) {
+                    for (std::size_t j = 0; j < a.Cols; ++j) {
+                        a.Grid[i][j] >>= shift;
+                    }
+                    b.Grid[i][0] >>= shift;
+                }
+                SCOPED_TRACE(::testing::Message()
+                             << family.name << " order " << n << " >> " << shift);
+                EXPECT_EQ(kv::CramerDetsDiffer(a, b), RefCramerDiffers(a, b));
+            }
+        }
+    }
+}
+
 } // namespace

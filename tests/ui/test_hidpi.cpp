@@ -26,7 +26,7 @@ private slots:
             pictures.append(p.toImage().convertToFormat(QImage::Format_ARGB32));
             names.append(a->objectName());
         }
-        QCOMPARE(pictures.size(), 10);
+        QCOMPARE(pictures.size(), 11); // the ten commands and "Точный расчёт"
         for (qsizetype i = 0; i < pictures.size(); ++i) {
             for (qsizetype j = i + 1; j < pictures.size(); ++j) {
                 QVERIFY2(pictures[i] != pictures[j],

@@ -197,6 +197,9 @@ private slots:
         QTest::newRow("N9") << "N9"
                             << "Решить СЛАУ"
                             << "F9" << true;
+        QTest::newRow("N20") << "N20"
+                             << "Точный расчёт"
+                             << "Ctrl+E" << true;
         QTest::newRow("A3") << "A3"
                             << "Матрица B"
                             << "" << false;
@@ -257,7 +260,8 @@ private slots:
         QCOMPARE(titles(top[0]->menu()->actions()),
                  (QStringList{"Новая матрица", "Открыть...", "Выход"}));
         const QList<QAction*> ops = top[1]->menu()->actions();
-        QCOMPARE(titles(ops), (QStringList{"A+B", "Вычитание", "Умножение", "Решить СЛАУ"}));
+        QCOMPARE(titles(ops),
+                 (QStringList{"A+B", "Вычитание", "Умножение", "Решить СЛАУ", "Точный расчёт"}));
         QCOMPARE(titles(ops[1]->menu()->actions()), (QStringList{"A-B", "B-A"}));
         QCOMPARE(titles(ops[2]->menu()->actions()), (QStringList{"k*A", "k*B", "-", "A*B", "B*A"}));
         const QList<QAction*> assign = top[2]->menu()->actions();
@@ -295,11 +299,11 @@ private slots:
         QCOMPARE(order,
                  (QStringList{"ToolButton1", "ToolButton2", "|", "ToolButton3", "|", "ToolButton4",
                               "ToolButton5", "|", "ToolButton7", "ToolButton8", "|", "ToolButton9",
-                              "ToolButton10", "|", "ToolButton11"}));
+                              "ToolButton10", "|", "ToolButton11", "|", "ToolButton12"}));
         const QStringList hints{"Новая матрица",   "Открыть матрицу", "Сложить A и B",
                                 "Вычесть B из A",  "Вычесть A из B",  "Умножить k на A",
                                 "Умножить k на B", "Умножить A на B", "Умножить B на A",
-                                "Решить СЛАУ"};
+                                "Решить СЛАУ",     "Точный расчёт"};
         QStringList shown;
         for (QAction* a : bar->actions()) {
             if (!a->isSeparator()) {
@@ -318,7 +322,7 @@ private slots:
                 buttons.append(a);
             }
         }
-        QCOMPARE(buttons.size(), 10);
+        QCOMPARE(buttons.size(), 11); // the ten commands and "Точный расчёт"
         QList<QImage> pictures;
         for (QAction* a : buttons) {
             const QPixmap p = a->icon().pixmap(QSize(16, 16));

@@ -1,0 +1,198 @@
+#include "exact/report.h"
+
+#include "core/determinant.h"
+#include "core/numtext.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace kv {
+
+namespace {
+
+std::string CellText(const Fraction& f) {
+    return f.den == "1" ? f.num : f.num + "/" + f.den;
+}
+
+std::string SizeText(std::size_t bytes) {
+    char buf[32];
+    if (bytes < 1'000'000) {
+        std::snprintf(buf, sizeof buf, "%zu КБ", (bytes + 512) / 1024);
+    } else {
+        std::snprintf(buf, sizeof buf, "%.1f МБ", static_cast<double>(bytes) / (1024.0 * 1024.0));
+        // The Russian decimal comma.
+        for (char* p = buf; *p != '\0'; ++p) {
+            if (*p == '.') {
+                *p = ',';
+            }
+        }
+    }
+    return buf;
+}
+
+// The unknowns, one a line: names padded to one width, values right-aligned.
+std::string UnknownLines(const std::vector<Fraction>& x) {
+    std::vector<std::string> values;
+    values.reserve(x.size());
+    std::size_t width = 0;
+    for (const Fraction& f : x) {
+        values.push_back(CellText(f));
+        width = std::max(width, values.back().size());
+    }
+    const std::size_t nameWidth = std::to_string(x.size()).size() + 1;
+    std::string out;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string number = std::to_string(i + 1);
+        out += 'x';
+        out += number;
+        out.append(nameWidth - 1 - number.size(), ' ');
+        out += " = ";
+        out.append(width - values[i].size(), ' ');
+        out += values[i];
+        out += '\n';
+    }
+    return out;
+}
+
+class Builder {
+public:
+    explicit Builder(ExactReport& r) : r_(r) {}
+
+    void line(const std::string& s) {
+        r_.text += s + "\n";
+        r_.shown += s + "\n";
+    }
+    void blank() { line(""); }
+    // A section's body: shown whole, or by its size when too large.
+    // tooLarge says what is too large, in its grammatical gender.
+    void body(const std::string& s, const char* tooLarge) {
+        r_.text += s;
+        if (s.size() > MaxShownSection) {
+            r_.shown += std::string(tooLarge) + " для экрана: " + SizeText(s.size()) +
+                        " текста. Весь текст копирует кнопка «Копировать».\n";
+        } else {
+            r_.shown += s;
+        }
+    }
+
+private:
+    ExactReport& r_;
+};
+
+} // namespace
+
+std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells) {
+    std::vector<std::string> texts;
+    texts.reserve(cells.size());
+    for (const Fraction& f : cells) {
+        texts.push_back(CellText(f));
+    }
+    std::vector<std::size_t> widths(static_cast<std::size_t>(cols), 0);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::size_t& w = widths[i % static_cast<std::size_t>(cols)];
+        w = std::max(w, texts[i].size());
+    }
+    std::string out;
+    std::size_t i = 0;
+    for (int r = 0; r < rows; ++r) {
+        for (std::size_t c = 0; c < widths.size(); ++c, ++i) {
+            if (c > 0) {
+                out += "  ";
+            }
+            out.append(widths[c] - texts[i].size(), ' ');
+            out += texts[i];
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b, const std::atomic<bool>* stop) {
+    ExactReport r;
+    Builder out(r);
+    const auto stopped = [&] {
+        if (stop != nullptr && stop->load()) {
+            r = ExactReport{};
+            r.stopped = true;
+            return true;
+        }
+        return false;
+    };
+    if (!a.exists()) {
+        out.line("Матрица A не существует: считать нечего.");
+        return r;
+    }
+    const int n = a.Cols;
+    out.line("Матрица A: " + std::to_string(a.Rows) + " × " + std::to_string(n));
+    const bool square = a.Rows == a.Cols;
+    if (square) {
+        const std::string det = ExactDet(a);
+        const std::string wrapped = NumberText(Get_Det(a));
+        if (det == wrapped) {
+            out.line("Определитель: " + det);
+        } else {
+            out.line("Определитель (точно): " + det);
+            out.line("Определитель по модулю 2³² (его показывают окна): " + wrapped);
+        }
+    } else {
+        out.line("Определителя нет: матрица A не квадратная.");
+    }
+    if (stopped()) {
+        return r;
+    }
+    out.line("Ранг: " + std::to_string(ExactRank(a)));
+    if (square) {
+        if (stopped()) {
+            return r;
+        }
+        out.blank();
+        r.inverse = ExactInverse(a);
+        if (stopped()) {
+            return r;
+        }
+        if (r.inverse) {
+            r.order = n;
+            out.line("Обратная матрица:");
+            out.body(FractionColumns(n, n, *r.inverse), "Обратная матрица слишком велика");
+        } else {
+            out.line("Обратной матрицы нет: матрица A вырождена.");
+        }
+    }
+    out.blank();
+    if (!b.exists()) {
+        out.line("Матрица B не существует: систему A·x = B не решить.");
+        return r;
+    }
+    if (b.Cols != 1 || b.Rows != a.Rows) {
+        out.line("Матрица B — " + std::to_string(b.Rows) + " × " + std::to_string(b.Cols) +
+                 ", а нужен столбец из " + std::to_string(a.Rows) +
+                 " строк: систему A·x = B не решить.");
+        return r;
+    }
+    if (stopped()) {
+        return r;
+    }
+    ExactSolution s = ExactSolve(a, b);
+    if (stopped()) {
+        return r;
+    }
+    switch (s.kind) {
+    case ExactSolution::Kind::None:
+        out.line("Система несовместна.");
+        return r;
+    case ExactSolution::Kind::Unique:
+        out.line("Решение A·x = B:");
+        break;
+    case ExactSolution::Kind::Many:
+        out.line("Бесконечно много решений: ранг A = " + std::to_string(s.rank) + " при " +
+                 std::to_string(n) +
+                 (n % 10 == 1 && n % 100 != 11 ? " неизвестном." : " неизвестных."));
+        out.line("Частное решение (свободные неизвестные равны 0):");
+        break;
+    }
+    r.solution = std::move(s.x);
+    out.body(UnknownLines(r.solution), "Решение слишком велико");
+    return r;
+}
+
+} // namespace kv

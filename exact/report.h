@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/matrix.h"
+#include "exact/exact.h"
+
+#include <atomic>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// The text of the window "Точный расчёт": the true answers for A, with B as
+// the right-hand side, laid out for a fixed-pitch text area.
+namespace kv {
+
+// A section whose text runs over this many bytes (the inverse of order 100
+// is some 40 MB) is not shown: one line gives its size instead, and the
+// whole text stays available for copying.
+inline constexpr std::size_t MaxShownSection = 100'000;
+
+struct ExactReport {
+    std::string text;  // the whole report, every section in full
+    std::string shown; // text, with each section over MaxShownSection replaced by its size line
+    // A's inverse (n * n in row order) when A is square and not singular.
+    std::optional<std::vector<Fraction>> inverse;
+    int order = 0; // n of the inverse
+    // The unknowns of A x = B when the system has a solution (unique, or the
+    // particular one); empty otherwise.
+    std::vector<Fraction> solution;
+    bool stopped = false; // the work was abandoned on request; nothing else is filled
+};
+
+// Lines, in this order:
+//   "Матрица A: R × C"; or, for a matrix that does not exist, only the
+//   line "Матрица A не существует: считать нечего.";
+//   square A: "Определитель: D"; when Get_Det differs, "Определитель
+//   (точно): D" and "Определитель по модулю 2³² (его показывают окна): W";
+//   otherwise "Определителя нет: матрица A не квадратная.";
+//   "Ранг: r";
+//   square A: "Обратная матрица:" and its rows (FractionColumns), or
+//   "Обратной матрицы нет: матрица A вырождена.";
+//   then the system A·x = B: "Матрица B не существует: систему A·x = B не
+//   решить."; "Матрица B — R × C, а нужен столбец из N строк: систему A·x = B
+//   не решить."; or "Решение A·x = B:" and "x1 = …" lines; or "Система
+//   несовместна."; or "Бесконечно много решений: ранг A = r при N
+//   неизвестных. Частное решение (свободные неизвестные равны 0):" and the
+//   "x1 = …" lines.
+// Sections are parted by an empty line. stop, when given, is read between
+// the steps; once it is set the function returns a report with only
+// `stopped` set. Safe from any thread.
+ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b,
+                             const std::atomic<bool>* stop = nullptr);
+
+// rows x cols fractions (row order) as text: "a/b", a whole number as its
+// numerator; each column right-aligned to its widest cell, columns parted by
+// two blanks, every row ended by '\n'.
+std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells);
+
+} // namespace kv

@@ -1,0 +1,101 @@
+#include "exact/report.h"
+
+#include "support/core_matrices.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kv::Fraction;
+using kv::TMatrix;
+using kvtest::MatrixOf;
+
+// An order-n matrix of entries up to a million in size: its inverse runs to
+// hundreds of digits a cell.
+TMatrix BigEntries(int n) {
+    TMatrix m;
+    m.Rows = m.Cols = static_cast<std::uint8_t>(n);
+    std::uint32_t x = 7;
+    for (int r = 1; r <= n; ++r) {
+        for (int c = 1; c <= n; ++c) {
+            x = x * 1103515245u + 12345u;
+            m.at(r, c) = static_cast<std::int32_t>(x % 2000001u) - 1000000;
+        }
+    }
+    return m;
+}
+
+TEST(FractionColumns, RightAlignedColumnsOfTheirOwnWidths) {
+    const std::vector<Fraction> cells{{"-2", "1"}, {"1", "1"},  {"3", "2"},
+                                      {"-1", "2"}, {"10", "1"}, {"0", "1"}};
+    EXPECT_EQ(kv::FractionColumns(3, 2, cells), " -2     1\n"
+                                                "3/2  -1/2\n"
+                                                " 10     0\n");
+    EXPECT_EQ(kv::FractionColumns(1, 1, std::vector<Fraction>{{"-7", "3"}}), "-7/3\n");
+}
+
+TEST(BuildExactReport, TheWholeTextAndWhatIsShownAgreeWhenSmall) {
+    const kv::ExactReport r =
+        kv::BuildExactReport(MatrixOf({{1, 2}, {3, 4}}), MatrixOf({{1}, {1}}));
+    EXPECT_FALSE(r.stopped);
+    EXPECT_EQ(r.text, r.shown);
+    ASSERT_TRUE(r.inverse.has_value());
+    EXPECT_EQ(r.order, 2);
+    EXPECT_EQ(*r.inverse,
+              (std::vector<Fraction>{{"-2", "1"}, {"1", "1"}, {"3", "2"}, {"-1", "2"}}));
+    EXPECT_EQ(r.solution, (std::vector<Fraction>{{"-1", "1"}, {"1", "1"}}));
+}
+
+TEST(BuildExactReport, OneUnknownInTheSingular) {
+    // "при 1 неизвестном", and 21 alike; 11 takes the plural.
+    const kv::ExactReport one = kv::BuildExactReport(MatrixOf({{0}}), MatrixOf({{0}}));
+    EXPECT_NE(one.text.find("ранг A = 0 при 1 неизвестном.\n"), std::string::npos);
+    TMatrix wide;
+    wide.Rows = 1;
+    for (int cols : {11, 21}) {
+        wide.Cols = static_cast<std::uint8_t>(cols);
+        const kv::ExactReport r = kv::BuildExactReport(wide, MatrixOf({{0}}));
+        EXPECT_NE(r.text.find(cols == 11 ? "при 11 неизвестных." : "при 21 неизвестном."),
+                  std::string::npos);
+    }
+}
+
+TEST(BuildExactReport, ALargeSectionIsShownByItsSize) {
+    const TMatrix a = BigEntries(30);
+    TMatrix b = BigEntries(30);
+    b.Cols = 1;
+    const kv::ExactReport r = kv::BuildExactReport(a, b);
+    const std::string inverse = kv::FractionColumns(30, 30, *r.inverse);
+    ASSERT_GT(inverse.size(), kv::MaxShownSection);
+    EXPECT_NE(r.text.find("Обратная матрица:\n" + inverse), std::string::npos);
+    EXPECT_EQ(r.shown.find(inverse), std::string::npos);
+    EXPECT_NE(r.shown.find("Обратная матрица:\nОбратная матрица слишком велика для экрана: "),
+              std::string::npos);
+    EXPECT_NE(r.shown.find(" КБ текста. Весь текст копирует кнопка «Копировать».\n"),
+              std::string::npos);
+    // The solution is small enough to show; both texts end with it.
+    EXPECT_EQ(r.solution.size(), 30u);
+    const std::size_t from = r.text.find("Решение A·x = B:\n");
+    ASSERT_NE(from, std::string::npos);
+    EXPECT_EQ(r.shown.substr(r.shown.find("Решение A·x = B:\n")), r.text.substr(from));
+}
+
+TEST(BuildExactReport, AStopRequestLeavesAnEmptyReport) {
+    std::atomic<bool> stop{true};
+    const kv::ExactReport r =
+        kv::BuildExactReport(MatrixOf({{1, 2}, {3, 4}}), MatrixOf({{1}, {1}}), &stop);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_TRUE(r.text.empty());
+    EXPECT_TRUE(r.shown.empty());
+    EXPECT_FALSE(r.inverse.has_value());
+    EXPECT_TRUE(r.solution.empty());
+    stop = false;
+    EXPECT_FALSE(kv::BuildExactReport(MatrixOf({{1}}), TMatrix{}, &stop).stopped);
+}
+
+} // namespace

@@ -1,0 +1,532 @@
+// The window "Точный расчёт" and the marks of 32-bit wrapping: the window's
+// text, its worker thread (busy state, a newer press winning, the large text
+// kept for copying), its copy forms; the warning labels and red cells of the
+// views and the mark of the linear-system window.
+
+#include "Unit9.h"
+#include "shelltest.h"
+
+#include "core/cramer.h"
+#include "core/exchange.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QMimeData>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QThreadPool>
+
+#include <cstdint>
+#include <limits>
+#include <variant>
+
+using kvtest::layout;
+using kvtest::MatrixOf;
+using kvtest::text;
+
+namespace {
+
+constexpr std::int32_t Max32 = std::numeric_limits<std::int32_t>::max();
+
+template <class P>
+P control(const char* name) {
+    return kvtest::child<P>(Form9, name);
+}
+
+QString windowText() {
+    return control<QPlainTextEdit*>("RichEdit1")->toPlainText();
+}
+
+// Presses "Рассчитать" and waits for the worker's report.
+bool calculate() {
+    QSignalSpy done(Form9, &TForm9::Calculated);
+    control<QPushButton*>("Button1")->click();
+    return done.wait(120'000);
+}
+
+// An order-n matrix of large entries whose determinant is far beyond 32 bits.
+kv::TMatrix bigEntries(int n) {
+    kv::TMatrix m;
+    m.Rows = m.Cols = static_cast<std::uint8_t>(n);
+    std::uint32_t x = 12345;
+    for (int r = 1; r <= n; ++r) {
+        for (int c = 1; c <= n; ++c) {
+            x = x * 1103515245u + 12345u;
+            m.at(r, c) = static_cast<std::int32_t>(x % 2000001u) - 1000000;
+        }
+    }
+    return m;
+}
+
+// A 3 x 3 whose true determinant, 1 000 000 000 000, is not the wrapped one.
+const kv::TMatrix Wrapping3 = MatrixOf({{10000, 0, 0}, {0, 10000, 0}, {0, 0, 10000}});
+
+QString label(const TMatView* v) {
+    return v->wrapLabel()->text();
+}
+
+QList<QTextEdit::ExtraSelection> redCells(const TMatView* v) {
+    return kvtest::controls(v).RichEdit1->extraSelections();
+}
+
+} // namespace
+
+class TestExact : public kvtest::ProgramTest {
+    Q_OBJECT
+
+    void tearDown() override {
+        // No worker may outlive the windows into the next test's slots.
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+private slots:
+    void commandMakesOneWindowThatFits() {
+        QVERIFY(Form9 == nullptr);
+        QTest::keySequence(Form1, QKeySequence(Qt::CTRL | Qt::Key_E));
+        QVERIFY(Form9 != nullptr);
+        TForm9* first = Form9;
+        auto* sub = qobject_cast<QMdiSubWindow*>(Form9->parentWidget());
+        QVERIFY(sub != nullptr);
+        QCOMPARE(kvtest::frontWindow(), sub);
+        QCOMPARE(sub->windowTitle(), QStringLiteral("Точный расчёт"));
+        // Sizeable, and first inside the frame's area.
+        QVERIFY(sub->minimumSize() != sub->maximumSize());
+        QVERIFY(QRect(QPoint(0, 0), Form1->mdiArea()->size()).contains(sub->geometry()));
+        // Nothing is laid out before the first press.
+        QVERIFY(windowText().isEmpty());
+        QVERIFY(!Form9->busy());
+        QVERIFY(!control<QProgressBar*>("ProgressBar1")->isVisible());
+        sub->close();
+        QVERIFY(sub->isMinimized());
+        Form4->ShowInFront();
+        Form1->ToolButton12Click();
+        QCOMPARE(Form9, first);
+        QVERIFY(!sub->isMinimized());
+        QCOMPARE(kvtest::frontWindow(), sub);
+        Form1->N20Click();
+        QCOMPARE(Form9, first);
+    }
+
+    void texts_data() {
+        QTest::addColumn<kv::TMatrix>("a");
+        QTest::addColumn<kv::TMatrix>("b");
+        QTest::addColumn<QString>("expected");
+        const kv::TMatrix none;
+        QTest::newRow("no A") << none << MatrixOf({{1}})
+                              << "Матрица A не существует: считать нечего.";
+        QTest::newRow("square, unique")
+            << MatrixOf({{1, 2}, {3, 4}}) << MatrixOf({{1}, {1}})
+            << "Матрица A: 2 × 2\nОпределитель: -2\nРанг: 2\n\nОбратная матрица:\n"
+               " -2     1\n3/2  -1/2\n\nРешение A·x = B:\nx1 = -1\nx2 =  1";
+        QTest::newRow("wrapping determinant")
+            << Wrapping3 << MatrixOf({{10000}, {20000}, {-30000}})
+            << "Матрица A: 3 × 3\nОпределитель (точно): 1000000000000\n"
+               "Определитель по модулю 2³² (его показывают окна): -727379968\nРанг: 3\n\n"
+               "Обратная матрица:\n1/10000        0        0\n      0  1/10000        0\n"
+               "      0        0  1/10000\n\nРешение A·x = B:\nx1 =  1\nx2 =  2\nx3 = -3";
+        QTest::newRow("singular, inconsistent")
+            << MatrixOf({{1, 2}, {2, 4}}) << MatrixOf({{1}, {3}})
+            << "Матрица A: 2 × 2\nОпределитель: 0\nРанг: 1\n\n"
+               "Обратной матрицы нет: матрица A вырождена.\n\nСистема несовместна.";
+        QTest::newRow("singular, many solutions")
+            << MatrixOf({{1, 2}, {2, 4}}) << MatrixOf({{3}, {6}})
+            << "Матрица A: 2 × 2\nОпределитель: 0\nРанг: 1\n\n"
+               "Обратной матрицы нет: матрица A вырождена.\n\n"
+               "Бесконечно много решений: ранг A = 1 при 2 неизвестных.\n"
+               "Частное решение (свободные неизвестные равны 0):\nx1 = 3\nx2 = 0";
+        QTest::newRow("wide, many solutions")
+            << MatrixOf({{1, 1, 1}, {0, 2, 4}}) << MatrixOf({{1}, {1}})
+            << "Матрица A: 2 × 3\nОпределителя нет: матрица A не квадратная.\nРанг: 2\n\n"
+               "Бесконечно много решений: ранг A = 2 при 3 неизвестных.\n"
+               "Частное решение (свободные неизвестные равны 0):\nx1 = 1/2\nx2 = 1/2\nx3 =   0";
+        QTest::newRow("tall, unique")
+            << MatrixOf({{1, 0}, {0, 1}, {1, 1}}) << MatrixOf({{2}, {3}, {5}})
+            << "Матрица A: 3 × 2\nОпределителя нет: матрица A не квадратная.\nРанг: 2\n\n"
+               "Решение A·x = B:\nx1 = 2\nx2 = 3";
+        QTest::newRow("tall, inconsistent")
+            << MatrixOf({{1, 0}, {0, 1}, {1, 1}}) << MatrixOf({{2}, {3}, {6}})
+            << "Матрица A: 3 × 2\nОпределителя нет: матрица A не квадратная.\nРанг: 2\n\n"
+               "Система несовместна.";
+        QTest::newRow("no B")
+            << MatrixOf({{2}}) << none
+            << "Матрица A: 1 × 1\nОпределитель: 2\nРанг: 1\n\nОбратная матрица:\n1/2\n\n"
+               "Матрица B не существует: систему A·x = B не решить.";
+        QTest::newRow("B not a column")
+            << MatrixOf({{2}}) << MatrixOf({{1, 2}})
+            << "Матрица A: 1 × 1\nОпределитель: 2\nРанг: 1\n\nОбратная матрица:\n1/2\n\n"
+               "Матрица B — 1 × 2, а нужен столбец из 1 строк: систему A·x = B не решить.";
+        QTest::newRow("B of other rows")
+            << MatrixOf({{1, 2, 3}, {4, 5, 6}}) << MatrixOf({{1}, {2}, {3}})
+            << "Матрица A: 2 × 3\nОпределителя нет: матрица A не квадратная.\nРанг: 2\n\n"
+               "Матрица B — 3 × 1, а нужен столбец из 2 строк: систему A·x = B не решить.";
+    }
+    void texts() {
+        QFETCH(kv::TMatrix, a);
+        QFETCH(kv::TMatrix, b);
+        QFETCH(QString, expected);
+        Form1->N20Click();
+        kv::MatA = a;
+        kv::MatB = b;
+        QVERIFY(calculate());
+        QCOMPARE(windowText(), expected + "\n");
+        // The same run copied whole gives the same text.
+        QCOMPARE(QString::fromStdString(Form9->report().text), expected + "\n");
+    }
+
+    void busyWhileTheWorkerRuns() {
+        Form1->N20Click();
+        kv::MatA = MatrixOf({{1, 2}, {3, 4}});
+        QSignalSpy done(Form9, &TForm9::Calculated);
+        control<QPushButton*>("Button1")->click();
+        // The press returns at once; the report comes through the event loop.
+        QVERIFY(Form9->busy());
+        QVERIFY(control<QProgressBar*>("ProgressBar1")->isVisible());
+        QVERIFY(control<QLabel*>("Label1")->isVisible());
+        QVERIFY(control<QPushButton*>("Button1")->isEnabled());
+        QVERIFY(windowText().isEmpty());
+        QVERIFY(done.wait(60'000));
+        QVERIFY(!Form9->busy());
+        QVERIFY(!control<QProgressBar*>("ProgressBar1")->isVisible());
+        QVERIFY(!control<QLabel*>("Label1")->isVisible());
+        QVERIFY(windowText().startsWith("Матрица A: 2 × 2\n"));
+    }
+
+    void newerPressSupersedesTheOlder() {
+        Form1->N20Click();
+        QSignalSpy done(Form9, &TForm9::Calculated);
+        // The first run is long (the inverse of order 60), the second short.
+        kv::MatA = bigEntries(60);
+        control<QPushButton*>("Button1")->click();
+        kv::MatA = MatrixOf({{5}});
+        kv::MatB = kv::TMatrix{};
+        control<QPushButton*>("Button1")->click();
+        QVERIFY(done.wait(120'000));
+        // Every worker ended, and its finish delivered: the first never shows.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(done.count(), 1);
+        QVERIFY(!Form9->busy());
+        QCOMPARE(windowText(), QStringLiteral("Матрица A: 1 × 1\nОпределитель: 5\nРанг: 1\n\n"
+                                              "Обратная матрица:\n1/5\n\n"
+                                              "Матрица B не существует: систему A·x = B не "
+                                              "решить.\n"));
+    }
+
+    void inverseOfOrderHundredIsCopiedNotShown() {
+        Form1->N20Click();
+        kv::MatA = bigEntries(100);
+        kv::MatB = kv::TMatrix{};
+        QVERIFY(calculate());
+        const QString shown = windowText();
+        const QString whole = QString::fromStdString(Form9->report().text);
+        QVERIFY(shown.contains("Обратная матрица:\nОбратная матрица слишком велика для экрана: "));
+        QVERIFY(shown.contains(" МБ текста. Весь текст копирует кнопка «Копировать»."));
+        QVERIFY(shown.size() < 2000);
+        QVERIFY(whole.size() > 1'000'000);
+        // The text of the inverse is all there: 100 rows of 100 fractions.
+        const int from = whole.indexOf("Обратная матрица:\n") + 18;
+        const QStringList rows = whole.mid(from).split('\n');
+        QVERIFY(rows.size() > 100);
+        QCOMPARE(rows[0].split("  ", Qt::SkipEmptyParts).size(), 100);
+        QCOMPARE(rows[99].split("  ", Qt::SkipEmptyParts).size(), 100);
+        QCOMPARE(rows[100], QString());
+        control<QPushButton*>("Button2")->click();
+        QCOMPARE(QApplication::clipboard()->text(), whole);
+    }
+
+    void copyForms() {
+        Form1->N20Click();
+        QVERIFY(!control<QPushButton*>("Button3")->isEnabled());
+        kv::MatA = MatrixOf({{1, 2}, {3, 4}});
+        kv::MatB = MatrixOf({{1}, {1}});
+        QVERIFY(calculate());
+        QClipboard* clip = QApplication::clipboard();
+        // The buttons copy the inverse when there is one.
+        control<QPushButton*>("Button3")->click();
+        QCOMPARE(clip->mimeData()->text(), QStringLiteral("-2\t1\n3/2\t-1/2\n"));
+        QCOMPARE(clip->mimeData()->html(),
+                 QStringLiteral("<table>\n<tr><td>-2</td><td>1</td></tr>\n"
+                                "<tr><td>3/2</td><td>-1/2</td></tr>\n</table>\n"));
+        control<QPushButton*>("Button4")->click();
+        QCOMPARE(clip->text(), QStringLiteral("\\begin{pmatrix}\n-2 & 1 \\\\\n"
+                                              "\\frac{3}{2} & -\\frac{1}{2}\n\\end{pmatrix}\n"));
+        QVERIFY(!clip->mimeData()->hasHtml());
+        Form9->CopyMatrix(TForm9::Result::Solution);
+        QCOMPARE(clip->mimeData()->text(), QStringLiteral("-1\n1\n"));
+        QCOMPARE(clip->mimeData()->html(),
+                 QStringLiteral("<table>\n<tr><td>-1</td></tr>\n<tr><td>1</td></tr>\n</table>\n"));
+        Form9->CopyLatex(TForm9::Result::Solution);
+        QCOMPARE(clip->text(), QStringLiteral("\\begin{pmatrix}\n-1 \\\\\n1\n\\end{pmatrix}\n"));
+
+        // Without an inverse the buttons copy the particular solution.
+        kv::MatA = MatrixOf({{2, 4}});
+        kv::MatB = MatrixOf({{3}});
+        QVERIFY(calculate());
+        control<QPushButton*>("Button4")->click();
+        QCOMPARE(clip->text(), QStringLiteral("\\begin{pmatrix}\n\\frac{3}{2} \\\\\n0\n"
+                                              "\\end{pmatrix}\n"));
+        // With neither, nothing is copied.
+        kv::MatB = MatrixOf({{1}, {2}});
+        QVERIFY(calculate());
+        QVERIFY(!control<QPushButton*>("Button3")->isEnabled());
+        QVERIFY(!control<QPushButton*>("Button4")->isEnabled());
+        clip->setText(QStringLiteral("before"));
+        Form9->CopyMatrix(TForm9::Result::Inverse);
+        QCOMPARE(clip->text(), QStringLiteral("before"));
+    }
+
+    void overflowOfASum() {
+        // One row: no determinant to speak of.
+        kv::MatA = MatrixOf({{Max32, 1}});
+        kv::MatB = MatrixOf({{1, 1}});
+        Form1->AB1Click();
+        // The text is the wrapped one, as before; the wrapped cell is red.
+        QCOMPARE(text(Form6), layout(kv::MatC));
+        QCOMPARE(label(Form6), QStringLiteral("⚠ Переполнение: 1 элемент"));
+        const auto red = redCells(Form6);
+        QCOMPARE(red.size(), 1);
+        QCOMPARE(red[0].cursor.selectedText(), QStringLiteral("-2147483648"));
+        QCOMPARE(red[0].cursor.blockNumber(), 0);
+        QCOMPARE(red[0].format.foreground().color().red() > 150, true);
+        // Other views say nothing.
+        Form4->ShowMat();
+        QVERIFY(label(Form4).isEmpty());
+        QVERIFY(redCells(Form4).isEmpty());
+    }
+
+    void overflowCellsInRowsAndRuns() {
+        // Row 1: cells 1 and 2 wrap (one run), 3 does not; row 2: cell 3.
+        kv::MatA = MatrixOf({{Max32, Max32, 1}, {0, 0, -Max32}});
+        kv::MatB = MatrixOf({{1, 2, 1}, {0, 0, -3}});
+        Form1->AB1Click();
+        QCOMPARE(label(Form6), QStringLiteral("⚠ Переполнение: 3 элемента"));
+        const auto red = redCells(Form6);
+        QCOMPARE(red.size(), 2);
+        QCOMPARE(red[0].cursor.selectedText(), QStringLiteral("-2147483648 -2147483647"));
+        QCOMPARE(red[1].cursor.blockNumber(), 1);
+        QCOMPARE(red[1].cursor.selectedText(), QStringLiteral("2147483646"));
+        // "Обновить" keeps the marks while C holds that result; a
+        // transposition carries them with the cells.
+        kvtest::controls(Form6).Button1->click();
+        QCOMPARE(redCells(Form6).size(), 2);
+        kvtest::controls(Form6).Button2->click();
+        const auto moved = redCells(Form6);
+        QCOMPARE(label(Form6), QStringLiteral("⚠ Переполнение: 3 элемента"));
+        QCOMPARE(moved.size(), 3);
+        QCOMPARE(moved[0].cursor.blockNumber(), 0);
+        QCOMPARE(moved[1].cursor.blockNumber(), 1);
+        QCOMPARE(moved[2].cursor.blockNumber(), 2);
+        QCOMPARE(moved[2].cursor.selectedText(), QStringLiteral("2147483646"));
+        // Once C holds anything else, nothing is known of its wrapping.
+        Form1->A5Click(); // C := A
+        kvtest::controls(Form6).Button1->click();
+        QVERIFY(label(Form6).isEmpty());
+        QVERIFY(redCells(Form6).isEmpty());
+    }
+
+    void overflowOfTheScalarDialog() {
+        kv::MatA = MatrixOf({{65536, 1}});
+        QVERIFY(kvtest::whileModal(
+            fx->watchdog, [] { Form1->kA1Click(); },
+            [] {
+                kvtest::controls(k_DialogForm).Edit1->setText(QStringLiteral("65536"));
+                kvtest::controls(k_DialogForm).Button1->click();
+            }));
+        QCOMPARE(label(Form6), QStringLiteral("⚠ Переполнение: 1 элемент"));
+        QCOMPARE(redCells(Form6).size(), 1);
+        QCOMPARE(redCells(Form6)[0].cursor.selectedText(), QStringLiteral("0"));
+    }
+
+    void determinantOutside32Bits() {
+        kv::MatA = Wrapping3;
+        Form4->ShowMat();
+        QCOMPARE(kvtest::panel(Form4, 1), QStringLiteral("Det(A)=-727379968"));
+        QCOMPARE(label(Form4), QStringLiteral("⚠ Определитель вне 32 бит"));
+        QVERIFY(Form4->wrapLabel()->toolTip().contains("1000000000000"));
+        QVERIFY(Form4->wrapLabel()->toolTip().contains("«Точный расчёт»"));
+        // The switch off, there is no determinant to speak of.
+        kvtest::controls(Form4).CheckBox2->click();
+        QVERIFY(label(Form4).isEmpty());
+        kvtest::controls(Form4).CheckBox2->click();
+        QCOMPARE(label(Form4), QStringLiteral("⚠ Определитель вне 32 бит"));
+        // A determinant of large entries that still fits says nothing.
+        kv::MatA = MatrixOf({{Max32, Max32}, {Max32, Max32}});
+        kvtest::controls(Form4).Button1->click();
+        QVERIFY(label(Form4).isEmpty());
+        kv::MatA = kv::TMatrix{};
+        kvtest::controls(Form4).Button1->click();
+        QVERIFY(label(Form4).isEmpty());
+    }
+
+    void largeDeterminantIsCheckedOffTheUiThread() {
+        kv::MatB = bigEntries(40);
+        QSignalSpy marks(Form5, &TMatView::WrapMarksShown);
+        Form5->ShowMat();
+        QVERIFY(label(Form5).isEmpty());
+        QVERIFY(Form5->detPending());
+        marks.clear();
+        QVERIFY(marks.wait(60'000));
+        QCOMPARE(label(Form5), QStringLiteral("⚠ Определитель вне 32 бит"));
+        // A check overtaken by a newer layout is dropped.
+        Form5->ShowMat();
+        kv::MatB = MatrixOf({{1}});
+        Form5->ShowMat();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QVERIFY(label(Form5).isEmpty());
+    }
+
+    void bothWarningsAtOnce() {
+        // C = diag(10^10 wrapped, 100000): one cell wrapped, and the stored
+        // matrix's determinant is beyond 32 bits too.
+        kv::MatA = MatrixOf({{100000, 0}, {0, 100000}});
+        kv::MatB = MatrixOf({{100000, 0}, {0, 1}});
+        Form1->AB3Click();
+        QCOMPARE(label(Form6),
+                 QStringLiteral("⚠ Переполнение: 1 элемент\n⚠ Определитель вне 32 бит"));
+        // Both lines fit the label, neither is cut.
+        const QLabel* l = Form6->wrapLabel();
+        const QFontMetrics fm(l->font());
+        for (const QString& line : l->text().split('\n')) {
+            QVERIFY2(fm.horizontalAdvance(line) <= l->width(), qPrintable(line));
+        }
+        QVERIFY(fm.lineSpacing() * 2 <= l->height());
+        QVERIFY(l->geometry().left() > kvtest::controls(Form6).CheckBox1->geometry().right());
+        QVERIFY(l->geometry().left() > kvtest::controls(Form6).CheckBox2->geometry().right());
+        QVERIFY(l->geometry().right() < Form6->width());
+        QVERIFY(l->geometry().bottom() < kvtest::controls(Form6).RichEdit1->geometry().top());
+        // A later operation that does not wrap clears both.
+        kv::MatA = MatrixOf({{1, 2}, {3, 4}});
+        kv::MatB = MatrixOf({{1, 0}, {0, 1}});
+        Form1->AB1Click();
+        QVERIFY(label(Form6).isEmpty());
+        QVERIFY(redCells(Form6).isEmpty());
+        QCOMPARE(text(Form6), layout(MatrixOf({{2, 2}, {3, 5}})));
+    }
+
+    // The 3 x 3 example of the README: three-digit entries whose determinant,
+    // -3940265694, wraps to 354701602. Every text fits; with KV_SCREENSHOT_DIR
+    // set (scripts/screenshot_exact.sh, on a real X server with a window
+    // manager) the main window is photographed there as exact.png.
+    void wrappingExampleOnScreen() {
+        Form1->resize(1000, 660);
+        kv::MatA = MatrixOf({{999, -998, 997}, {-996, 995, 994}, {993, 992, -991}});
+        kv::MatB = MatrixOf({{1}, {2}, {3}});
+        kv::ui::showWritten(kv::MatA);
+        Form4->subWindow()->move(0, 0);
+        Form1->N20Click();
+        Form9->parentWidget()->setGeometry(340, 110, 640, 470);
+        QVERIFY(calculate());
+        QCOMPARE(label(Form4), QStringLiteral("⚠ Определитель вне 32 бит"));
+        QVERIFY(windowText().contains("Определитель (точно): -3940265694\n"
+                                      "Определитель по модулю 2³² (его показывают окна): "
+                                      "354701602\n"));
+        // No text of the window is cut: the buttons' captions, the busy
+        // label, the hint, and the longest line of the report fits the area.
+        for (const char* name : {"Button1", "Button2", "Button3", "Button4"}) {
+            auto* b = control<QPushButton*>(name);
+            QVERIFY2(b->width() >= b->sizeHint().width(), name);
+        }
+        auto* hint = control<QLabel*>("Label2");
+        QVERIFY(hint->fontMetrics().horizontalAdvance(hint->text()) <= hint->width());
+        auto* area = control<QPlainTextEdit*>("RichEdit1");
+        for (const QString& line : windowText().split('\n')) {
+            QVERIFY2(area->fontMetrics().horizontalAdvance(line) < area->viewport()->width(),
+                     qPrintable(line));
+        }
+        const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            Form1->raise();
+            Form1->activateWindow();
+            QVERIFY(QTest::qWaitForWindowExposed(Form1));
+            QCoreApplication::processEvents();
+            QTest::qWait(500); // the window manager's frame settles; only for the picture
+            QApplication::sync();
+            const QRect r = Form1->frameGeometry();
+            const QString crop =
+                QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+            QCOMPARE(QProcess::execute(QStringLiteral("import"),
+                                       {QStringLiteral("-window"), QStringLiteral("root"),
+                                        QStringLiteral("-crop"), crop,
+                                        QDir(dir).filePath(QStringLiteral("exact.png"))}),
+                     0);
+        }
+    }
+
+    // The marks as X draws them: the view of C with both warnings, the
+    // linear-system window with its mark; saved as wrapmarks_c.png and
+    // wrapmark_system.png with KV_SCREENSHOT_DIR set.
+    void wrapMarksOnScreen() {
+        kv::MatA = MatrixOf({{100000, 0}, {0, 100000}});
+        kv::MatB = MatrixOf({{100000, 0}, {0, 1}});
+        Form1->AB3Click();
+        kv::MatA = Wrapping3;
+        kv::MatB = MatrixOf({{1}, {2}, {3}});
+        Form1->N9Click();
+        kvtest::controls(Form8).Button1->click();
+        QVERIFY(Form8->wrapMark()->isVisible());
+        QCOMPARE(label(Form6).count('\n'), 1);
+        const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            QCoreApplication::processEvents();
+            QVERIFY(Form6->subWindow()->grab().save(QDir(dir).filePath("wrapmarks_c.png")));
+            QVERIFY(Form8->parentWidget()->grab().save(QDir(dir).filePath("wrapmark_system.png")));
+        }
+    }
+
+    void linearSystemMark_data() {
+        QTest::addColumn<kv::TMatrix>("a");
+        QTest::addColumn<kv::TMatrix>("b");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("small") << MatrixOf({{2, 1}, {1, 3}}) << MatrixOf({{1}, {2}}) << false;
+        QTest::newRow("D wraps") << Wrapping3 << MatrixOf({{1}, {2}, {3}}) << true;
+        // D = 65536 fits; Dc1 = 2^32 does not.
+        QTest::newRow("only Dc1 wraps")
+            << MatrixOf({{1, 0}, {0, 65536}}) << MatrixOf({{65536}, {1}}) << true;
+        // D = 2^32 is 0 modulo 2^32: refused, but not singular.
+        QTest::newRow("D wraps to 0")
+            << MatrixOf({{65536, 0}, {0, 65536}}) << MatrixOf({{1}, {1}}) << true;
+        // D = 0 truly, Dc1 = 2^32 - 2.
+        QTest::newRow("singular, Dc1 wraps")
+            << MatrixOf({{1, 1}, {1, 1}}) << MatrixOf({{Max32}, {-Max32}}) << true;
+        QTest::newRow("singular, nothing wraps")
+            << MatrixOf({{1, 1}, {1, 1}}) << MatrixOf({{1}, {2}}) << false;
+        QTest::newRow("order 30, large") << bigEntries(30) << bigEntries(30) << true;
+    }
+    void linearSystemMark() {
+        QFETCH(kv::TMatrix, a);
+        QFETCH(kv::TMatrix, b);
+        QFETCH(bool, marked);
+        if (b.Cols > 1) {
+            b.Cols = 1;
+        }
+        kv::MatA = a;
+        kv::MatB = b;
+        const QString before = kvtest::controls(Form8).RichEdit1->toPlainText();
+        QSignalSpy shown(Form8, &TForm8::MarkShown);
+        kvtest::controls(Form8).Button1->click();
+        if (Form8->markPending()) {
+            QVERIFY(shown.wait(60'000));
+        }
+        QCOMPARE(Form8->wrapMark()->isVisible(), marked);
+        if (marked) {
+            QVERIFY(Form8->wrapMark()->toolTip().contains("«Точный расчёт»"));
+            const QFontMetrics fm(Form8->wrapMark()->font());
+            QVERIFY(fm.horizontalAdvance(Form8->wrapMark()->text()) <= Form8->wrapMark()->width());
+        }
+        // The solution's text is what the solver gives, mark or not.
+        const auto result = kv::CramerText(a, b);
+        if (const auto* s = std::get_if<std::string>(&result)) {
+            QCOMPARE(Form8->text(), QString::fromStdString(*s));
+        } else {
+            QCOMPARE(kvtest::controls(Form8).RichEdit1->toPlainText(), before);
+        }
+    }
+};
+
+QTEST_MAIN(TestExact)
+#include "test_exact.moc"
