@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 
 namespace kv::ui {
@@ -29,6 +30,13 @@ private:
     QTranslator qtTranslator_;
     bool qtTranslationLoaded_ = false;
 };
+
+// The matrix files named on the command line, in their order, from the
+// arguments left after Qt took its own (QApplication::arguments(): "-style"
+// and the like are gone by then). "--" ends the options, so that a name that
+// begins with '-' can be given. "--help" and "--version" print their text and
+// end the program, and so does an unknown option, with its error.
+QStringList commandLineFiles(const QStringList& arguments);
 
 // The fonts of the window layouts are the designer's Windows fonts; these map
 // each to an installed font of the same metrics or, failing that, of the same

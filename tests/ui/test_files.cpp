@@ -174,8 +174,13 @@ private slots:
         QTest::newRow("element -32768")
             << 2 << 2 << -32768 << QStringLiteral("old.kv") << int(Shown::AppError)
             << QStringLiteral("Range check error.");
-        QTest::newRow("empty name") << 1 << 1 << 1 << QString() << int(Shown::AppError)
-                                    << QStringLiteral("Не указано имя файла.");
+        // Without a name the save dialog would open: a matrix that cannot be
+        // saved is refused before it.
+        QTest::newRow("no matrix, no name") << 0 << 5 << 1 << QString() << int(Shown::Box)
+                                            << QStringLiteral("Матрица не существует");
+        QTest::newRow("element 40000, no name")
+            << 2 << 2 << 40000 << QString() << int(Shown::AppError)
+            << QStringLiteral("Range check error.");
     }
     void saveRefusals() {
         QFETCH(int, rows);

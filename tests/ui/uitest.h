@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QList>
 #include <QQueue>
+#include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -33,6 +35,7 @@ public:
     QList<Shown> shown;
     QQueue<kv::ui::Answer> answers;       // for box(..., YesNoCancel)
     QQueue<std::optional<QString>> files; // for openFile()
+    QQueue<std::optional<QString>> saves; // for saveFile()
     QList<QString> dialogTitles;          // titles of the file dialogs asked
     QList<QString> dialogFilters;
 
@@ -70,6 +73,17 @@ public:
             return std::nullopt;
         }
         return files.takeFirst();
+    }
+    std::optional<QString> saveFile(QWidget*, const QString& title,
+                                    const QString& filter) override {
+        dialogTitles.append(title);
+        dialogFilters.append(filter);
+        if (saves.isEmpty()) {
+            QTest::qFail("a save dialog was opened that the test did not expect", __FILE__,
+                         __LINE__);
+            return std::nullopt;
+        }
+        return saves.takeFirst();
     }
 
     QStringList texts() const {
@@ -132,6 +146,23 @@ public:
     QList<QByteArray> played;
 };
 
+// A test program keeps its settings in a folder of its own, gone after the
+// run: no test reads what the user's program remembers or what an earlier run
+// left, and none writes there.
+class ScratchSettings {
+public:
+    ScratchSettings() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
+    }
+    ScratchSettings(const ScratchSettings&) = delete;
+    ScratchSettings& operator=(const ScratchSettings&) = delete;
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
 // The object names of the first n widgets that Tab reaches, from first on.
 inline QStringList tabOrder(QWidget* first, int n) {
     QStringList order;
@@ -153,6 +184,7 @@ inline QStringList tabOrder(QWidget* first, int n) {
     int main(int argc, char** argv) {                                                              \
         kv::ui::Application app(argc, argv);                                                       \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        const kvtest::ScratchSettings settings;                                                    \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
