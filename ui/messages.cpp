@@ -13,6 +13,7 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStyle>
 #include <QTreeView>
@@ -92,9 +93,41 @@ public:
     }
 };
 
-// The detail view's columns wide enough for the Russian texts: a section
-// narrower than its caption or its widest likely text grows, a wider one
-// (the user's own, restored by the dialog) stays.
+// Makes a file dialog wider when its detail view lacks room for `total`
+// pixels of columns (a vertical scroll bar included), once, as it first shows:
+// only then are the view's splitter and frame laid out, and the window is not
+// on screen yet.
+class GrowToColumns final : public QObject {
+public:
+    GrowToColumns(int total, QFileDialog* dialog) : QObject(dialog), total_(total) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<QFileDialog*>(watched);
+        if (event->type() != QEvent::Show || dialog == nullptr) {
+            return false;
+        }
+        dialog->removeEventFilter(this);
+        if (auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+            const int room =
+                tree->viewport()->width() -
+                (tree->verticalScrollBar()->isVisible()
+                     ? 0
+                     : tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree));
+            if (total_ > room) {
+                dialog->resize(dialog->width() + total_ - room, dialog->height());
+            }
+        }
+        return false;
+    }
+
+private:
+    int total_;
+};
+
+// The detail view's columns wide enough for the Russian texts, the dialog
+// wide enough for its columns. The dialog restores the widths a user gave the
+// columns the last time (Qt keeps them in its own settings): a column keeps
+// such a width when it is wider.
 void fitColumns(QFileDialog& dialog) {
     auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (tree == nullptr) {
@@ -102,9 +135,9 @@ void fitColumns(QFileDialog& dialog) {
     }
     QHeaderView* header = tree->header();
     const QFontMetrics metrics(tree->font());
-    const int padding =
-        4 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
-    QStyle* style = header->style();
+    QStyle* style = tree->style();
+    const int padding = 4 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    // The caption with room for the sort mark beside it.
     const int captionPadding = 3 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
                                style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
     const QDateTime widest(QDate(2000, 12, 28), QTime(20, 58));
@@ -114,22 +147,18 @@ void fitColumns(QFileDialog& dialog) {
         {RussianColumns::Type, {QStringLiteral("Матрица Kvilon"), QStringLiteral("Неизвестно")}},
         {RussianColumns::Date, {RussianColumns::dateText(widest)}},
     }};
-    int grown = 0;
+    int total = header->sectionSize(RussianColumns::Name);
     for (const auto& [section, texts] : samples) {
-        // The caption with room for the sort mark beside it.
         const QString caption = header->model()->headerData(section, Qt::Horizontal).toString();
         int width = QFontMetrics(header->font()).horizontalAdvance(caption) + captionPadding;
         for (const QString& t : texts) {
             width = std::max(width, metrics.horizontalAdvance(t) + padding);
         }
-        const int now = header->sectionSize(section);
-        if (width > now) {
-            grown += width - now;
-            header->resizeSection(section, width);
-        }
+        width = std::max(width, header->sectionSize(section));
+        header->resizeSection(section, width);
+        total += width;
     }
-    // The name column keeps its width: the dialog grows instead.
-    dialog.resize(dialog.width() + grown, dialog.height());
+    dialog.installEventFilter(new GrowToColumns(total, &dialog));
 }
 
 // The program's file dialogs: the last folder, Russian columns.

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -158,9 +159,19 @@ private slots:
             const QFontMetrics metrics(header->font());
             QVERIFY(header->sectionSize(3) >
                     metrics.horizontalAdvance(QStringLiteral("Дата изменения")));
-            QVERIFY(header->sectionSize(3) > metrics.horizontalAdvance(shown(d, file, 3)));
+            // Not elided: the view draws a cell's text inside margins.
+            const int margins =
+                2 * (header->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+            QVERIFY(header->sectionSize(3) >=
+                    metrics.horizontalAdvance(shown(d, file, 3)) + margins);
             QVERIFY(header->sectionSize(1) >
                     metrics.horizontalAdvance(QStringLiteral("1023 байта")));
+            // The date in sight whole, in the first opening and in the next
+            // ones, which restore the columns of the one before.
+            auto* tree = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QTRY_VERIFY(header->sectionViewportPosition(3) +
+                            metrics.horizontalAdvance(shown(d, file, 3)) <
+                        tree->viewport()->width());
             d->selectFile(chosen);
             press(d);
         });
