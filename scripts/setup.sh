@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-dev libflint-dev
     libasound2-dev
+    clang-14 libclang-rt-14-dev # the fuzz targets
     util-linux # setpriv: the file tests' permission cases run as nobody under root
     fonts-liberation fonts-dejavu-core fonts-comic-neue
     desktop-file-utils appstream shared-mime-info libxml2-utils dpkg-dev

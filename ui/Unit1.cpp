@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "convert.h"
+#include "files/filename.h"
 #include "forms.h"
 #include "help.h"
 #include "messages.h"
@@ -13,7 +14,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
-#include <QFile>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QToolButton>
@@ -29,7 +29,11 @@ QStringList localFiles(const QMimeData* data) {
     }
     for (const QUrl& url : data->urls()) {
         if (url.isLocalFile()) {
-            files.append(url.toLocalFile());
+            // The path's bytes as the file manager encoded them: a name that
+            // is not UTF-8 comes as %XX escapes that toLocalFile() would lose.
+            const QByteArray bytes =
+                QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+            files.append(kv::DisplayName(bytes.toStdString()));
         }
     }
     return files;
@@ -178,8 +182,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::OpenFiles(const QStringList& names) {
     for (const QString& name : names) {
-        // The name in the file system's own encoding.
-        if (const auto refusal = kv::ReserveEditor(QFile::encodeName(name).toStdString())) {
+        if (const auto refusal = kv::ReserveEditor(kv::NativeName(name))) {
             kv::ui::showRefusal(this, *refusal);
             return;
         }

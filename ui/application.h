@@ -32,8 +32,8 @@ private:
 };
 
 // The matrix files named on the command line, in their order, from the
-// arguments left after Qt took its own (QApplication::arguments(): "-style"
-// and the like are gone by then). "--" ends the options, so that a name that
+// arguments (the program's name first) left after Qt took its own ("-style"
+// and the like), each as kv::DisplayName of its bytes. "--" ends the options, so that a name that
 // begins with '-' can be given. "--help" and "--version" print their text and
 // end the program, and so does an unknown option, with its error.
 QStringList commandLineFiles(const QStringList& arguments);

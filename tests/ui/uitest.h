@@ -8,6 +8,10 @@
 #include "sound.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QList>
 #include <QQueue>
 #include <QSettings>
@@ -162,6 +166,15 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Replaces the field's text by `text` the way the user pastes it: through
+// the clipboard and the paste key.
+inline void paste(QLineEdit* field, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    field->setFocus();
+    field->selectAll();
+    QTest::keySequence(field, QKeySequence::Paste);
+}
 
 // The object names of the first n widgets that Tab reaches, from first on.
 inline QStringList tabOrder(QWidget* first, int n) {
