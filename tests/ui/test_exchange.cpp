@@ -8,6 +8,7 @@
 #include "clipboard.h"
 
 #include "core/exchange.h"
+#include "files/filename.h"
 #include "files/matrixfile.h"
 #include "support/core_matrices.h"
 
@@ -22,9 +23,12 @@
 #include <QUrl>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 
 Q_DECLARE_METATYPE(kv::TMatrix)
 
@@ -497,6 +501,35 @@ private slots:
         QVERIFY(!dragAndDrop(Form1, &web));
         QCoreApplication::processEvents();
         QCOMPARE(kv::EditorCount, before + 2);
+    }
+
+    // A name that is not UTF-8 reaches the file as its bytes, dropped (the
+    // file manager escapes such bytes as %XX) and on the command line (main
+    // hands each argument over as DisplayName of its bytes).
+    void namesThatAreNotUtf8() {
+        QTemporaryDir dir;
+        const std::string file = kv::NativeName(dir.path()) + "/m\xff\xfe.kv";
+        {
+            std::ofstream out(std::filesystem::path(file), std::ios::binary);
+            out << std::string("\x01\x02\x04\x80\xfe\x7f", 6);
+            QVERIFY(out.good());
+        }
+        const QUrl url =
+            QUrl::fromEncoded("file://" + QByteArray::fromStdString(file).toPercentEncoding("/"));
+        QVERIFY(url.isLocalFile());
+        QMimeData data;
+        data.setUrls({url});
+        QVERIFY(dragAndDrop(Form1, &data));
+        QTRY_COMPARE(kv::EditorCount, 1);
+        QVERIFY(msgs().shown.isEmpty());
+        QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{5, -1}}));
+
+        kv::ui::openFiles(
+            kv::ui::commandLineFiles({QStringLiteral("kvilon"), kv::DisplayName(file)}));
+        QCOMPARE(kv::EditorCount, 2);
+        QVERIFY(msgs().shown.isEmpty());
+        QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{5, -1}}));
+        QCOMPARE(kv::OpenFileName, file);
     }
 
     // The bound of 300 editors: the refusal once, the rest not opened.
