@@ -14,10 +14,39 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QSettings>
 #include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+// The local files among what a drag carries.
+QStringList localFiles(const QMimeData* data) {
+    QStringList files;
+    if (data == nullptr || !data->hasUrls()) {
+        return files;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            // The path's bytes as the file manager encoded them: a name that
+            // is not UTF-8 comes as %XX escapes that toLocalFile() would lose.
+            const QByteArray bytes =
+                QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+            files.append(kv::DisplayName(bytes.toStdString()));
+        }
+    }
+    return files;
+}
+
+bool isDrag(QEvent::Type type) {
+    return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+}
+
+} // namespace
 
 namespace {
 
@@ -92,11 +121,17 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(ui.ToolButton11, &QAction::triggered, this, &TForm1::ToolButton11Click);
     connect(ui.ToolButton12, &QAction::triggered, this, &TForm1::ToolButton12Click);
 
+    setAcceptDrops(true);
+    // Fields and text areas take drops of their own: a file dropped on them
+    // is still a file to open (see eventFilter).
+    QCoreApplication::instance()->installEventFilter(this);
+
     FormCreate();
 }
 
 TForm1::~TForm1() {
     kv::ui::settings()->setValue(GeometryKey, saveGeometry());
+    QCoreApplication::instance()->removeEventFilter(this);
     kv::ui::ReleaseStartupSound();
 }
 
@@ -122,6 +157,65 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+bool TForm1::takeFiles(QEvent* event) {
+    if (!isDrag(event->type())) {
+        return false;
+    }
+    // QDragEnterEvent and QDragMoveEvent are drop events too.
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QStringList files = localFiles(drop->mimeData());
+    // Always a copy: a file manager told "move" would take the file away.
+    if (files.isEmpty() || !(drop->possibleActions() & Qt::CopyAction)) {
+        return false;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (event->type() == QEvent::Drop) {
+        // After the drop: a message box of a bad file inside the drop would
+        // hold the file manager the files came from until it is closed.
+        QMetaObject::invokeMethod(
+            this, [this, files] { OpenFiles(files); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!takeFiles(event)) {
+        QMainWindow::dragEnterEvent(event);
+    }
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    if (!takeFiles(event)) {
+        QMainWindow::dragMoveEvent(event);
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    if (!takeFiles(event)) {
+        QMainWindow::dropEvent(event);
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Every event of the program passes here: the type is checked first.
+    if (isDrag(event->type()) && watched != this && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this && takeFiles(event)) {
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::OpenFiles(const QStringList& names) {
+    for (const QString& name : names) {
+        if (const auto refusal = kv::ReserveEditor(kv::NativeName(name))) {
+            kv::ui::showRefusal(this, *refusal);
+            return;
+        }
+        kv::ui::createEditor();
+    }
+}
+
 void TForm1::N2Click() {
     if (const auto refusal = kv::ReserveEditor(std::nullopt)) {
         kv::ui::showRefusal(this, *refusal);
@@ -141,11 +235,7 @@ void TForm1::N4Click() {
     if (!name) {
         return;
     }
-    if (const auto refusal = kv::ReserveEditor(kv::NativeName(*name))) {
-        kv::ui::showRefusal(this, *refusal);
-        return;
-    }
-    kv::ui::createEditor();
+    OpenFiles({*name});
 }
 
 void TForm1::N5Click() {

@@ -6,6 +6,7 @@
 #include "ui_Unit1.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <optional>
 
@@ -28,6 +29,11 @@ public:
     // The user closes the main window: the sound is let go; the program then
     // ends without a question.
     void FormClose();
+
+    // Each file in a new editor, as N4Click opens the name its dialog gave
+    // (through ReserveEditor); the refusal of one more editor is shown once
+    // and the names after it are not opened.
+    void OpenFiles(const QStringList& names);
 
     // "Файл"
     void N2Click(); // new editor
@@ -79,6 +85,12 @@ public:
 protected:
     // Runs FormClose.
     void closeEvent(QCloseEvent* event) override;
+    // Files dragged from the desktop: dropped anywhere on the window, over a
+    // child window or a field included, each opens in a new editor.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Ui::TForm1 ui;
@@ -92,4 +104,7 @@ private:
     using Wraps = kv::WrapReport (*)(const kv::TMatrix&, const kv::TMatrix&);
     // op writes C from A and B; wraps says which cells of that result wrapped.
     void runOperation(Operation op, Wraps wraps);
+    // Whether a drag or drop event over this window carries files, which it
+    // then takes (a drop opens them once the drop is over).
+    bool takeFiles(QEvent* event);
 };

@@ -87,6 +87,10 @@ void createEditor() {
     TForm2::Create(Form1->mdiArea());
 }
 
+void openFiles(const QStringList& names) {
+    Form1->OpenFiles(names);
+}
+
 void runScalarDialog(ScalarSource source) {
     k_DialogForm->Execute(source);
 }

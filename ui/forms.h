@@ -7,6 +7,8 @@
 
 class QMdiSubWindow;
 
+#include <QStringList>
+
 // The registry of the fixed windows: their single instances, created at
 // start-up by CreateWindows() in this order and kept for the whole run, and
 // the few things one window asks of another. A window reaches its siblings
@@ -54,6 +56,10 @@ void showView(const TMatrix& slot);
 
 // A new editor in the main window's frame, after ReserveEditor.
 void createEditor();
+// Each file in a new editor, in order, as the main window's open command
+// opens the name its dialog gave; a refusal of one more editor is shown once
+// and ends the list.
+void openFiles(const QStringList& names);
 // The scalar dialog for C := k * source, run modally.
 void runScalarDialog(ScalarSource source);
 // The linear-system window to the front (restored when minimised).

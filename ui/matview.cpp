@@ -7,6 +7,7 @@
 #include "core/exchange.h"
 #include "exact/threads.h"
 
+#include "clipboard.h"
 #include "convert.h"
 #include "fitfont.h"
 #include "subwindow.h"
@@ -121,6 +122,10 @@ TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
     connect(ui.CheckBox1, &QCheckBox::clicked, this, &TMatView::CheckBox1Click);
     connect(ui.Button2, &QPushButton::clicked, this, &TMatView::Button2Click);
     connect(ui.CheckBox2, &QCheckBox::clicked, this, &TMatView::CheckBox2Click);
+
+    kv::ui::extendContextMenu(
+        ui.RichEdit1,
+        kv::ui::addCopyActions(this, [this]() -> const kv::TMatrix& { return slot(); }));
 }
 
 TMatView::~TMatView() = default;

@@ -36,6 +36,11 @@ public:
     // The open-file dialog; nullopt when the user cancels.
     virtual std::optional<QString> openFile(QWidget* parent, const QString& title,
                                             const QString& filter) = 0;
+    // The save-file dialog: it asks before an existing file is replaced and
+    // adds ".kv" to a name without an extension; nullopt when the user
+    // cancels. A dialog of the desktop's own may return a name as typed.
+    virtual std::optional<QString> saveFile(QWidget* parent, const QString& title,
+                                            const QString& filter) = 0;
 };
 
 // The messages in force: the real dialogs unless a test installed its own.
@@ -54,6 +59,13 @@ std::unique_ptr<QMessageBox> messageBox(QWidget* parent, QMessageBox::Icon icon,
 // The width messageBox() keeps free for a caption: its text and the frame's
 // icon and buttons.
 int captionWidth(const QString& caption);
+
+// The folder the file dialogs start in: the one of the file last chosen in
+// any of them, in this run or an earlier one (QSettings); empty, which is the
+// current folder, before the first choice or when that folder is gone.
+QString lastFolder();
+// Remembers the folder of `chosenFile` for the next file dialog.
+void rememberFolder(const QString& chosenFile);
 
 // Shows a core refusal in the dialog of its kind.
 void showRefusal(QWidget* parent, const kv::Refusal& r);
