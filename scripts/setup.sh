@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the project needs from Debian's packages, only what is missing.
 #   scripts/setup.sh              build and test dependencies
-#   scripts/setup.sh --screenshot also Xvfb, openbox and ImageMagick for the screenshot scripts
+#   scripts/setup.sh --screenshot also Xvfb, ImageMagick, the window manager openbox and
+#                                 the tools that drive it for scripts/screenshot.sh
 #   scripts/setup.sh --art        also what scripts/make_art.py runs (rsvg-convert, ImageMagick)
 set -euo pipefail
 
@@ -17,7 +18,7 @@ packages=(
 )
 for option in "$@"; do
     case $option in
-    --screenshot) packages+=(xvfb xauth imagemagick x11-utils openbox) ;;
+    --screenshot) packages+=(xvfb xauth imagemagick x11-utils openbox xdotool wmctrl qt6ct) ;;
     --art) packages+=(python3 librsvg2-bin imagemagick) ;;
     *)
         echo "setup: unknown option $option" >&2

@@ -7,18 +7,59 @@
 #include "help.h"
 #include "messages.h"
 #include "sound.h"
+#include "subwindow.h"
 
 #include "core/arithmetic.h"
 #include "core/workspace.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QSettings>
 #include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+// The local files among what a drag carries.
+QStringList localFiles(const QMimeData* data) {
+    QStringList files;
+    if (data == nullptr || !data->hasUrls()) {
+        return files;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            // The path's bytes as the file manager encoded them: a name that
+            // is not UTF-8 comes as %XX escapes that toLocalFile() would lose.
+            const QByteArray bytes =
+                QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+            files.append(kv::DisplayName(bytes.toStdString()));
+        }
+    }
+    return files;
+}
+
+bool isDrag(QEvent::Type type) {
+    return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+}
+
+} // namespace
+
+namespace {
+
+const QString GeometryKey = QStringLiteral("MainWindow/geometry");
+
+} // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ui.setupUi(this);
     move(31, 30);
+    // The first run keeps the designed place and size; later runs come back
+    // where the user left the window, maximised or not.
+    restoreGeometry(kv::ui::settings()->value(GeometryKey).toByteArray());
     ui.ClientArea->setBackground(palette().brush(QPalette::Dark));
     // Buttons 27 x 25 around 16 x 16 pictures, gaps of 8 between the groups.
     // A raised edge on all four sides, light above and left, dark below and right.
@@ -26,6 +67,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         QStringLiteral("QToolBar { border: 1px solid; border-color: palette(light) palette(dark) "
                        "palette(dark) palette(light); padding: 1px; spacing: 0px; }"
                        "QToolBar::separator { width: 8px; }"));
+    // The arrangement commands and the window list follow the three fixed
+    // items of "Окна"; the list is filled each time the menu opens.
+    ui.N19->addSeparator();
+    cascade_ = ui.N19->addAction(QStringLiteral("Каскадом"));
+    cascade_->setObjectName(QStringLiteral("Cascade1"));
+    tile_ = ui.N19->addAction(QStringLiteral("Мозаикой"));
+    tile_->setObjectName(QStringLiteral("Tile1"));
+    listStart_ = ui.N19->addSeparator();
     for (QAction* a : ui.ToolBar1->actions()) {
         if (QWidget* button = ui.ToolBar1->widgetForAction(a);
             button != nullptr && !a->isSeparator()) {
@@ -55,6 +104,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(ui.A1, &QAction::triggered, this, &TForm1::A1Click);
     connect(ui.B1, &QAction::triggered, this, &TForm1::B1Click);
     connect(ui.N10, &QAction::triggered, this, &TForm1::N10Click);
+    connect(cascade_, &QAction::triggered, this, &TForm1::CascadeClick);
+    connect(tile_, &QAction::triggered, this, &TForm1::TileClick);
+    connect(ui.N19, &QMenu::aboutToShow, this, &TForm1::WindowListRebuild);
     connect(ui.N12, &QAction::triggered, this, &TForm1::N12Click);
     connect(ui.N13, &QAction::triggered, this, &TForm1::N13Click);
     connect(ui.ToolButton1, &QAction::triggered, this, &TForm1::ToolButton1Click);
@@ -69,10 +121,17 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(ui.ToolButton11, &QAction::triggered, this, &TForm1::ToolButton11Click);
     connect(ui.ToolButton12, &QAction::triggered, this, &TForm1::ToolButton12Click);
 
+    setAcceptDrops(true);
+    // Fields and text areas take drops of their own: a file dropped on them
+    // is still a file to open (see eventFilter).
+    QCoreApplication::instance()->installEventFilter(this);
+
     FormCreate();
 }
 
 TForm1::~TForm1() {
+    kv::ui::settings()->setValue(GeometryKey, saveGeometry());
+    QCoreApplication::instance()->removeEventFilter(this);
     kv::ui::ReleaseStartupSound();
 }
 
@@ -98,6 +157,65 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+bool TForm1::takeFiles(QEvent* event) {
+    if (!isDrag(event->type())) {
+        return false;
+    }
+    // QDragEnterEvent and QDragMoveEvent are drop events too.
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QStringList files = localFiles(drop->mimeData());
+    // Always a copy: a file manager told "move" would take the file away.
+    if (files.isEmpty() || !(drop->possibleActions() & Qt::CopyAction)) {
+        return false;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (event->type() == QEvent::Drop) {
+        // After the drop: a message box of a bad file inside the drop would
+        // hold the file manager the files came from until it is closed.
+        QMetaObject::invokeMethod(
+            this, [this, files] { OpenFiles(files); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!takeFiles(event)) {
+        QMainWindow::dragEnterEvent(event);
+    }
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    if (!takeFiles(event)) {
+        QMainWindow::dragMoveEvent(event);
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    if (!takeFiles(event)) {
+        QMainWindow::dropEvent(event);
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Every event of the program passes here: the type is checked first.
+    if (isDrag(event->type()) && watched != this && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this && takeFiles(event)) {
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::OpenFiles(const QStringList& names) {
+    for (const QString& name : names) {
+        if (const auto refusal = kv::ReserveEditor(kv::NativeName(name))) {
+            kv::ui::showRefusal(this, *refusal);
+            return;
+        }
+        kv::ui::createEditor();
+    }
+}
+
 void TForm1::N2Click() {
     if (const auto refusal = kv::ReserveEditor(std::nullopt)) {
         kv::ui::showRefusal(this, *refusal);
@@ -117,11 +235,7 @@ void TForm1::N4Click() {
     if (!name) {
         return;
     }
-    if (const auto refusal = kv::ReserveEditor(kv::NativeName(*name))) {
-        kv::ui::showRefusal(this, *refusal);
-        return;
-    }
-    kv::ui::createEditor();
+    OpenFiles({*name});
 }
 
 void TForm1::N5Click() {
@@ -199,6 +313,37 @@ void TForm1::B1Click() {
 }
 void TForm1::N10Click() {
     kv::ui::showView(kv::MatC);
+}
+
+void TForm1::CascadeClick() {
+    ui.ClientArea->cascadeSubWindows();
+}
+
+void TForm1::TileClick() {
+    ui.ClientArea->tileSubWindows();
+}
+
+void TForm1::WindowListRebuild() {
+    const QList<QAction*> items = ui.N19->actions();
+    for (qsizetype i = items.indexOf(listStart_) + 1; i < items.size(); ++i) {
+        ui.N19->removeAction(items[i]);
+        delete items[i];
+    }
+    const QMdiSubWindow* current = ui.ClientArea->currentSubWindow();
+    const auto windows = ui.ClientArea->subWindowList(QMdiArea::CreationOrder);
+    int shown = 0;
+    for (QMdiSubWindow* sub : windows) {
+        // A closed editor is hidden until its deletion comes round.
+        if (sub->isHidden()) {
+            continue;
+        }
+        QAction* item = ui.N19->addAction(kv::ui::windowListCaption(sub));
+        item->setObjectName(QStringLiteral("Window%1").arg(++shown));
+        item->setCheckable(true);
+        item->setChecked(sub == current);
+        connect(item, &QAction::triggered, sub, [sub] { kv::ui::bringToFront(sub); });
+    }
+    listStart_->setVisible(shown > 0);
 }
 
 void TForm1::N12Click() {

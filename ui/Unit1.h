@@ -6,6 +6,7 @@
 #include "ui_Unit1.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,6 +19,7 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    // Remembers the window's size, place and maximised state for the next run.
     ~TForm1() override;
 
     QMdiArea* mdiArea() const;
@@ -27,6 +29,11 @@ public:
     // The user closes the main window: the sound is let go; the program then
     // ends without a question.
     void FormClose();
+
+    // Each file in a new editor, as N4Click opens the name its dialog gave
+    // (through ReserveEditor); the refusal of one more editor is shown once
+    // and the names after it are not opened.
+    void OpenFiles(const QStringList& names);
 
     // "Файл"
     void N2Click(); // new editor
@@ -53,6 +60,12 @@ public:
     void A1Click();
     void B1Click();
     void N10Click();
+    void CascadeClick(); // "Каскадом"
+    void TileClick();    // "Мозаикой"
+    // The list of open windows under the fixed items, built afresh each time
+    // the menu opens: one item per child window in creation order, the active
+    // one checked; choosing an item brings its window to the front.
+    void WindowListRebuild();
     // "Справка"
     void N12Click(); // help contents, then topic IDH_1
     void N13Click(); // about
@@ -72,13 +85,26 @@ public:
 protected:
     // Runs FormClose.
     void closeEvent(QCloseEvent* event) override;
+    // Files dragged from the desktop: dropped anywhere on the window, over a
+    // child window or a field included, each opens in a new editor.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Ui::TForm1 ui;
+    QAction* cascade_;
+    QAction* tile_;
+    // The separator above the window list; everything after it is the list.
+    QAction* listStart_;
 
     using Operation = std::optional<kv::Refusal> (*)(const kv::TMatrix&, const kv::TMatrix&,
                                                      kv::TMatrix&);
     using Wraps = kv::WrapReport (*)(const kv::TMatrix&, const kv::TMatrix&);
     // op writes C from A and B; wraps says which cells of that result wrapped.
     void runOperation(Operation op, Wraps wraps);
+    // Whether a drag or drop event over this window carries files, which it
+    // then takes (a drop opens them once the drop is over).
+    bool takeFiles(QEvent* event);
 };

@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "clipboard.h"
 #include "convert.h"
 #include "fitfont.h"
 #include "forms.h"
@@ -16,6 +17,8 @@
 #include "files/filename.h"
 #include "files/matrixfile.h"
 
+#include <QAction>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
@@ -46,6 +49,7 @@ const QString OpenTitle = QStringLiteral("Открыть матрицу");
 const QString OpenFilter = QStringLiteral("Файлы \"Kvilon 2.0\" (*.kv)");
 
 const QString SaveCaption = QStringLiteral("Ошибка сохранения");
+const QString SaveTitle = QStringLiteral("Сохранить матрицу");
 // The inverse command's boxes: its refusals under InverseErrorCaption, the
 // question with Yes, No and Cancel (Yes: the adjugate, the divisor shown
 // apart; No: the whole parts; Cancel: nothing changes), then the divisor.
@@ -136,6 +140,17 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
     connect(ui.Button8, &QPushButton::clicked, this, &TForm2::Button8Click);
     connect(ui.BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
     connect(ui.BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
+
+    // The commands of a whole matrix live in the text area's context menu and
+    // in their shortcuts, so the designed layout keeps every control in place.
+    // The fields keep their own Ctrl+V: a field with the focus takes it first.
+    auto commands =
+        kv::ui::addCopyActions(this, [this]() -> const kv::TMatrix& { return matrix(); });
+    QAction* paste = kv::ui::windowAction(this, QStringLiteral("Вставить матрицу"), "PasteMatrix",
+                                          QKeySequence::Paste);
+    connect(paste, &QAction::triggered, this, &TForm2::PasteMatrix);
+    commands.append(paste);
+    kv::ui::extendContextMenu(ui.RichEdit1, commands);
 
     FormCreate();
     editors.push_back(this);
@@ -473,15 +488,59 @@ void TForm2::openMatrix() {
         showFileError(*error);
         return;
     }
-    ui.Edit1->setText(qs(kv::NumberText(read.Rows)));
-    ui.Edit2->setText(qs(kv::NumberText(read.Cols)));
-    kv::MatWork = read;
+    takeMatrix(read);
+}
+
+void TForm2::takeMatrix(const kv::TMatrix& m) {
+    ui.Edit1->setText(qs(kv::NumberText(m.Rows)));
+    ui.Edit2->setText(qs(kv::NumberText(m.Cols)));
+    kv::MatWork = m;
     kv::MatCells[cell_] = kv::MatWork;
     ShowMat();
 }
 
+const kv::TMatrix& TForm2::matrix() const {
+    return owner() == this ? kv::MatWork : kv::MatCells[cell_];
+}
+
+void TForm2::PasteMatrix() {
+    guarded([this] {
+        const auto pasted = kv::ui::pastedMatrix();
+        if (const auto* refusal = std::get_if<kv::Refusal>(&pasted)) {
+            kv::ui::showRefusal(this, *refusal);
+            return;
+        }
+        takeMatrix(std::get<kv::TMatrix>(pasted));
+    });
+}
+
+bool TForm2::chooseSaveName() {
+    // What the writer refuses whatever the name (no matrix, an element out of
+    // the file's range) is refused before any dialog: the empty name is
+    // always its last check, and no file is touched.
+    if (const auto error = kv::WriteMatrixFile({}, kv::MatWork);
+        error && error->text != kv::NoFileNameText) {
+        showFileError(*error);
+        return false;
+    }
+    const auto chosen = messages().saveFile(this, SaveTitle, OpenFilter);
+    if (!chosen) {
+        return false;
+    }
+    QString name = *chosen;
+    // As the save dialog itself does; one of the desktop's own may not.
+    if (!QFileInfo(name).fileName().contains(QLatin1Char('.'))) {
+        name += QStringLiteral(".kv");
+    }
+    ui.Edit8->setText(name);
+    return true;
+}
+
 void TForm2::BitBtn2Click() {
     guarded([this] {
+        if (ui.Edit8->text().isEmpty() && !chooseSaveName()) {
+            return;
+        }
         // The name exactly as typed. The writer checks every element before it
         // touches a file and replaces an existing one only when all is written.
         if (const auto error = kv::WriteMatrixFile(kv::NativeName(ui.Edit8->text()), kv::MatWork)) {

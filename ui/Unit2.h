@@ -78,6 +78,13 @@ public:
     void Button8Click();
     void BitBtn1Click();
     void BitBtn2Click();
+    // "Вставить матрицу" (Ctrl+V outside the fields): the clipboard's block
+    // becomes the editor's matrix as an opened file does; a bad block changes
+    // nothing and its refusal is shown.
+    void PasteMatrix();
+
+    // The editor's matrix: MatWork while it owns it, its cell otherwise.
+    const kv::TMatrix& matrix() const;
 
     // The status panel, for the tests and the screenshots.
     QLabel* panel() const { return panel_; }
@@ -93,6 +100,13 @@ private:
     void fromSlot(const kv::TMatrix& slot);
     void stepFont(int step);
     void openMatrix();
+    // A matrix read from a file or pasted: the size fields (their rules run),
+    // MatWork, the cell, and the layout.
+    void takeMatrix(const kv::TMatrix& m);
+    // "Сохранить" without a name: the save dialog's choice, ".kv" added to a
+    // name without an extension, goes into the name field; false when nothing
+    // is to be saved (the writer's refusal shown, or the dialog cancelled).
+    bool chooseSaveName();
     // A failure of the reader or the writer, in the window its kind names.
     void showFileError(const kv::FileError& error);
     void applyFonts();

@@ -3,9 +3,11 @@
 #include "convert.h"
 #include "messages.h"
 
+#include <QCommandLineParser>
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
 
 #include <exception>
 
@@ -24,6 +26,10 @@ void reportEscaped(const QString& what) {
 }
 
 } // namespace
+
+std::unique_ptr<QSettings> settings() {
+    return std::make_unique<QSettings>(QStringLiteral("kvilon"), QStringLiteral("kvilon"));
+}
 
 void registerFontSubstitutes() {
     // Liberation Sans and Mono are metric-compatible with Arial and Courier
@@ -56,6 +62,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // applicationDisplayName() falls back to this name all the same.
     setApplicationName(QStringLiteral("Kvilon"));
     setApplicationVersion(QStringLiteral("2.0"));
+    // Where QSettings keeps what the program remembers across runs: see
+    // settings().
+    setOrganizationName(QStringLiteral("kvilon"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/kvilon.png")));
     // The installed desktop entry's name: a Wayland desktop matches the
     // windows to the entry, its menu item and its icon by it.
@@ -66,12 +75,27 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     qtTranslationLoaded_ = qtTranslator_.load(QStringLiteral("qtbase_ru"),
                                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
                            installTranslator(&qtTranslator_);
+    // Dates and numbers that Qt writes (the file dialog's) are Russian too.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 }
 
 Application::~Application() = default;
 
 QString Application::helpFile() {
     return QStringLiteral("KVILON2_0.HLP");
+}
+
+QStringList commandLineFiles(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Калькулятор целочисленных матриц"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("файлы"),
+        QStringLiteral("Файлы матриц: каждый откроется в новом редакторе."),
+        QStringLiteral("[файл…]"));
+    parser.process(arguments);
+    return parser.positionalArguments();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
+
+#include <memory>
 
 namespace kv::ui {
 
@@ -29,6 +33,20 @@ private:
     QTranslator qtTranslator_;
     bool qtTranslationLoaded_ = false;
 };
+
+// The settings the program keeps between runs (the places and sizes of its
+// windows), in the user's settings folder under the organisation and
+// application name "kvilon" (~/.config/kvilon/kvilon.conf on Linux). The
+// names are given here rather than taken from the application object, whose
+// application name is the title "Kvilon".
+std::unique_ptr<QSettings> settings();
+
+// The matrix files named on the command line, in their order, from the
+// arguments (the program's name first) left after Qt took its own ("-style"
+// and the like), each as kv::DisplayName of its bytes. "--" ends the options, so that a name that
+// begins with '-' can be given. "--help" and "--version" print their text and
+// end the program, and so does an unknown option, with its error.
+QStringList commandLineFiles(const QStringList& arguments);
 
 // The fonts of the window layouts are the designer's Windows fonts; these map
 // each to an installed font of the same metrics or, failing that, of the same

@@ -12,6 +12,8 @@
 #include "help.h"
 #include "subwindow.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -40,6 +42,31 @@ TMatView* viewOf(const TMatrix& slot) {
     return nullptr;
 }
 
+// F1 is the main window's shortcut for the help, and a window shortcut works
+// only while that window is active: this filter gives the key the same meaning
+// in every other window of the program, the separate and the modal ones too.
+class HelpKey final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // The first to see a key press is the window it was typed in, before
+        // its focus widget: taking it there keeps it from arriving twice.
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || Form1 == nullptr) {
+            return false;
+        }
+        if (!key->isAutoRepeat()) {
+            Form1->N12Click();
+        }
+        return true;
+    }
+};
+
 } // namespace
 
 void showWritten(const TMatrix& slot, WrapReport wraps) {
@@ -58,6 +85,10 @@ void showView(const TMatrix& slot) {
 
 void createEditor() {
     TForm2::Create(Form1->mdiArea());
+}
+
+void openFiles(const QStringList& names) {
+    Form1->OpenFiles(names);
 }
 
 void runScalarDialog(ScalarSource source) {
@@ -84,6 +115,13 @@ void showAbout() {
     Form7->activateWindow();
 }
 
+QString windowListCaption(const QMdiSubWindow* sub) {
+    if (const auto* editor = qobject_cast<const TForm2*>(sub->widget())) {
+        return QStringLiteral("%1 %2").arg(editor->windowTitle()).arg(editor->cell());
+    }
+    return sub->windowTitle();
+}
+
 } // namespace kv::ui
 
 void CreateWindows() {
@@ -104,6 +142,8 @@ void CreateWindows() {
     system->show();
     k_DialogForm = new Tk_DialogForm();
     k_DialogForm->setAttribute(Qt::WA_QuitOnClose, false);
+    // Owned by the main window, so it goes with it.
+    QApplication::instance()->installEventFilter(new kv::ui::HelpKey(Form1));
     Form1->show();
 }
 

@@ -3,6 +3,12 @@
 #include "core/matrix.h"
 #include "core/wrapcount.h"
 
+#include <QString>
+
+class QMdiSubWindow;
+
+#include <QStringList>
+
 // The registry of the fixed windows: their single instances, created at
 // start-up by CreateWindows() in this order and kept for the whole run, and
 // the few things one window asks of another. A window reaches its siblings
@@ -50,6 +56,10 @@ void showView(const TMatrix& slot);
 
 // A new editor in the main window's frame, after ReserveEditor.
 void createEditor();
+// Each file in a new editor, in order, as the main window's open command
+// opens the name its dialog gave; a refusal of one more editor is shown once
+// and ends the list.
+void openFiles(const QStringList& names);
 // The scalar dialog for C := k * source, run modally.
 void runScalarDialog(ScalarSource source);
 // The linear-system window to the front (restored when minimised).
@@ -58,5 +68,10 @@ void showLinearSystem();
 void showExact();
 // The about window, shown and activated.
 void showAbout();
+
+// The name of a child window of the main window in the window list: its
+// caption, and for an editor the caption followed by its cell number
+// ("Редактор матриц 3"), since all editors share one caption.
+QString windowListCaption(const QMdiSubWindow* sub);
 
 } // namespace kv::ui

@@ -6,6 +6,7 @@
 
 #include "core/exchange.h"
 
+#include "clipboard.h"
 #include "convert.h"
 #include "fitfont.h"
 #include "subwindow.h"
@@ -120,6 +121,10 @@ TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
     connect(ui.CheckBox1, &QCheckBox::clicked, this, &TMatView::CheckBox1Click);
     connect(ui.Button2, &QPushButton::clicked, this, &TMatView::Button2Click);
     connect(ui.CheckBox2, &QCheckBox::clicked, this, &TMatView::CheckBox2Click);
+
+    kv::ui::extendContextMenu(
+        ui.RichEdit1,
+        kv::ui::addCopyActions(this, [this]() -> const kv::TMatrix& { return slot(); }));
 }
 
 TMatView::~TMatView() = default;
@@ -133,7 +138,14 @@ QSize TMatView::outerSize() const {
 
 void TMatView::ChangeSize() {
     const QSize outer = outerSize();
-    ui.RichEdit1->setGeometry(8, 40, outer.width() - 25, outer.height() - 95);
+    if (QMdiSubWindow* sub = subWindow(); sub != nullptr && sub->isMaximized()) {
+        // Maximised, the frame draws no title bar or border, so the framed
+        // rule would leave a band above the status bar: the text area reaches
+        // down to the bar, with the same margin on both sides.
+        ui.RichEdit1->setGeometry(8, 40, width() - 16, height() - data_.statusHeight - 40);
+    } else {
+        ui.RichEdit1->setGeometry(8, 40, outer.width() - 25, outer.height() - 95);
+    }
     // The status bar is docked to the bottom edge over the full width.
     ui.StatusBar1->setGeometry(0, height() - data_.statusHeight, width(), data_.statusHeight);
     // The free space right of the switches, two lines high above the text area.
@@ -323,6 +335,8 @@ QMdiSubWindow* TMatView::Attach(QMdiArea* area) {
     sub->resize(data_.outerSize);
     sub->move(kv::ui::cascadePlace(area, sub));
     kv::ui::minimiseOnClose(sub);
+    // Maximising and restoring may resize the frame before its state changes.
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, &TMatView::ChangeSize);
     sub->show();
     return sub;
 }

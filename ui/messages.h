@@ -2,11 +2,11 @@
 
 #include "core/matrix.h"
 
+#include <QMessageBox>
 #include <QString>
 
+#include <memory>
 #include <optional>
-
-class QWidget;
 
 // Every message window and file dialog of the program goes through here, so
 // that tests can put a recorder in place of the real dialogs and nothing ever
@@ -36,12 +36,36 @@ public:
     // The open-file dialog; nullopt when the user cancels.
     virtual std::optional<QString> openFile(QWidget* parent, const QString& title,
                                             const QString& filter) = 0;
+    // The save-file dialog: it asks before an existing file is replaced and
+    // adds ".kv" to a name without an extension; nullopt when the user
+    // cancels. A dialog of the desktop's own may return a name as typed.
+    virtual std::optional<QString> saveFile(QWidget* parent, const QString& title,
+                                            const QString& filter) = 0;
 };
 
 // The messages in force: the real dialogs unless a test installed its own.
 Messages& messages();
 // Installs m (not owned); nullptr puts the real dialogs back.
 void setMessages(Messages* m);
+
+// The message box the real dialogs run, built but not run. It is at least as
+// wide as its caption needs in a window manager's title bar: the caption's
+// width in the title font (bold, as most window managers draw it) and room
+// for the window icon and three buttons beside it. Qt itself leaves too
+// little room, and a caption such as "Делитель, Коэффициент" came out cut.
+std::unique_ptr<QMessageBox> messageBox(QWidget* parent, QMessageBox::Icon icon,
+                                        const QString& caption, const QString& text,
+                                        QMessageBox::StandardButtons buttons);
+// The width messageBox() keeps free for a caption: its text and the frame's
+// icon and buttons.
+int captionWidth(const QString& caption);
+
+// The folder the file dialogs start in: the one of the file last chosen in
+// any of them, in this run or an earlier one (QSettings); empty, which is the
+// current folder, before the first choice or when that folder is gone.
+QString lastFolder();
+// Remembers the folder of `chosenFile` for the next file dialog.
+void rememberFolder(const QString& chosenFile);
 
 // Shows a core refusal in the dialog of its kind.
 void showRefusal(QWidget* parent, const kv::Refusal& r);

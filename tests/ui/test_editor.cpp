@@ -73,6 +73,9 @@ public:
     std::optional<QString> openFile(QWidget* p, const QString& t, const QString& f) override {
         return inner_.openFile(p, t, f);
     }
+    std::optional<QString> saveFile(QWidget* p, const QString& t, const QString& f) override {
+        return inner_.saveFile(p, t, f);
+    }
 
 private:
     kvtest::FakeMessages& inner_;

@@ -169,6 +169,61 @@ private slots:
         QCOMPARE(readAll(path(name)), QByteArray::fromHex("01010480"));
     }
 
+    // "Сохранить" with an empty name: the save dialog; its choice, with ".kv"
+    // added to a name without an extension, goes into the name field and is
+    // saved as a typed name is. The next save uses the field without a dialog.
+    void saveAsksForAName_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no extension") << QStringLiteral("m") << QStringLiteral("m.kv");
+        QTest::newRow(".kv") << QStringLiteral("m.kv") << QStringLiteral("m.kv");
+        QTest::newRow("another extension") << QStringLiteral("m.txt") << QStringLiteral("m.txt");
+        QTest::newRow("a dot in the folder only")
+            << QStringLiteral("d.1/m") << QStringLiteral("d.1/m.kv");
+    }
+    void saveAsksForAName() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, saved);
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("d.1")));
+        TForm2* e = editorWith(MatrixOf({{5}}));
+        msgs().saves.append(path(chosen));
+        kvtest::controls(e).BitBtn2->click();
+        QVERIFY(msgs().shown.isEmpty());
+        QCOMPARE(msgs().dialogTitles, QStringList{QStringLiteral("Сохранить матрицу")});
+        QCOMPARE(msgs().dialogFilters, QStringList{QStringLiteral("Файлы \"Kvilon 2.0\" (*.kv)")});
+        QCOMPARE(kvtest::controls(e).Edit8->text(), path(saved));
+        QCOMPARE(readAll(path(saved)), QByteArray::fromHex("01010480"));
+
+        kv::MatWork.at(1, 1) = 6;
+        kvtest::controls(e).BitBtn2->click(); // FakeMessages fails on a second dialog
+        QCOMPARE(msgs().dialogTitles.size(), 1);
+        QCOMPARE(readAll(path(saved)), QByteArray::fromHex("01010580"));
+    }
+
+    // Cancel: no file, the name field empty, nothing said.
+    void saveDialogCancelled() {
+        TForm2* e = editorWith(MatrixOf({{5}}));
+        msgs().saves.append(std::nullopt);
+        kvtest::controls(e).BitBtn2->click();
+        QCOMPARE(msgs().dialogTitles.size(), 1);
+        QVERIFY(msgs().shown.isEmpty());
+        QCOMPARE(kvtest::controls(e).Edit8->text(), QString());
+        QVERIFY(QDir(dir->path()).isEmpty());
+    }
+
+    // An existing file chosen in the dialog (which asked already) is
+    // replaced without a second question.
+    void saveDialogOverAnExistingFile() {
+        const QString name = path(QStringLiteral("old.kv"));
+        QVERIFY(writeAll(name, QByteArray::fromHex("0101ff7f")));
+        TForm2* e = editorWith(MatrixOf({{1, 2}}));
+        msgs().saves.append(name);
+        kvtest::controls(e).BitBtn2->click();
+        QVERIFY(msgs().shown.isEmpty());
+        QCOMPARE(readAll(name), QByteArray::fromHex("010200800180"));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("old.kv")});
+    }
+
     // A name that is not UTF-8 reaches the files as its bytes, both ways: the
     // main window's open, the editor's open and its save. Qt's own file
     // functions could neither find nor make such a name: a QString holds it
@@ -229,8 +284,13 @@ private slots:
         QTest::newRow("element -32768")
             << 2 << 2 << -32768 << QStringLiteral("old.kv") << int(Shown::AppError)
             << QStringLiteral("Range check error.");
-        QTest::newRow("empty name") << 1 << 1 << 1 << QString() << int(Shown::AppError)
-                                    << QStringLiteral("Не указано имя файла.");
+        // Without a name the save dialog would open: a matrix that cannot be
+        // saved is refused before it.
+        QTest::newRow("no matrix, no name") << 0 << 5 << 1 << QString() << int(Shown::Box)
+                                            << QStringLiteral("Матрица не существует");
+        QTest::newRow("element 40000, no name")
+            << 2 << 2 << 40000 << QString() << int(Shown::AppError)
+            << QStringLiteral("Range check error.");
     }
     void saveRefusals() {
         QFETCH(int, rows);

@@ -14,7 +14,9 @@
 #include <QLineEdit>
 #include <QList>
 #include <QQueue>
+#include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -37,6 +39,7 @@ public:
     QList<Shown> shown;
     QQueue<kv::ui::Answer> answers;       // for box(..., YesNoCancel)
     QQueue<std::optional<QString>> files; // for openFile()
+    QQueue<std::optional<QString>> saves; // for saveFile()
     QList<QString> dialogTitles;          // titles of the file dialogs asked
     QList<QString> dialogFilters;
 
@@ -74,6 +77,17 @@ public:
             return std::nullopt;
         }
         return files.takeFirst();
+    }
+    std::optional<QString> saveFile(QWidget*, const QString& title,
+                                    const QString& filter) override {
+        dialogTitles.append(title);
+        dialogFilters.append(filter);
+        if (saves.isEmpty()) {
+            QTest::qFail("a save dialog was opened that the test did not expect", __FILE__,
+                         __LINE__);
+            return std::nullopt;
+        }
+        return saves.takeFirst();
     }
 
     QStringList texts() const {
@@ -136,6 +150,23 @@ public:
     QList<QByteArray> played;
 };
 
+// A test program keeps its settings in a folder of its own, gone after the
+// run: no test reads what the user's program remembers or what an earlier run
+// left, and none writes there.
+class ScratchSettings {
+public:
+    ScratchSettings() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
+    }
+    ScratchSettings(const ScratchSettings&) = delete;
+    ScratchSettings& operator=(const ScratchSettings&) = delete;
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
 // Replaces the field's text by `text` the way the user pastes it: through
 // the clipboard and the paste key.
 inline void paste(QLineEdit* field, const QString& text) {
@@ -161,10 +192,12 @@ inline QStringList tabOrder(QWidget* first, int n) {
 } // namespace kvtest
 
 // The main of a window test: the program's own application object (title,
-// translation, fonts, the error box for escaped failures), then the test class.
+// translation, fonts, the error box for escaped failures) over scratch
+// settings, then the test class.
 #define KV_TEST_MAIN(TestObject)                                                                   \
     int main(int argc, char** argv) {                                                              \
         kv::ui::Application app(argc, argv);                                                       \
+        const kvtest::ScratchSettings scratchSettings;                                             \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
