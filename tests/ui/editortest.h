@@ -15,6 +15,7 @@
 #include "core/workspace.h"
 #include "support/core_matrices.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -57,6 +58,23 @@ inline QList<QList<int>> elements(const kv::TMatrix& m) {
 inline QString shownText(const TForm2* e) {
     return kvtest::controls(e).RichEdit1->toPlainText();
 }
+
+// What an editor shows and holds: a refused command (a failed open, a bad
+// paste) must leave all of it as it was.
+struct EditorState {
+    QString rows, cols, text, panel;
+    kv::TMatrix work, cell;
+
+    static EditorState of(const TForm2* e) {
+        return {kvtest::controls(e).Edit1->text(),
+                kvtest::controls(e).Edit2->text(),
+                shownText(e),
+                e->panel()->text(),
+                kv::MatWork,
+                kv::MatCells[e->cell()]};
+    }
+    bool operator==(const EditorState&) const = default;
+};
 
 // Types text into a field the way the user does, key by key after clearing
 // it with the backspace key (every change of the text runs the field's rule).

@@ -32,6 +32,7 @@
 
 Q_DECLARE_METATYPE(kv::TMatrix)
 
+using kvtest::EditorState;
 using kvtest::elements;
 using kvtest::MatrixOf;
 using kvtest::newEditor;
@@ -130,22 +131,6 @@ bool dragAndDrop(QWidget* target, const QMimeData* data) {
     QApplication::sendEvent(target, &drop);
     return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
 }
-
-// What a refused paste must leave as it was.
-struct EditorState {
-    QString rows, cols, text, panel;
-    kv::TMatrix work, cell;
-
-    static EditorState of(const TForm2* e) {
-        return {kvtest::controls(e).Edit1->text(),
-                kvtest::controls(e).Edit2->text(),
-                shownText(e),
-                e->panel()->text(),
-                kv::MatWork,
-                kv::MatCells[e->cell()]};
-    }
-    bool operator==(const EditorState&) const = default;
-};
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 
+using kvtest::EditorState;
 using kvtest::elements;
 using kvtest::MatrixOf;
 using kvtest::newEditor;
@@ -42,22 +43,6 @@ bool writeAll(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
-
-// What a failed open must leave as it was.
-struct EditorState {
-    QString rows, cols, text, panel;
-    kv::TMatrix work, cell;
-
-    static EditorState of(const TForm2* e) {
-        return {kvtest::controls(e).Edit1->text(),
-                kvtest::controls(e).Edit2->text(),
-                shownText(e),
-                e->panel()->text(),
-                kv::MatWork,
-                kv::MatCells[e->cell()]};
-    }
-    bool operator==(const EditorState&) const = default;
-};
 
 } // namespace
 
