@@ -56,7 +56,7 @@ using kvtest::Shown;
 namespace {
 
 constexpr std::uint64_t DefaultSeed = 20261220;
-constexpr int DefaultSteps = 2500;
+constexpr int DefaultSteps = 3000;
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
