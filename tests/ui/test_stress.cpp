@@ -34,6 +34,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -208,6 +209,16 @@ struct ScratchFile {
     std::optional<QByteArray> bytes;
     bool folder = false; // a folder of that name stands there
 };
+
+// The offscreen platform says for every raised or resized window that it
+// cannot do that; thousands of steps would bury the test's own output.
+QtMessageHandler testHandler = nullptr;
+void quietPlatform(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support"))) {
+        return;
+    }
+    testHandler(type, context, text);
+}
 
 } // namespace
 
@@ -1076,6 +1087,8 @@ private slots:
             steps = DefaultSteps;
         }
         rng_.seed(seed_);
+        testHandler = qInstallMessageHandler(quietPlatform);
+        const auto restoreHandler = qScopeGuard([] { qInstallMessageHandler(testHandler); });
         qInfo("KV_STRESS_SEED=%llu KV_STRESS_STEPS=%d", static_cast<unsigned long long>(seed_),
               steps);
 
