@@ -196,6 +196,15 @@ struct EditorModel {
     TMatrix m;                    // its matrix, wherever the hand-over keeps it
     QString shown;                // what its text area shows
     std::optional<int> pointSize; // its text size once a font button set it
+    QString panel;                // its Max/Min panel
+
+    // ShowMat: the text area always, the panel only for a matrix that exists.
+    void laidOut() {
+        shown = QString::fromStdString(kv::LayoutText(m));
+        if (m.exists()) {
+            panel = QString::fromStdString(kv::MaxMinText(m));
+        }
+    }
 };
 
 // The texts of an editor's size and element fields while a step runs.
@@ -235,13 +244,15 @@ class TestStress : public kvtest::ProgramTest {
 
     // The model.
     TMatrix A_, B_, C_;
-    QString viewText_[3];
+    QString viewText_[3], viewPanel_[3][2];
     QString solveText_;
     std::vector<EditorModel> editors_;
     int editorCount_ = 0;
     int fontSize_ = 10;
     std::vector<ScratchFile> files_;
     std::vector<Message> expected_;
+    // The child window that the step must leave in front, shown.
+    QMdiSubWindow* front_ = nullptr;
 
 protected:
     void setUp() override {
@@ -332,7 +343,7 @@ private:
                 return;
             }
             (n == 1 ? e.m.Rows : e.m.Cols) = static_cast<std::uint8_t>(std::get<int>(v));
-            e.shown = q(kv::LayoutText(e.m));
+            e.laidOut();
         } else if (n == 3 || n == 4) {
             const auto v = kv::ReadIndex(s, n == 3 ? kv::IndexField::Row : kv::IndexField::Column);
             if (const auto* r = std::get_if<kv::Refusal>(&v)) {
@@ -356,7 +367,7 @@ private:
             const auto j = silentIndex(f.t[4]);
             if (i && j) {
                 e.m.at(*i, *j) = std::get<std::int32_t>(v);
-                e.shown = q(kv::LayoutText(e.m));
+                e.laidOut();
             }
         }
     }
@@ -425,13 +436,24 @@ private:
         }
         QMdiSubWindow* active = Form1->mdiArea()->activeSubWindow();
         for (EditorModel& e : editors_) {
-            if (e.form->subWindow() == active && chance(80)) {
+            if (e.form->subWindow() == active && !active->isMinimized() && chance(80)) {
                 return &e;
             }
         }
         EditorModel& e = editors_[static_cast<std::size_t>(pick(0, int(editors_.size()) - 1))];
-        note(QStringLiteral("  switch to the editor of cell %1").arg(e.cell));
-        Form1->mdiArea()->setActiveSubWindow(e.form->subWindow());
+        QMdiSubWindow* sub = e.form->subWindow();
+        if (sub->isMinimized()) {
+            note(QStringLiteral("  restore the editor of cell %1").arg(e.cell));
+            sub->showNormal();
+        }
+        if (chance(50)) {
+            note(QStringLiteral("  switch to the editor of cell %1").arg(e.cell));
+            Form1->mdiArea()->setActiveSubWindow(sub);
+        } else {
+            // A click into the editor's text area makes it the active child.
+            note(QStringLiteral("  click into the editor of cell %1").arg(e.cell));
+            QTest::mouseClick(kvtest::controls(e.form).RichEdit1->viewport(), Qt::LeftButton);
+        }
         return &e;
     }
     ScratchFile& file(const QString& name) {
@@ -471,7 +493,8 @@ private:
         }
         command("N2", "ToolButton1", QKeySequence(Qt::CTRL | Qt::Key_N));
         ++editorCount_;
-        editors_.push_back({TForm2::owner(), editorCount_, TMatrix{}, QString(), std::nullopt});
+        editors_.push_back(
+            {TForm2::owner(), editorCount_, TMatrix{}, QString(), std::nullopt, QString()});
     }
 
     void openNewEditor() {
@@ -489,16 +512,20 @@ private:
             return;
         }
         // The new editor reads over what MatWork holds at its creation.
-        EditorModel e{nullptr, editorCount_ + 1, TMatrix{}, QString(), std::nullopt};
+        EditorModel e{nullptr, editorCount_ + 1, TMatrix{}, QString(), std::nullopt, QString()};
         const auto read = expectedRead(name, kv::MatWork);
         if (const auto* m = std::get_if<Message>(&read)) {
             expected_.push_back(*m);
         } else {
+            // The size fields' rules run on MatWork as it is, before the
+            // editor holds the file's matrix: a header of zero counts leaves
+            // their Max/Min on its panel.
             Fields f;
+            e.m = kv::MatWork;
             fieldChange(e, f, 1, q(kv::NumberText(std::get<TMatrix>(read).Rows)));
             fieldChange(e, f, 2, q(kv::NumberText(std::get<TMatrix>(read).Cols)));
             e.m = std::get<TMatrix>(read);
-            e.shown = q(kv::LayoutText(e.m));
+            e.laidOut();
         }
         command("N4", "ToolButton2", QKeySequence(Qt::CTRL | Qt::Key_O));
         ++editorCount_;
@@ -524,8 +551,26 @@ private:
     void switchWindow() {
         const auto subs = Form1->mdiArea()->subWindowList();
         QMdiSubWindow* sub = subs[pick(0, int(subs.size()) - 1)];
-        note(QStringLiteral("switch to %1").arg(sub->windowTitle()));
-        Form1->mdiArea()->setActiveSubWindow(sub);
+        switch (pick(0, 3)) {
+        case 0:
+            // An editor minimises; the other child windows minimise when closed.
+            note(QStringLiteral("minimise or close %1").arg(sub->windowTitle()));
+            if (qobject_cast<TForm2*>(sub->widget()) != nullptr) {
+                sub->showMinimized();
+            } else {
+                sub->close();
+            }
+            break;
+        case 1:
+            note(QStringLiteral("restore %1").arg(sub->windowTitle()));
+            sub->showNormal();
+            Form1->mdiArea()->setActiveSubWindow(sub);
+            break;
+        default:
+            note(QStringLiteral("switch to %1").arg(sub->windowTitle()));
+            Form1->mdiArea()->setActiveSubWindow(sub);
+            break;
+        }
     }
 
     void showWindowCommand() {
@@ -573,7 +618,8 @@ private:
         if (const auto refusal = r.op(A_, B_, C_)) {
             expectRefusal(*refusal);
         } else {
-            viewText_[2] = q(kv::LayoutText(C_));
+            viewShowMat(2);
+            front_ = Form6->subWindow();
         }
         command(r.action, r.button, QKeySequence(r.key));
     }
@@ -592,6 +638,32 @@ private:
         action(r.action)->trigger();
     }
 
+    // The view's ShowMat and ShowDet, with the switch `toggled` (1 Max/Min,
+    // 2 determinant) read as it will be once the click flipped it.
+    void viewShowDet(int v, bool toggled = false) {
+        const TMatrix& m = *std::array<const TMatrix*, 3>{&A_, &B_, &C_}[v];
+        const auto c = kvtest::controls(std::array<TMatView*, 3>{Form4, Form5, Form6}[v]);
+        if (c.CheckBox2->isChecked() == toggled) {
+            viewPanel_[v][1].clear();
+        } else if (m.Rows != m.Cols) {
+            viewPanel_[v][1] = QStringLiteral("Нельзя подсчитать определитель!");
+        } else {
+            viewPanel_[v][1] = QStringLiteral("Det(%1)=").arg(QLatin1Char("ABC"[v])) +
+                               q(kv::NumberText(kv::Get_Det(m)));
+        }
+    }
+    void viewShowMat(int v, int toggled = 0) {
+        const TMatrix& m = *std::array<const TMatrix*, 3>{&A_, &B_, &C_}[v];
+        const auto c = kvtest::controls(std::array<TMatView*, 3>{Form4, Form5, Form6}[v]);
+        viewText_[v] = q(kv::LayoutText(m));
+        if (!m.exists()) {
+            return;
+        }
+        viewShowDet(v);
+        viewPanel_[v][0] =
+            c.CheckBox1->isChecked() != (toggled == 1) ? q(kv::MaxMinText(m)) : QString();
+    }
+
     void viewStep() {
         const int v = pick(0, 2);
         TMatView* views[] = {Form4, Form5, Form6};
@@ -600,22 +672,23 @@ private:
         switch (pick(0, 3)) {
         case 0:
             note(QStringLiteral("view %1: Обновить").arg(v));
-            viewText_[v] = q(kv::LayoutText(*slotOf[v]));
+            viewShowMat(v);
             QTest::mouseClick(c.Button1, Qt::LeftButton);
             break;
         case 1:
             note(QStringLiteral("view %1: Транспонировать").arg(v));
             kv::Get_Trans(*slotOf[v], *slotOf[v]);
-            viewText_[v] = q(kv::LayoutText(*slotOf[v]));
+            viewShowMat(v);
             QTest::mouseClick(c.Button2, Qt::LeftButton);
             break;
         case 2:
             note(QStringLiteral("view %1: the Max/Min switch").arg(v));
-            viewText_[v] = q(kv::LayoutText(*slotOf[v]));
+            viewShowMat(v, 1);
             QTest::mouseClick(c.CheckBox1, Qt::LeftButton);
             break;
         default:
             note(QStringLiteral("view %1: the determinant switch").arg(v));
+            viewShowDet(v, true);
             QTest::mouseClick(c.CheckBox2, Qt::LeftButton);
             break;
         }
@@ -677,7 +750,8 @@ private:
                                                             std::get<std::int32_t>(scalar), C_)) {
                         expectRefusal(*r);
                     } else {
-                        viewText_[2] = q(kv::LayoutText(C_));
+                        viewShowMat(2);
+                        front_ = Form6->subWindow();
                         closes = true;
                     }
                     if (byEnter) {
@@ -762,10 +836,11 @@ private:
             if (const auto r =
                     kv::EnterLine(m, column, number.toStdString(), elements.toStdString())) {
                 expectRefusal(*r);
+                e->m = m;
             } else {
-                e->shown = q(kv::LayoutText(m));
+                e->m = m;
+                e->laidOut();
             }
-            e->m = m;
             if (byEnter) {
                 QTest::keyClick(c.Edit7, Qt::Key_Return);
             } else {
@@ -778,13 +853,14 @@ private:
             fieldChange(*e, f, 1, q(kv::NumberText(slot.Rows)));
             fieldChange(*e, f, 2, q(kv::NumberText(slot.Cols)));
             e->m = slot;
-            e->shown = q(kv::LayoutText(e->m));
+            e->laidOut();
             QTest::mouseClick(a ? c.Button3 : c.Button4, Qt::LeftButton);
         } else if (what < 68) {
             const bool a = chance(50);
             note(QStringLiteral("cell %1: %2").arg(e->cell).arg(a ? "A<-" : "B<-"));
             (a ? A_ : B_) = e->m;
-            viewText_[a ? 0 : 1] = q(kv::LayoutText(e->m));
+            viewShowMat(a ? 0 : 1);
+            front_ = (a ? static_cast<TMatView*>(Form4) : Form5)->subWindow();
             QTest::mouseClick(a ? c.Button5 : c.Button6, Qt::LeftButton);
         } else if (what < 74) {
             const bool bigger = chance(50);
@@ -809,7 +885,7 @@ private:
                     fieldChange(*e, f, 1, q(kv::NumberText(std::get<TMatrix>(read).Rows)));
                     fieldChange(*e, f, 2, q(kv::NumberText(std::get<TMatrix>(read).Cols)));
                     e->m = std::get<TMatrix>(read);
-                    e->shown = q(kv::LayoutText(e->m));
+                    e->laidOut();
                 }
             }
             QTest::mouseClick(c.BitBtn1, Qt::LeftButton);
@@ -839,7 +915,7 @@ private:
                 e.m = kv::WholeInverse(m);
             }
             if (answer != Answer::Cancel) {
-                e.shown = q(kv::LayoutText(e.m));
+                e.laidOut();
             }
         }
         QTest::mouseClick(button, Qt::LeftButton);
@@ -954,6 +1030,9 @@ private:
         if (QApplication::activeModalWidget() != nullptr || k_DialogForm->isVisible()) {
             fail(QStringLiteral("a modal window stayed up"));
         }
+        if (front_ != nullptr && (kvtest::frontWindow() != front_ || front_->isMinimized())) {
+            fail(QStringLiteral("%1 is not shown in front").arg(front_->windowTitle()));
+        }
         if (fx->watchdog.closed != 0) {
             fail(QStringLiteral("the watchdog had to close a modal window"));
         }
@@ -972,6 +1051,14 @@ private:
         same("MatC", kv::MatC, C_);
         const TMatView* views[] = {Form4, Form5, Form6};
         for (int v = 0; v < 3; ++v) {
+            for (int k = 0; k < 2; ++k) {
+                if (kvtest::panel(views[v], k) != viewPanel_[v][k]) {
+                    fail(QStringLiteral("panel %1 of view %2 shows %3, expected %4")
+                             .arg(k)
+                             .arg(v)
+                             .arg(kvtest::panel(views[v], k), viewPanel_[v][k]));
+                }
+            }
             if (kvtest::text(views[v]) != viewText_[v]) {
                 fail(QStringLiteral("view %1 shows\n%2\n    expected\n%3")
                          .arg(v)
@@ -1037,6 +1124,11 @@ private:
                 fail(QStringLiteral("the editor of cell %1 shows\n%2\n    expected\n%3")
                          .arg(e.cell)
                          .arg(kvtest::shownText(e.form), e.shown));
+            }
+            if (e.form->panel()->text() != e.panel) {
+                fail(QStringLiteral("the panel of the editor of cell %1 shows %2, expected %3")
+                         .arg(e.cell)
+                         .arg(e.form->panel()->text(), e.panel));
             }
             if (e.pointSize &&
                 kvtest::controls(e.form).RichEdit1->font().pointSize() != *e.pointSize) {
@@ -1109,13 +1201,17 @@ private slots:
         file(QStringLiteral("m3.kv"));
         file(QStringLiteral("missing.kv"));
         for (int v = 0; v < 3; ++v) {
-            viewText_[v] = kvtest::text(std::array<TMatView*, 3>{Form4, Form5, Form6}[v]);
+            const TMatView* view = std::array<TMatView*, 3>{Form4, Form5, Form6}[v];
+            viewText_[v] = kvtest::text(view);
+            viewPanel_[v][0] = kvtest::panel(view, 0);
+            viewPanel_[v][1] = kvtest::panel(view, 1);
         }
         solveText_ = Form8->text();
 
         for (step_ = 1; step_ <= steps && failure_.isEmpty(); ++step_) {
             expected_.clear();
             msgs_->shown.clear();
+            front_ = nullptr;
             const int what = pick(0, 99);
             if (what < 6) {
                 if (editors_.size() < 8) {
