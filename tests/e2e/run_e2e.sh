@@ -34,5 +34,7 @@ export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY
 
-exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+# The search for a free display starts at a random number, so that runs started
+# at the same moment do not race for the same one.
+exec xvfb-run -a -n $((99 + RANDOM % 400)) -s "-screen 0 1280x1024x24 -nolisten tcp" \
     dbus-run-session -- "$python" "$here/e2e_kvilon.py" "$program"

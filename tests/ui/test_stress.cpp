@@ -258,6 +258,9 @@ protected:
     void setUp() override {
         msgs_ = std::make_unique<StressMessages>(fx->watchdog);
         kv::ui::setMessages(msgs_.get());
+        // A small frame paints little: painting is most of the time the
+        // steps take, and nothing the test checks depends on the frame's size.
+        Form1->resize(320, 240);
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
     }
