@@ -130,12 +130,11 @@ def run(path):
         # F2 on a fresh start: A does not exist.
         keys(main, "F2")
         warning = wait_for('the window "Warning" after F2', lambda: x_window("Warning"))
-        said = wait_for(
-            'the text of "Warning"',
+        wait_for(
+            'the text "Матрица A не существует" in "Warning"',
             lambda: find(app, pyatspi.ROLE_LABEL, "Матрица A не существует"),
             5,
         )
-        assert said is not None
         keys(warning, "Return")
         wait_for('"Warning" to close', lambda: x_window("Warning") is None)
         print("e2e: F2 gave the warning, dismissed")
