@@ -77,8 +77,9 @@ struct Message {
 };
 
 // Records every message and file dialog, answers from queues, and runs a real
-// modal window for each of them: the editor under it loses the activation and
-// gets it back, as it does under the program's own message boxes.
+// modal window for each of them: the frame loses the activation to it and gets
+// it back, and the command goes on from inside a nested event loop, as under
+// the program's own message boxes.
 class StressMessages final : public kv::ui::Messages {
 public:
     explicit StressMessages(kvtest::ModalWatchdog& watchdog) : watchdog_(watchdog) {}
