@@ -1,5 +1,6 @@
 #include "exact/detcheck.h"
 #include "exact/exact.h"
+#include "exact/steps.h"
 #include "support/core_matrices.h"
 
 #include <benchmark/benchmark.h>
@@ -93,5 +94,42 @@ void BM_ExactInverse(benchmark::State& state) {
     state.counters["text_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_ExactInverse)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The step-by-step trace at its smallest and largest offered orders (it is
+// refused above 20), each step with the whole working matrix as text. The
+// counters: the fractions the trace holds and their digits.
+template <kv::StepTask Task>
+void BM_EliminationSteps(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const kv::TMatrix a = Uniform(n, 5);
+    kv::TMatrix b = Uniform(n, 6);
+    b.Cols = 1;
+    std::size_t fractions = 0;
+    for (auto _ : state) {
+        const kv::StepTrace trace = kv::EliminationSteps(Task, a, &b);
+        fractions = trace.start.size() * (trace.steps.size() + 1);
+        benchmark::DoNotOptimize(fractions);
+    }
+    std::size_t bytes = 0;
+    for (const auto& step : kv::EliminationSteps(Task, a, &b).steps) {
+        for (const auto& f : step.after) {
+            bytes += f.num.size() + f.den.size();
+        }
+    }
+    state.counters["fractions"] = static_cast<double>(fractions);
+    state.counters["text_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_EliminationSteps<kv::StepTask::Determinant>)
+    ->Arg(10)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EliminationSteps<kv::StepTask::Inverse>)
+    ->Arg(10)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EliminationSteps<kv::StepTask::Solve>)
+    ->Arg(10)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

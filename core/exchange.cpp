@@ -349,6 +349,10 @@ bool EndsCell(std::string_view s) {
 std::vector<Cells> HtmlRows(std::string_view s, std::vector<std::string>& texts) {
     std::vector<std::vector<std::size_t>> rows; // indices into texts
     for (std::size_t i = 0; i < s.size();) {
+        if (s[i] != '<') {
+            ++i;
+            continue;
+        }
         const std::string_view rest = s.substr(i);
         if (IsTag(rest, "tr")) {
             rows.emplace_back();
@@ -361,7 +365,7 @@ std::vector<Cells> HtmlRows(std::string_view s, std::vector<std::string>& texts)
             // The cell ends at the next cell, the end of the row or its own
             // closing tag; any other tag inside it is dropped.
             std::string text;
-            while (i < s.size() && !EndsCell(s.substr(i))) {
+            while (i < s.size() && (s[i] != '<' || !EndsCell(s.substr(i)))) {
                 if (s[i] == '<') {
                     const std::size_t close = s.find('>', i);
                     i = close == std::string_view::npos ? s.size() : close + 1;
@@ -440,14 +444,11 @@ std::variant<TMatrix, Refusal> ReadCells(const std::vector<Cells>& rows) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
             const std::string_view cell = rows[r][c];
-            const std::string where =
-                "Строка " + std::to_string(r + 1) + ", столбец " + std::to_string(c + 1) + ": ";
-            if (cell.empty()) {
-                return Fail(where + "пустой элемент");
-            }
             const std::optional<std::int32_t> value = ReadInteger(cell);
             if (!value) {
-                return Fail(where + Quoted(cell) + " — не целое число");
+                return Fail("Строка " + std::to_string(r + 1) + ", столбец " +
+                            std::to_string(c + 1) + ": " +
+                            (cell.empty() ? "пустой элемент" : Quoted(cell) + " — не целое число"));
             }
             m.Grid[r][c] = *value;
         }

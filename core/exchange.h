@@ -56,9 +56,9 @@ std::string FractionLatex(int rows, int cols, std::span<const FractionView> cell
 // byte-order mark and blank lines (or blank text) at both ends are ignored.
 //
 // Rows and cells:
-//   - LaTeX (a LaTeX environment, or a '&' or "\\" anywhere): rows by "\\",
-//     cells by '&'; newlines are blanks. An empty last row after a final
-//     "\\" is ignored.
+//   - LaTeX (one of the LaTeX wrappers above, or a '&' or "\\" anywhere):
+//     rows by "\\", cells by '&'; newlines are blanks. An empty last row
+//     after a final "\\" is ignored.
 //   - otherwise, rows by line breaks (\n, \r\n or \r), cells by tabs, ','
 //     or ';', or by blanks; but a block of one line (blank lines at its ends
 //     dropped) parts its rows by ';' (as in "[1 2; 3 4]") and its cells by

@@ -47,7 +47,7 @@ extern MatrixCells MatCells;
 extern std::int32_t EditorCount;  // editors created so far = the newest editor's cell
 extern std::int32_t CellIndex;    // cell whose matrix MatWork holds
 extern bool OpenOnCreate;         // the next editor opens OpenFileName while it is created
-extern std::string OpenFileName;  // last name chosen in the main window's open dialog
+extern std::string OpenFileName;  // last name chosen in the main window's open dialog (its bytes)
 extern std::uint8_t EditFontSize; // editors' text size in points, 7..20 once the main window exists
 
 // The refusal of one more editor: each editor keeps its storage cell for the

@@ -21,6 +21,7 @@ void RequireSquare(const TMatrix& m, const char* what) {
 } // namespace
 
 std::string ExactDet(const TMatrix& m) {
+    detail::ReleaseCachesAtThreadExit();
     RequireSquare(m, "ExactDet");
     IntMatrix a(m.Rows, m.Cols);
     detail::Load(a, m);
@@ -30,6 +31,7 @@ std::string ExactDet(const TMatrix& m) {
 }
 
 int ExactRank(const TMatrix& m) {
+    detail::ReleaseCachesAtThreadExit();
     if (!m.exists()) {
         return 0;
     }
@@ -39,6 +41,7 @@ int ExactRank(const TMatrix& m) {
 }
 
 std::optional<std::vector<Fraction>> ExactInverse(const TMatrix& m) {
+    detail::ReleaseCachesAtThreadExit();
     RequireSquare(m, "ExactInverse");
     const slong n = m.Rows;
     IntMatrix a(n, n);
@@ -63,6 +66,7 @@ std::optional<std::vector<Fraction>> ExactInverse(const TMatrix& m) {
 }
 
 ExactSolution ExactSolve(const TMatrix& a, const TMatrix& b) {
+    detail::ReleaseCachesAtThreadExit();
     if (!a.exists()) {
         throw std::invalid_argument("ExactSolve: the coefficient matrix does not exist");
     }

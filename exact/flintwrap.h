@@ -16,6 +16,19 @@
 
 namespace kv::detail {
 
+// FLINT keeps per-thread caches (a pool of GMP integers among them) that
+// nothing frees when a thread ends, so every worker thread that the windows'
+// thread pool retires would leak them. Each entry point of the layer calls
+// this first: the thread's first call arms a destructor that empties the
+// caches at its exit.
+inline void ReleaseCachesAtThreadExit() {
+    struct Release {
+        ~Release() { flint_cleanup(); }
+    };
+    thread_local Release release;
+    (void)release;
+}
+
 class Int {
 public:
     Int() { fmpz_init(v_); }

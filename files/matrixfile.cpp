@@ -1,35 +1,85 @@
 #include "files/matrixfile.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QString>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
+// The name is used as the bytes it is given, through the system calls
+// themselves: QFile takes a QString, and a name that is not valid UTF-8 has
+// no QString that leads back to it.
 namespace kv {
 
 namespace {
 
 constexpr std::uint16_t Bias = 32767;
-constexpr qint64 HeaderSize = 2;
+constexpr std::size_t HeaderSize = 2;
 
 FileError Fail(FileErrorKind kind, const char* text) {
     return FileError{kind, text};
 }
 
-FileError SystemFail(const QFileDevice& file) {
-    return FileError{FileErrorKind::Other, file.errorString().toStdString()};
+FileError SystemFail(int error) {
+    return FileError{FileErrorKind::Other, std::strerror(error)};
+}
+
+// Closes the descriptor however the function ends.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // The close of a written file is its last chance to report an error.
+    int release() {
+        const int rc = ::close(fd_);
+        fd_ = -1;
+        return rc;
+    }
+
+private:
+    int fd_;
+};
+
+// Reads up to n bytes; fewer only at the end of the file.
+std::optional<FileError> ReadUpTo(int fd, std::size_t n, std::vector<unsigned char>& out) {
+    out.resize(n);
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::read(fd, out.data() + done, n - done);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return SystemFail(errno);
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    out.resize(done);
+    return std::nullopt;
 }
 
 // Reads exactly n bytes or says why not. A short read is the file's end, not
 // an error of the device, so it gets its own text.
-std::optional<FileError> ReadExactly(QFile& file, qint64 n, QByteArray& out) {
-    out = file.read(n);
-    if (file.error() != QFileDevice::NoError) {
-        return SystemFail(file);
+std::optional<FileError> ReadExactly(int fd, std::size_t n, std::vector<unsigned char>& out) {
+    if (auto error = ReadUpTo(fd, n, out)) {
+        return error;
     }
     if (out.size() < n) {
         return Fail(FileErrorKind::Other, ShortFileText);
@@ -37,8 +87,10 @@ std::optional<FileError> ReadExactly(QFile& file, qint64 n, QByteArray& out) {
     return std::nullopt;
 }
 
-std::uint8_t Byte(const QByteArray& bytes, qsizetype i) {
-    return static_cast<std::uint8_t>(bytes[i]);
+// A byte string with a NUL in it names no file: the system would read only
+// the part before it, another name.
+bool NamesAFile(const std::string& path) {
+    return !path.empty() && path.find('\0') == std::string::npos;
 }
 
 // The whole file in memory, every element checked before the file is
@@ -67,50 +119,87 @@ std::optional<FileError> Encode(const TMatrix& m, std::vector<char>& bytes) {
     return std::nullopt;
 }
 
-std::optional<FileError> WriteAll(QSaveFile& file, const std::vector<char>& bytes) {
+std::optional<FileError> WriteAll(int fd, const std::vector<char>& bytes) {
     // A write that hits a full disk or a size limit first comes back short
     // without an error of its own; only writing the rest brings out the
     // system's reason.
-    const auto size = static_cast<qint64>(bytes.size());
-    for (qint64 done = 0; done < size;) {
-        const qint64 n = file.write(bytes.data() + done, size - done);
-        if (n <= 0) {
-            return SystemFail(file);
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
         }
-        done += n;
+        if (n <= 0) {
+            return SystemFail(n < 0 ? errno : EIO);
+        }
+        done += static_cast<std::size_t>(n);
     }
-    // Qt 6.4's commit() renames the file into place even when flushing its
-    // own buffer failed, which would put a truncated file where the old one
-    // was; so the last bytes are pushed out and checked here.
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        return SystemFail(file);
+    if (::fsync(fd) != 0) {
+        return SystemFail(errno);
     }
     return std::nullopt;
+}
+
+// The file a save replaces: a symbolic link is followed to what it names, so
+// that the link stays and its target gets the matrix.
+std::string FinalName(const std::string& path) {
+    std::filesystem::path name(path);
+    for (int depth = 0; depth < 40; ++depth) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(name, ec)) {
+            break;
+        }
+        const std::filesystem::path target = std::filesystem::read_symlink(name, ec);
+        if (ec) {
+            break;
+        }
+        name = target.is_absolute() ? target : name.parent_path() / target;
+    }
+    return name.native();
+}
+
+// A new file beside `final`, created with the permissions a new file gets
+// (0666 less the umask); -1 when it cannot be made.
+int CreateBeside(const std::string& final, std::string& tmp) {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        tmp = final + ".kv" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
 }
 
 } // namespace
 
 std::optional<FileError> ReadMatrixFile(const std::string& path, TMatrix& into) {
-    const QString name = QString::fromStdString(path);
-    const QFileInfo info(name);
-    if (!info.exists() || info.isDir()) {
+    struct stat info {};
+    if (!NamesAFile(path) || ::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
         return Fail(FileErrorKind::NoSuchFile, NoSuchFileText);
     }
-    if (!info.isFile()) {
+    if (!S_ISREG(info.st_mode)) {
         return Fail(FileErrorKind::Other, NotAFileText);
     }
 
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return SystemFail(file);
+    // O_NONBLOCK, so that a FIFO put in its place since the check above
+    // cannot make the open wait; it changes nothing for a regular file.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.valid()) {
+        return SystemFail(errno);
+    }
+    if (::fstat(file.get(), &info) != 0) {
+        return SystemFail(errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Fail(FileErrorKind::Other, NotAFileText);
     }
 
-    QByteArray header;
-    if (auto error = ReadExactly(file, HeaderSize, header)) {
+    std::vector<unsigned char> header;
+    if (auto error = ReadExactly(file.get(), HeaderSize, header)) {
         return error;
     }
-    const std::uint8_t rows = Byte(header, 0);
-    const std::uint8_t cols = Byte(header, 1);
+    const std::uint8_t rows = header[0];
+    const std::uint8_t cols = header[1];
     // Checked before any element is read: a count above 100 would address
     // positions outside the grid.
     if (rows > MaxDim || cols > MaxDim) {
@@ -119,8 +208,8 @@ std::optional<FileError> ReadMatrixFile(const std::string& path, TMatrix& into) 
 
     // Only the announced length is read; whatever follows it is no concern
     // of ours.
-    QByteArray elements;
-    if (auto error = ReadExactly(file, qint64{2} * rows * cols, elements)) {
+    std::vector<unsigned char> elements;
+    if (auto error = ReadExactly(file.get(), std::size_t{2} * rows * cols, elements)) {
         return error;
     }
 
@@ -128,11 +217,11 @@ std::optional<FileError> ReadMatrixFile(const std::string& path, TMatrix& into) 
     // `into` is either left alone above or fully written here.
     into.Rows = rows;
     into.Cols = cols;
-    qsizetype at = 0;
+    std::size_t at = 0;
     for (int r = 1; r <= rows; ++r) {
         for (int c = 1; c <= cols; ++c) {
             std::uint16_t stored = 0;
-            Get10_256(Byte(elements, at), Byte(elements, at + 1), stored);
+            Get10_256(elements[at], elements[at + 1], stored);
             at += 2;
             into.at(r, c) = std::int32_t{stored} - Bias;
         }
@@ -151,25 +240,43 @@ std::optional<FileError> WriteMatrixFile(const std::string& path, const TMatrix&
     if (path.empty()) {
         return Fail(FileErrorKind::Other, NoFileNameText);
     }
-
-    // QSaveFile writes a temporary file beside the target and renames it over
-    // the target on commit(): a save that fails anywhere on the way leaves an
-    // existing file as it was. It never falls back to writing the target in
-    // place (setDirectWriteFallback stays off), which is why a folder without
-    // write permission means "cannot create" even when the file itself is
-    // writable.
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!NamesAFile(path)) {
         return Fail(FileErrorKind::CannotCreate, CannotCreateText);
     }
-    if (auto error = WriteAll(file, bytes)) {
-        file.cancelWriting();
-        return error;
+
+    // The matrix goes into a new file beside the target, which is renamed
+    // over the target only when everything was written: a save that fails
+    // anywhere on the way leaves an existing file as it was. It never falls
+    // back to writing the target in place, which is why a folder without
+    // write permission means "cannot create" even when the file itself is
+    // writable. A file that exists but may not be written is refused too, as
+    // replacing it would override its owner's wish.
+    const std::string final = FinalName(path);
+    struct stat existing {};
+    const bool exists = ::stat(final.c_str(), &existing) == 0;
+    if (exists && (S_ISDIR(existing.st_mode) || ::access(final.c_str(), W_OK) != 0)) {
+        return Fail(FileErrorKind::CannotCreate, CannotCreateText);
     }
-    if (!file.commit()) {
-        return SystemFail(file);
+    std::string tmp;
+    Descriptor file(CreateBeside(final, tmp));
+    if (!file.valid()) {
+        return Fail(FileErrorKind::CannotCreate, CannotCreateText);
     }
-    return std::nullopt;
+    auto error = WriteAll(file.get(), bytes);
+    // The replaced file keeps its permissions.
+    if (!error && exists && ::fchmod(file.get(), existing.st_mode & 07777) != 0) {
+        error = SystemFail(errno);
+    }
+    if (!error && file.release() != 0) {
+        error = SystemFail(errno);
+    }
+    if (!error && ::rename(tmp.c_str(), final.c_str()) != 0) {
+        error = SystemFail(errno);
+    }
+    if (error) {
+        ::unlink(tmp.c_str());
+    }
+    return error;
 }
 
 } // namespace kv

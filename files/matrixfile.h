@@ -65,7 +65,9 @@ constexpr void Get10_256(std::uint8_t low, std::uint8_t high, std::uint16_t& val
 //                itself) needs;
 //   Other        RangeCheckText: a count above 100.
 //   Other        NotAFileText: a FIFO, socket or device, never opened.
-// The path is UTF-8 and used exactly as given.
+// The path is the name as the system spells it (NativeName of
+// files/filename.h gives it for a name that a window holds), used exactly as
+// given; a NUL in it names no file (NoSuchFile).
 std::optional<FileError> ReadMatrixFile(const std::string& path, TMatrix& into);
 
 // Writes the Rows x Cols part of m. The checks come first, in this order, and
@@ -79,8 +81,11 @@ std::optional<FileError> ReadMatrixFile(const std::string& path, TMatrix& into);
 //   CannotCreate CannotCreateText: the file cannot be created (no such
 //                folder, no permission on the folder, the name is a folder);
 //   Other        the file system's text: a write or the final replace failed.
-// The path is UTF-8 and used exactly as given: no extension is added, and a
-// name without a folder names a file in the current directory.
+// The path is the name as the system spells it, any bytes but NUL (a NUL is
+// CannotCreate), and used exactly as given: no extension is added, and a name
+// without a folder names a file in the current directory. A symbolic link
+// stays and the file it names is replaced; the replaced file keeps its
+// permissions, a new one gets those of any new file.
 std::optional<FileError> WriteMatrixFile(const std::string& path, const TMatrix& m);
 
 } // namespace kv

@@ -3,16 +3,23 @@
 
 The ten 16 x 16 command pictures and the view windows' icon are pixel art,
 drawn here shape by shape and written as PNG with the standard library alone,
-so every pixel is the one intended. The 300 x 300 about logo is drawn with
-ImageMagick (convert), which needs the Liberation fonts.
+so every pixel is the one intended. Each is drawn a second time at twice the
+size (NAME@2x.png, which Qt picks for a screen of scale 2): the shapes are
+sampled anew at 32 pixels, with one-pixel rims, rather than blown up. The two
+minus signs and the four crosses carry small letters under the sign that
+tell them apart: the order of A and B, and a k for the two products by a
+number. The 300 x 300 about logo is drawn with ImageMagick (convert), which
+needs the Liberation fonts.
 
 The application icon has one source, an SVG written here with its letter as a
 path (no font), from which rsvg-convert renders the hicolor PNGs; the 64-pixel
 one is also the window icon (an alias in resources/kvilon.qrc).
 
-    scripts/make_art.py          writes all of the above
-    scripts/make_art.py --icons  writes the application icon only
-                                 (resources/desktop/icons/hicolor/)
+    scripts/make_art.py             writes all of the above
+    scripts/make_art.py --icons     writes the application icon only
+                                    (resources/desktop/icons/hicolor/)
+    scripts/make_art.py --commands  writes the command pictures and the view
+                                    icon only (resources/icons/)
 
 scripts/setup.sh --art installs what this script runs.
 """
@@ -39,17 +46,26 @@ def rgb(hex_text):
 
 
 class Canvas:
-    def __init__(self, size=16):
-        self.size = size
-        self.px = [[CLEAR] * size for _ in range(size)]
+    """A square picture drawn in units of the 16-pixel design; scale 2 makes
+    each unit two pixels."""
+
+    def __init__(self, units=16, scale=1):
+        self.scale = scale
+        self.size = units * scale
+        self.px = [[CLEAR] * self.size for _ in range(self.size)]
 
     def put(self, x, y, colour):
-        if 0 <= x < self.size and 0 <= y < self.size:
-            self.px[y][x] = colour
+        """Paints the design pixel (x, y): scale x scale pixels."""
+        for py in range(y * self.scale, (y + 1) * self.scale):
+            for px in range(x * self.scale, (x + 1) * self.scale):
+                if 0 <= px < self.size and 0 <= py < self.size:
+                    self.px[py][px] = colour
 
     def shape(self, inside, fill, outline=None):
         """Fills every pixel whose centre lies inside; rims it with outline."""
-        mask = [[inside(x + 0.5, y + 0.5) for x in range(self.size)] for y in range(self.size)]
+        k = self.scale
+        mask = [[inside((x + 0.5) / k, (y + 0.5) / k) for x in range(self.size)]
+                for y in range(self.size)]
         for y in range(self.size):
             for x in range(self.size):
                 if not mask[y][x]:
@@ -59,7 +75,7 @@ class Canvas:
                     nx, ny = x + dx, y + dy
                     if not (0 <= nx < self.size and 0 <= ny < self.size) or not mask[ny][nx]:
                         edge = True
-                self.put(x, y, outline if (edge and outline) else fill)
+                self.px[y][x] = outline if (edge and outline) else fill
 
     def write_png(self, path):
         raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in self.px)
@@ -102,8 +118,8 @@ GREY = rgb("#b8b8b8")
 LINE = rgb("#7fa7e0")
 
 
-def new_sheet():
-    c = Canvas()
+def new_sheet(scale=1):
+    c = Canvas(scale=scale)
     c.shape(polygon([(3, 1), (10.5, 1), (14, 4.5), (14, 15), (3, 15)]), WHITE, INK)
     c.shape(polygon([(10, 1), (14, 5), (10, 5)]), GREY, INK)
     for y in (7, 9, 11, 13):
@@ -112,8 +128,8 @@ def new_sheet():
     return c
 
 
-def open_folder():
-    c = Canvas()
+def open_folder(scale=1):
+    c = Canvas(scale=scale)
     yellow, deep, brown = rgb("#f4c542"), rgb("#e0a41c"), rgb("#7a5410")
     c.shape(union(box(1, 3, 6, 4), box(1, 4, 12, 14)), yellow, brown)
     c.shape(box(4, 1, 11, 10), WHITE, INK)
@@ -124,28 +140,51 @@ def open_folder():
     return c
 
 
-def plus():
-    c = Canvas()
+def plus(scale=1):
+    c = Canvas(scale=scale)
     c.shape(union(box(6, 2, 9, 13), box(2, 6, 13, 9)), rgb("#2fb344"), rgb("#16692a"))
     return c
 
 
-def minus():
-    c = Canvas()
-    c.shape(box(2, 6, 13, 9), rgb("#e5483a"), rgb("#8c1d14"))
+# Letters of three by five design pixels, for the marks under the signs.
+LETTERS = {
+    "A": [".#.", "#.#", "###", "#.#", "#.#"],
+    "B": ["##.", "#.#", "##.", "#.#", "##."],
+    "k": ["#..", "#.#", "##.", "#.#", "#.#"],
+}
+
+
+def mark(c, text):
+    """The letters of text, centred along the bottom rows 11 to 15."""
+    width = 4 * len(text) - 1
+    left = (16 - width) // 2
+    for i, letter in enumerate(text):
+        for row, line in enumerate(LETTERS[letter]):
+            for col, dot in enumerate(line):
+                if dot == "#":
+                    c.put(left + 4 * i + col, 11 + row, INK)
+
+
+def minus(order, scale=1):
+    """The minus sign over the order of its operands ("AB" is A - B)."""
+    c = Canvas(scale=scale)
+    c.shape(box(2, 4, 13, 7), rgb("#e5483a"), rgb("#8c1d14"))
+    mark(c, order)
     return c
 
 
-def cross():
-    c = Canvas()
-    inside_box = box(2, 2, 13, 13)
-    c.shape(lambda x, y: inside_box(x, y) and (abs(x - y) < 2.2 or abs(x + y - 16) < 2.2),
+def cross(operands, scale=1):
+    """The multiplication cross over its operands ("kA" is k * A)."""
+    c = Canvas(scale=scale)
+    inside_box = box(3, 0, 12, 9)
+    c.shape(lambda x, y: inside_box(x, y) and (abs(x - 3 - y) < 1.9 or abs(x + y - 13) < 1.9),
             rgb("#3a6fd8"), rgb("#173a80"))
+    mark(c, operands)
     return c
 
 
-def matrix_and_column():
-    c = Canvas()
+def matrix_and_column(scale=1):
+    c = Canvas(scale=scale)
     red, dark = rgb("#e0443a"), rgb("#7c1710")
     c.shape(box(1, 3, 9, 12), red, dark)
     light = rgb("#f3a29b")
@@ -159,8 +198,8 @@ def matrix_and_column():
     return c
 
 
-def view_window():
-    c = Canvas()
+def view_window(scale=1):
+    c = Canvas(scale=scale)
     c.shape(box(0, 1, 15, 14), WHITE, INK)
     c.shape(box(1, 2, 14, 4), rgb("#3a6fd8"))
     for y in (7, 10, 13):
@@ -178,16 +217,17 @@ def view_window():
 
 
 COMMANDS = [
-    ("00_new.png", new_sheet),
-    ("01_open.png", open_folder),
-    ("02_plus.png", plus),
-    ("03_minus.png", minus),
-    ("04_minus.png", minus),
-    ("05_cross.png", cross),
-    ("06_cross.png", cross),
-    ("07_cross.png", cross),
-    ("08_cross.png", cross),
-    ("09_system.png", matrix_and_column),
+    ("00_new", new_sheet),
+    ("01_open", open_folder),
+    ("02_plus", plus),
+    ("03_minus", lambda scale=1: minus("AB", scale)),
+    ("04_minus", lambda scale=1: minus("BA", scale)),
+    ("05_cross", lambda scale=1: cross("kA", scale)),
+    ("06_cross", lambda scale=1: cross("kB", scale)),
+    ("07_cross", lambda scale=1: cross("AB", scale)),
+    ("08_cross", lambda scale=1: cross("BA", scale)),
+    ("09_system", matrix_and_column),
+    ("view", view_window),
 ]
 
 
@@ -262,15 +302,22 @@ def logo(path):
         "-strip", "-quality", "90", "-sampling-factor", "4:2:0", path], check=True)
 
 
+def command_pictures():
+    os.makedirs(ICONS, exist_ok=True)
+    for name, draw in COMMANDS:
+        draw().write_png(os.path.join(ICONS, name + ".png"))
+        draw(scale=2).write_png(os.path.join(ICONS, name + "@2x.png"))
+
+
 def main():
+    if sys.argv[1:] == ["--commands"]:
+        command_pictures()
+        return
     app_icons()
     if sys.argv[1:] == ["--icons"]:
         return
-    os.makedirs(ICONS, exist_ok=True)
+    command_pictures()
     os.makedirs(IMAGES, exist_ok=True)
-    for name, draw in COMMANDS:
-        draw().write_png(os.path.join(ICONS, name))
-    view_window().write_png(os.path.join(ICONS, "view.png"))
     logo(os.path.join(IMAGES, "logo.jpg"))
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the project needs from Debian's packages, only what is missing.
 #   scripts/setup.sh              build and test dependencies
-#   scripts/setup.sh --screenshot also Xvfb and ImageMagick for scripts/screenshot.sh
+#   scripts/setup.sh --screenshot also Xvfb, ImageMagick, the window manager openbox and
+#                                 the tools that drive it for scripts/screenshot.sh
 #   scripts/setup.sh --art        also what scripts/make_art.py runs (rsvg-convert, ImageMagick)
 set -euo pipefail
 
@@ -10,6 +11,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-dev libflint-dev
     libasound2-dev
+    clang-14 libclang-rt-14-dev # the fuzz targets
     util-linux # setpriv: the file tests' permission cases run as nobody under root
     fonts-liberation fonts-dejavu-core fonts-comic-neue
     desktop-file-utils appstream shared-mime-info libxml2-utils dpkg-dev
@@ -19,7 +21,7 @@ packages=(
 )
 for option in "$@"; do
     case $option in
-    --screenshot) packages+=(xvfb xauth imagemagick x11-utils) ;;
+    --screenshot) packages+=(xvfb xauth imagemagick x11-utils openbox xdotool wmctrl qt6ct) ;;
     --art) packages+=(python3 librsvg2-bin imagemagick) ;;
     *)
         echo "setup: unknown option $option" >&2

@@ -2,10 +2,12 @@
 
 #include "application.h"
 #include "convert.h"
+#include "files/filename.h"
 #include "forms.h"
 #include "help.h"
 #include "messages.h"
 #include "sound.h"
+#include "subwindow.h"
 
 #include "core/arithmetic.h"
 #include "core/workspace.h"
@@ -13,11 +15,22 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
 #include <QToolButton>
+
+namespace {
+
+const QString GeometryKey = QStringLiteral("MainWindow/geometry");
+
+} // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ui.setupUi(this);
     move(31, 30);
+    // The first run keeps the designed place and size; later runs come back
+    // where the user left the window, maximised or not.
+    restoreGeometry(kv::ui::settings()->value(GeometryKey).toByteArray());
     ui.ClientArea->setBackground(palette().brush(QPalette::Dark));
     // Buttons 27 x 25 around 16 x 16 pictures, gaps of 8 between the groups.
     // A raised edge on all four sides, light above and left, dark below and right.
@@ -25,6 +38,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         QStringLiteral("QToolBar { border: 1px solid; border-color: palette(light) palette(dark) "
                        "palette(dark) palette(light); padding: 1px; spacing: 0px; }"
                        "QToolBar::separator { width: 8px; }"));
+    // The arrangement commands and the window list follow the three fixed
+    // items of "Окна"; the list is filled each time the menu opens.
+    ui.N19->addSeparator();
+    cascade_ = ui.N19->addAction(QStringLiteral("Каскадом"));
+    cascade_->setObjectName(QStringLiteral("Cascade1"));
+    tile_ = ui.N19->addAction(QStringLiteral("Мозаикой"));
+    tile_->setObjectName(QStringLiteral("Tile1"));
+    listStart_ = ui.N19->addSeparator();
     for (QAction* a : ui.ToolBar1->actions()) {
         if (QWidget* button = ui.ToolBar1->widgetForAction(a);
             button != nullptr && !a->isSeparator()) {
@@ -55,6 +76,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(ui.A1, &QAction::triggered, this, &TForm1::A1Click);
     connect(ui.B1, &QAction::triggered, this, &TForm1::B1Click);
     connect(ui.N10, &QAction::triggered, this, &TForm1::N10Click);
+    connect(cascade_, &QAction::triggered, this, &TForm1::CascadeClick);
+    connect(tile_, &QAction::triggered, this, &TForm1::TileClick);
+    connect(ui.N19, &QMenu::aboutToShow, this, &TForm1::WindowListRebuild);
     connect(ui.N12, &QAction::triggered, this, &TForm1::N12Click);
     connect(ui.N13, &QAction::triggered, this, &TForm1::N13Click);
     connect(ui.ToolButton1, &QAction::triggered, this, &TForm1::ToolButton1Click);
@@ -72,6 +96,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 }
 
 TForm1::~TForm1() {
+    kv::ui::settings()->setValue(GeometryKey, saveGeometry());
     kv::ui::ReleaseStartupSound();
 }
 
@@ -116,7 +141,7 @@ void TForm1::N4Click() {
     if (!name) {
         return;
     }
-    if (const auto refusal = kv::ReserveEditor(kv::ui::ss(*name))) {
+    if (const auto refusal = kv::ReserveEditor(kv::NativeName(*name))) {
         kv::ui::showRefusal(this, *refusal);
         return;
     }
@@ -193,6 +218,37 @@ void TForm1::B1Click() {
 }
 void TForm1::N10Click() {
     kv::ui::showView(kv::MatC);
+}
+
+void TForm1::CascadeClick() {
+    ui.ClientArea->cascadeSubWindows();
+}
+
+void TForm1::TileClick() {
+    ui.ClientArea->tileSubWindows();
+}
+
+void TForm1::WindowListRebuild() {
+    const QList<QAction*> items = ui.N19->actions();
+    for (qsizetype i = items.indexOf(listStart_) + 1; i < items.size(); ++i) {
+        ui.N19->removeAction(items[i]);
+        delete items[i];
+    }
+    const QMdiSubWindow* current = ui.ClientArea->currentSubWindow();
+    const auto windows = ui.ClientArea->subWindowList(QMdiArea::CreationOrder);
+    int shown = 0;
+    for (QMdiSubWindow* sub : windows) {
+        // A closed editor is hidden until its deletion comes round.
+        if (sub->isHidden()) {
+            continue;
+        }
+        QAction* item = ui.N19->addAction(kv::ui::windowListCaption(sub));
+        item->setObjectName(QStringLiteral("Window%1").arg(++shown));
+        item->setCheckable(true);
+        item->setChecked(sub == current);
+        connect(item, &QAction::triggered, sub, [sub] { kv::ui::bringToFront(sub); });
+    }
+    listStart_->setVisible(shown > 0);
 }
 
 void TForm1::N12Click() {

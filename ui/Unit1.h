@@ -17,6 +17,7 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    // Remembers the window's size, place and maximised state for the next run.
     ~TForm1() override;
 
     QMdiArea* mdiArea() const;
@@ -51,6 +52,12 @@ public:
     void A1Click();
     void B1Click();
     void N10Click();
+    void CascadeClick(); // "Каскадом"
+    void TileClick();    // "Мозаикой"
+    // The list of open windows under the fixed items, built afresh each time
+    // the menu opens: one item per child window in creation order, the active
+    // one checked; choosing an item brings its window to the front.
+    void WindowListRebuild();
     // "Справка"
     void N12Click(); // help contents, then topic IDH_1
     void N13Click(); // about
@@ -72,6 +79,10 @@ protected:
 
 private:
     Ui::TForm1 ui;
+    QAction* cascade_;
+    QAction* tile_;
+    // The separator above the window list; everything after it is the list.
+    QAction* listStart_;
 
     using Operation = std::optional<kv::Refusal> (*)(const kv::TMatrix&, const kv::TMatrix&,
                                                      kv::TMatrix&);

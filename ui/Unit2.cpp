@@ -13,6 +13,7 @@
 #include "core/layout.h"
 #include "core/numtext.h"
 #include "core/workspace.h"
+#include "files/filename.h"
 #include "files/matrixfile.h"
 
 #include <QIcon>
@@ -456,20 +457,20 @@ void TForm2::openMatrix() {
         }
     } request{kv::OpenOnCreate};
 
-    QString name;
+    std::string name;
     if (request.used) {
-        name = qs(kv::OpenFileName);
+        name = kv::OpenFileName;
     } else {
         const auto chosen = messages().openFile(this, OpenTitle, OpenFilter);
         if (!chosen) {
             return;
         }
-        name = *chosen;
+        name = kv::NativeName(*chosen);
     }
     // Read into a copy: a bad file leaves the editor as it was. The grid
     // outside the file's size keeps what MatWork held there.
     kv::TMatrix read = kv::MatWork;
-    if (const auto error = kv::ReadMatrixFile(ss(name), read)) {
+    if (const auto error = kv::ReadMatrixFile(name, read)) {
         showFileError(*error);
         return;
     }
@@ -484,7 +485,7 @@ void TForm2::BitBtn2Click() {
     guarded([this] {
         // The name exactly as typed. The writer checks every element before it
         // touches a file and replaces an existing one only when all is written.
-        if (const auto error = kv::WriteMatrixFile(ss(ui.Edit8->text()), kv::MatWork)) {
+        if (const auto error = kv::WriteMatrixFile(kv::NativeName(ui.Edit8->text()), kv::MatWork)) {
             showFileError(*error);
         }
     });

@@ -25,6 +25,10 @@ void reportEscaped(const QString& what) {
 
 } // namespace
 
+std::unique_ptr<QSettings> settings() {
+    return std::make_unique<QSettings>(QStringLiteral("kvilon"), QStringLiteral("kvilon"));
+}
+
 void registerFontSubstitutes() {
     // Liberation Sans and Mono are metric-compatible with Arial and Courier
     // New; MS Sans Serif was drawn on Arial-like widths, so it goes there too.
@@ -56,6 +60,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // applicationDisplayName() falls back to this name all the same.
     setApplicationName(QStringLiteral("Kvilon"));
     setApplicationVersion(QStringLiteral("2.0"));
+    setOrganizationName(QStringLiteral("kvilon"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/kvilon.png")));
     // The installed desktop entry's name: a Wayland desktop matches the
     // windows to the entry, its menu item and its icon by it.

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QSettings>
 #include <QString>
 #include <QTranslator>
+
+#include <memory>
 
 namespace kv::ui {
 
@@ -29,6 +32,13 @@ private:
     QTranslator qtTranslator_;
     bool qtTranslationLoaded_ = false;
 };
+
+// The settings the program keeps between runs (the places and sizes of its
+// windows), in the user's settings folder under the organisation and
+// application name "kvilon" (~/.config/kvilon/kvilon.conf on Linux). The
+// names are given here rather than taken from the application object, whose
+// application name is the title "Kvilon".
+std::unique_ptr<QSettings> settings();
 
 // The fonts of the window layouts are the designer's Windows fonts; these map
 // each to an installed font of the same metrics or, failing that, of the same

@@ -11,6 +11,8 @@
 #include "help.h"
 #include "subwindow.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -36,6 +38,31 @@ TMatView* viewOf(const TMatrix& slot) {
     }
     return nullptr;
 }
+
+// F1 is the main window's shortcut for the help, and a window shortcut works
+// only while that window is active: this filter gives the key the same meaning
+// in every other window of the program, the separate and the modal ones too.
+class HelpKey final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // The first to see a key press is the window it was typed in, before
+        // its focus widget: taking it there keeps it from arriving twice.
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || Form1 == nullptr) {
+            return false;
+        }
+        if (!key->isAutoRepeat()) {
+            Form1->N12Click();
+        }
+        return true;
+    }
+};
 
 } // namespace
 
@@ -72,6 +99,13 @@ void showAbout() {
     Form7->activateWindow();
 }
 
+QString windowListCaption(const QMdiSubWindow* sub) {
+    if (const auto* editor = qobject_cast<const TForm2*>(sub->widget())) {
+        return QStringLiteral("%1 %2").arg(editor->windowTitle()).arg(editor->cell());
+    }
+    return sub->windowTitle();
+}
+
 } // namespace kv::ui
 
 void CreateWindows() {
@@ -92,6 +126,8 @@ void CreateWindows() {
     system->show();
     k_DialogForm = new Tk_DialogForm();
     k_DialogForm->setAttribute(Qt::WA_QuitOnClose, false);
+    // Owned by the main window, so it goes with it.
+    QApplication::instance()->installEventFilter(new kv::ui::HelpKey(Form1));
     Form1->show();
 }
 

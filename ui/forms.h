@@ -2,6 +2,10 @@
 
 #include "core/matrix.h"
 
+#include <QString>
+
+class QMdiSubWindow;
+
 // The registry of the fixed windows: their single instances, created at
 // start-up by CreateWindows() in this order and kept for the whole run, and
 // the few things one window asks of another. A window reaches its siblings
@@ -49,5 +53,10 @@ void runScalarDialog(ScalarSource source);
 void showLinearSystem();
 // The about window, shown and activated.
 void showAbout();
+
+// The name of a child window of the main window in the window list: its
+// caption, and for an editor the caption followed by its cell number
+// ("Редактор матриц 3"), since all editors share one caption.
+QString windowListCaption(const QMdiSubWindow* sub);
 
 } // namespace kv::ui

@@ -1,17 +1,66 @@
 #include "help.h"
 
+#include "application.h"
 #include "messages.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QScreen>
+#include <QSettings>
 #include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kv::ui {
 
 namespace {
 
-HelpWindow* theHelpWindow = nullptr;
+// A pointer that clears itself: for the time of a modal run the window is a
+// child of the modal window, and goes if that window is deleted.
+QPointer<HelpWindow> theHelpWindow;
+
+const QString SizeKey = QStringLiteral("HelpWindow/size");
+const QSize DesignedSize(720, 560);
+
+double luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// The contrast ratio of two colours, from 1 (none) to 21 (black on white).
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Hands the help window back to the desktop when the modal window it was lent
+// to goes away, where it stood and as visible as it was.
+class ModalLoan final : public QObject {
+public:
+    explicit ModalLoan(QWidget* modal) : QObject(modal) { modal->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && watched == parent()) {
+            if (HelpWindow* w = theHelpWindow; w != nullptr && w->parent() == parent()) {
+                const bool shown = w->isVisible();
+                const QRect place = w->geometry();
+                w->setParent(nullptr, Qt::Window);
+                w->setGeometry(place);
+                w->setVisible(shown);
+            }
+            deleteLater();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -36,7 +85,66 @@ HelpWindow::HelpWindow(QWidget* parent) : QTextBrowser(parent) {
     setOpenExternalLinks(true);
     // Left open, it does not keep the program running after the main window.
     setAttribute(Qt::WA_QuitOnClose, false);
-    resize(720, 560);
+    document()->setDefaultStyleSheet(paletteStyle(palette()));
+    const QSize size = settings()->value(SizeKey, DesignedSize).toSize();
+    resize(size.isValid() ? size : DesignedSize);
+}
+
+HelpWindow::~HelpWindow() = default;
+
+QString HelpWindow::paletteStyle(const QPalette& palette) {
+    // The headings take the link colour where it stands out from the page
+    // (a contrast of 3 is enough for large text), the text colour otherwise;
+    // table headers are drawn like buttons.
+    const QColor page = palette.color(QPalette::Base);
+    const QColor link = palette.color(QPalette::Link);
+    const QColor heading = contrast(link, page) >= 3.0 ? link : palette.color(QPalette::Text);
+    return QStringLiteral("h1, h2 { color: %1; } th { background-color: %2; color: %3; }")
+        .arg(heading.name(), palette.color(QPalette::Button).name(),
+             palette.color(QPalette::ButtonText).name());
+}
+
+void HelpWindow::centreOn(const QWidget* owner) {
+    const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QPoint centre =
+        owner != nullptr ? owner->window()->frameGeometry().center() : area.center();
+    // Before its first showing the window has no frame yet: the owner's
+    // frame, drawn by the same window manager, tells how large it will be.
+    QSize outer = frameGeometry().size();
+    if (!isVisible() && owner != nullptr) {
+        const QWidget* top = owner->window();
+        outer += top->frameGeometry().size() - top->size();
+    }
+    QRect place(centre - QPoint(outer.width() / 2, outer.height() / 2), outer);
+    // Inside the screen, its top left first where the window is larger.
+    place.moveRight(std::min(place.right(), area.right()));
+    place.moveBottom(std::min(place.bottom(), area.bottom()));
+    place.moveLeft(std::max(place.left(), area.left()));
+    place.moveTop(std::max(place.top(), area.top()));
+    move(place.topLeft());
+}
+
+void HelpWindow::changeEvent(QEvent* event) {
+    QTextBrowser::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        document()->setDefaultStyleSheet(paletteStyle(palette()));
+        if (!source().isEmpty()) {
+            reload();
+        }
+    }
+}
+
+void HelpWindow::hideEvent(QHideEvent* event) {
+    QTextBrowser::hideEvent(event);
+    rememberSize();
+}
+
+void HelpWindow::rememberSize() const {
+    settings()->setValue(SizeKey, size());
 }
 
 HelpWindow* helpWindow() {
@@ -44,8 +152,10 @@ HelpWindow* helpWindow() {
 }
 
 void destroyHelpWindow() {
+    if (theHelpWindow != nullptr && theHelpWindow->isVisible()) {
+        theHelpWindow->close();
+    }
     delete theHelpWindow;
-    theHelpWindow = nullptr;
 }
 
 bool showHelp(QWidget* parent, const QString& name, const QString& topic) {
@@ -58,6 +168,19 @@ bool showHelp(QWidget* parent, const QString& name, const QString& topic) {
     }
     if (theHelpWindow == nullptr) {
         theHelpWindow = new HelpWindow();
+    }
+    if (QWidget* modal = QApplication::activeModalWidget();
+        modal != nullptr && theHelpWindow->parent() != modal) {
+        const QRect place = theHelpWindow->geometry();
+        const bool shown = theHelpWindow->isVisible();
+        theHelpWindow->setParent(modal, Qt::Window);
+        if (shown) {
+            theHelpWindow->setGeometry(place);
+        }
+        new ModalLoan(modal);
+    }
+    if (!theHelpWindow->isVisible()) {
+        theHelpWindow->centreOn(parent);
     }
     // The file is HTML whatever its name says.
     theHelpWindow->setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);

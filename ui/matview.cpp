@@ -72,7 +72,14 @@ QSize TMatView::outerSize() const {
 
 void TMatView::ChangeSize() {
     const QSize outer = outerSize();
-    ui.RichEdit1->setGeometry(8, 40, outer.width() - 25, outer.height() - 95);
+    if (QMdiSubWindow* sub = subWindow(); sub != nullptr && sub->isMaximized()) {
+        // Maximised, the frame draws no title bar or border, so the framed
+        // rule would leave a band above the status bar: the text area reaches
+        // down to the bar, with the same margin on both sides.
+        ui.RichEdit1->setGeometry(8, 40, width() - 16, height() - data_.statusHeight - 40);
+    } else {
+        ui.RichEdit1->setGeometry(8, 40, outer.width() - 25, outer.height() - 95);
+    }
     // The status bar is docked to the bottom edge over the full width.
     ui.StatusBar1->setGeometry(0, height() - data_.statusHeight, width(), data_.statusHeight);
 }
@@ -137,6 +144,8 @@ QMdiSubWindow* TMatView::Attach(QMdiArea* area) {
     sub->resize(data_.outerSize);
     sub->move(kv::ui::cascadePlace(area, sub));
     kv::ui::minimiseOnClose(sub);
+    // Maximising and restoring may resize the frame before its state changes.
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, &TMatView::ChangeSize);
     sub->show();
     return sub;
 }

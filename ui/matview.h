@@ -40,7 +40,8 @@ class TMatView : public QWidget {
 public:
     ~TMatView() override;
 
-    // Sizes the text area to the window: outer width - 25, outer height - 95.
+    // Sizes the text area to the window: outer width - 25, outer height - 95
+    // in a framed child window; maximised, down to the status bar.
     void ChangeSize();
     // Lays the slot out: text area, panel 0 (Max/Min switch) and ShowDet.
     void ShowMat();

@@ -4,15 +4,16 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QMessageBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 
 namespace kv::ui {
 
 namespace {
 
 void run(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text) {
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
-    box.exec();
+    messageBox(parent, icon, caption, text, QMessageBox::Ok)->exec();
 }
 
 class RealMessages final : public Messages {
@@ -32,11 +33,11 @@ public:
             run(owner, QMessageBox::NoIcon, caption, text);
             return Answer::Ok;
         }
-        QMessageBox box(QMessageBox::NoIcon, caption, text,
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::Cancel);
-        switch (box.exec()) {
+        const auto question = messageBox(owner, QMessageBox::NoIcon, caption, text,
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        question->setDefaultButton(QMessageBox::Yes);
+        question->setEscapeButton(QMessageBox::Cancel);
+        switch (question->exec()) {
         case QMessageBox::Yes:
             return Answer::Yes;
         case QMessageBox::No:
@@ -67,6 +68,30 @@ RealMessages realMessages;
 Messages* current = &realMessages;
 
 } // namespace
+
+int captionWidth(const QString& caption) {
+    QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    title.setBold(true);
+    const QFontMetrics metrics(title);
+    // A title bar's buttons are about as wide as it is high, a little more
+    // than the font's height; four of them with the icon, and a margin.
+    const int button = metrics.height() + 8;
+    return metrics.horizontalAdvance(caption) + 4 * button + 24;
+}
+
+std::unique_ptr<QMessageBox> messageBox(QWidget* parent, QMessageBox::Icon icon,
+                                        const QString& caption, const QString& text,
+                                        QMessageBox::StandardButtons buttons) {
+    auto box = std::make_unique<QMessageBox>(icon, caption, text, buttons, parent);
+    // The box sizes itself to its layout when shown: a blank row across the
+    // whole grid as wide as the caption needs makes the layout that wide.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        grid->addItem(
+            new QSpacerItem(captionWidth(caption), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return box;
+}
 
 Messages& messages() {
     return *current;

@@ -2,11 +2,11 @@
 
 #include "core/matrix.h"
 
+#include <QMessageBox>
 #include <QString>
 
+#include <memory>
 #include <optional>
-
-class QWidget;
 
 // Every message window and file dialog of the program goes through here, so
 // that tests can put a recorder in place of the real dialogs and nothing ever
@@ -42,6 +42,18 @@ public:
 Messages& messages();
 // Installs m (not owned); nullptr puts the real dialogs back.
 void setMessages(Messages* m);
+
+// The message box the real dialogs run, built but not run. It is at least as
+// wide as its caption needs in a window manager's title bar: the caption's
+// width in the title font (bold, as most window managers draw it) and room
+// for the window icon and three buttons beside it. Qt itself leaves too
+// little room, and a caption such as "Делитель, Коэффициент" came out cut.
+std::unique_ptr<QMessageBox> messageBox(QWidget* parent, QMessageBox::Icon icon,
+                                        const QString& caption, const QString& text,
+                                        QMessageBox::StandardButtons buttons);
+// The width messageBox() keeps free for a caption: its text and the frame's
+// icon and buttons.
+int captionWidth(const QString& caption);
 
 // Shows a core refusal in the dialog of its kind.
 void showRefusal(QWidget* parent, const kv::Refusal& r);

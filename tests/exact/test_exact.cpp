@@ -15,15 +15,8 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
-
-namespace kv {
-
-inline void PrintTo(const Fraction& f, std::ostream* os) {
-    *os << f.num << "/" << f.den;
-}
-
-} // namespace kv
 
 namespace {
 
@@ -31,6 +24,7 @@ using kv::ExactSolution;
 using kv::Fraction;
 using kv::TMatrix;
 using kvtest::Big;
+using kvtest::Column;
 using kvtest::MatrixOf;
 using Kind = ExactSolution::Kind;
 
@@ -46,17 +40,6 @@ std::vector<Fraction> Fractions(std::initializer_list<std::pair<const char*, con
         out.push_back(Fraction{n, d});
     }
     return out;
-}
-
-TMatrix Column(std::initializer_list<std::int32_t> v) {
-    TMatrix b;
-    b.Rows = static_cast<std::uint8_t>(v.size());
-    b.Cols = 1;
-    std::size_t r = 0;
-    for (std::int32_t x : v) {
-        b.Grid[r++][0] = x;
-    }
-    return b;
 }
 
 // Everything a solution must satisfy, decided by the reference alone: the rank
@@ -284,6 +267,39 @@ TEST(ExactLayer, ReadsOnlyInsideTheSize) {
     EXPECT_EQ(kv::ExactRank(m), 2);
     EXPECT_EQ(kv::ExactInverse(m), Fractions({{"3", "2"}, {"-2", "1"}, {"-1", "2"}, {"1", "1"}}));
     EXPECT_EQ(kv::ExactSolve(m, b).x, Fractions({{"1", "1"}, {"0", "1"}}));
+}
+
+// The windows call the layer from worker threads, several at once when a newer
+// press supersedes an older run: the answers must not depend on that.
+TEST(ExactLayer, SameAnswersFromConcurrentThreads) {
+    kvtest::Gen g(9);
+    std::vector<TMatrix> matrices;
+    for (int i = 0; i < 6; ++i) {
+        matrices.push_back(kvtest::UniformEntries(12 + i, g));
+    }
+    std::vector<std::string> dets;
+    std::vector<std::optional<std::vector<Fraction>>> inverses;
+    for (const auto& m : matrices) {
+        dets.push_back(kv::ExactDet(m));
+        inverses.push_back(kv::ExactInverse(m));
+    }
+    std::vector<int> agree(matrices.size(), 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < matrices.size(); ++t) {
+        threads.emplace_back([&, t] {
+            bool same = true;
+            for (int rep = 0; rep < 20; ++rep) {
+                const std::size_t k = (t + static_cast<std::size_t>(rep)) % matrices.size();
+                same = same && kv::ExactDet(matrices[k]) == dets[k] &&
+                       kv::ExactInverse(matrices[k]) == inverses[k];
+            }
+            agree[t] = same ? 1 : 0;
+        });
+    }
+    for (auto& th : threads) {
+        th.join();
+    }
+    EXPECT_EQ(agree, std::vector<int>(matrices.size(), 1));
 }
 
 // ------------------------------------------------------ random families

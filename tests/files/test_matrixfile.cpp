@@ -167,6 +167,11 @@ protected:
                 fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
             }
         }
+        // QTemporaryDir lists the folder through Qt, which skips names that
+        // are not UTF-8 and so could not remove it.
+        for (const auto& e : fs::directory_iterator(Dir())) {
+            fs::remove_all(e.path());
+        }
     }
     fs::path Dir() const { return fs::path(tmp_.path().toStdString()); }
     std::string At(const std::string& name) const { return (Dir() / name).string(); }
@@ -326,6 +331,12 @@ const MissingCase kMissing[] = {
      [](const fs::path& d) {
          fs::create_symlink(d / "gone.kv", d / "link.kv");
          return (d / "link.kv").string();
+     }},
+    // The system would stop at the NUL and read "m".
+    {"NameWithANul",
+     [](const fs::path& d) {
+         WriteBytes(d / "m", {0x01, 0x01, 0x04, 0x80});
+         return (d / "m").string() + std::string("\0.kv", 4);
      }},
 };
 
@@ -582,6 +593,63 @@ TEST_F(MatrixFileTest, NameIsUsedExactlyAsGiven) {
     EXPECT_EQ(Listing(Dir()), std::set<std::string>(std::begin(names), std::end(names)));
 }
 
+// A name is the system's bytes, UTF-8 or not: the file of exactly that name
+// is read, and a save makes exactly that name (no replacement characters).
+TEST_F(MatrixFileTest, NamesThatAreNotUtf8AreUsedAsTheirBytes) {
+    const std::string names[] = {
+        "m\xff\xfe.kv", // bytes that begin no UTF-8 sequence
+        "w\xff.kv",
+        "\xc0\xaf", // an overlong '/'
+        "a\xed\xa0\x80"
+        "b",                // an encoded surrogate
+        "t\xe2\x82",        // a sequence cut short
+        "\xf4\x90\x80\x80", // above U+10FFFF
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        WriteBytes(Dir() / ("in-" + name), {0x01, 0x01, 0x04, 0x80});
+        TMatrix into = Sentinel();
+        ASSERT_EQ(kv::ReadMatrixFile(At("in-" + name), into), std::nullopt);
+        EXPECT_TRUE(into == AfterRead(Sentinel(), 1, 1, {5}));
+
+        ASSERT_EQ(kv::WriteMatrixFile(At("out-" + name), Make(1, 2, {-1, 7})), std::nullopt);
+        EXPECT_EQ(ReadBytes(Dir() / ("out-" + name)), (Bytes{0x01, 0x02, 0xFE, 0x7F, 0x06, 0x80}));
+    }
+    std::set<std::string> expected;
+    for (const std::string& name : names) {
+        expected.insert("in-" + name);
+        expected.insert("out-" + name);
+    }
+    EXPECT_EQ(Listing(Dir()), expected);
+}
+
+// A save through a symbolic link replaces the file it names and keeps the
+// link; the replaced file keeps its permissions, a new one gets 0666 less
+// the umask.
+TEST_F(MatrixFileTest, SavingKeepsLinksAndPermissions) {
+    WriteBytes(Dir() / "target.kv", Bytes(10, 0x11));
+    fs::permissions(Dir() / "target.kv",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("target.kv", Dir() / "link.kv");
+    ASSERT_EQ(kv::WriteMatrixFile(At("link.kv"), Make(1, 1, {5})), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(Dir() / "link.kv"));
+    EXPECT_EQ(ReadBytes(Dir() / "target.kv"), (Bytes{0x01, 0x01, 0x04, 0x80}));
+    EXPECT_EQ(fs::status(Dir() / "target.kv").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::set<std::string> names; // Listing() would resolve the link
+    for (const auto& e : fs::directory_iterator(Dir())) {
+        names.insert(e.path().filename().string());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"link.kv", "target.kv"}));
+
+    const mode_t oldMask = ::umask(027);
+    const auto error = kv::WriteMatrixFile(At("new.kv"), Make(1, 1, {5}));
+    ::umask(oldMask);
+    ASSERT_EQ(error, std::nullopt);
+    EXPECT_EQ(fs::status(Dir() / "new.kv").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST_F(MatrixFileTest, SavingReplacesALongerFileWhole) {
     const std::string path = At("m1");
     WriteBytes(path, Bytes(30, 0x11));
@@ -666,6 +734,8 @@ const CreateCase kCreates[] = {
          return (d / "plain" / "m1").string();
      }},
     {"NoSuchFolder", false, [](const fs::path& d) { return (d / "nowhere" / "m1").string(); }},
+    {"NameWithANul", false,
+     [](const fs::path& d) { return (d / "m").string() + std::string("\0.kv", 4); }},
     {"NameIsAFolder", false,
      [](const fs::path& d) {
          fs::create_directory(d / "sub");

@@ -12,12 +12,35 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+namespace kv {
+
+// GoogleTest's printer for failure messages.
+inline void PrintTo(const Fraction& f, std::ostream* os) {
+    *os << f.num << "/" << f.den;
+}
+
+} // namespace kv
+
 namespace kvtest {
+
+// A right-hand side: one column of the given values.
+inline kv::TMatrix Column(std::initializer_list<std::int32_t> v) {
+    kv::TMatrix b;
+    b.Rows = static_cast<std::uint8_t>(v.size());
+    b.Cols = 1;
+    std::size_t r = 0;
+    for (std::int32_t x : v) {
+        b.Grid[r++][0] = x;
+    }
+    return b;
+}
 
 using Rational = boost::multiprecision::cpp_rational;
 

@@ -38,6 +38,8 @@ class ProgramFixture {
 public:
     ProgramFixture() : guard_(&msgs) {
         kv::ResetWorkspace();
+        // Every test starts as the program's first run: nothing remembered.
+        kv::ui::settings()->clear();
         CreateWindows();
         Form1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form1));

@@ -369,6 +369,28 @@ private slots:
         QCOMPARE(shownText(e), shown); // a refused entry is not laid out
     }
 
+    // A number or a row pasted far beyond QLineEdit's default limit of 32767
+    // characters is read whole; cut there, the element would read as 0 and
+    // the row would lose its only full stop.
+    void longPastedTextsAreReadWhole() {
+        TForm2* e = newEditor();
+        const Ui::TForm2 c = kvtest::controls(e);
+        c.Edit1->setText(QStringLiteral("2"));
+        c.Edit2->setText(QStringLiteral("2"));
+        c.Edit3->setText(QStringLiteral("2"));
+        c.Edit4->setText(QStringLiteral("1"));
+        kvtest::paste(c.Edit5, QString(99999, u'0') + u'7');
+        QCOMPARE(c.Edit5->text().size(), 100000);
+        QCOMPARE(kv::MatWork.at(2, 1), 7);
+
+        c.Edit6->setText(QStringLiteral("1"));
+        kvtest::paste(c.Edit7, QString(99998, u'0') + QStringLiteral("5."));
+        QCOMPARE(c.Edit7->text().size(), 100000);
+        QTest::keyClick(c.Edit7, Qt::Key_Enter);
+        QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{5, 0}, {7, 0}}));
+        QVERIFY(msgs().shown.isEmpty());
+    }
+
     void fontButtonsStopAtTwentyAndSeven() {
         TForm2* first = newEditor();
         for (int i = 0; i < 11; ++i) {

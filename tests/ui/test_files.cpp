@@ -3,12 +3,20 @@
 
 #include "shelltest.h"
 
+#include "files/filename.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
 
 using kvtest::elements;
 using kvtest::MatrixOf;
@@ -75,7 +83,14 @@ class TestFiles : public kvtest::ProgramTest {
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
     }
-    void tearDown() override { dir.reset(); }
+    void tearDown() override {
+        // QTemporaryDir removes through Qt, which skips names that are not
+        // UTF-8 and so could not remove the folder.
+        for (const auto& e : std::filesystem::directory_iterator(kv::NativeName(dir->path()))) {
+            std::filesystem::remove_all(e.path());
+        }
+        dir.reset();
+    }
 
 private slots:
     // The editor's byte helpers: low byte first, as in the file.
@@ -152,6 +167,46 @@ private slots:
         QVERIFY(msgs().shown.isEmpty());
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{name});
         QCOMPARE(readAll(path(name)), QByteArray::fromHex("01010480"));
+    }
+
+    // A name that is not UTF-8 reaches the files as its bytes, both ways: the
+    // main window's open, the editor's open and its save. Qt's own file
+    // functions could neither find nor make such a name: a QString holds it
+    // only as DisplayName's escapes.
+    void namesThatAreNotUtf8() {
+        namespace fs = std::filesystem;
+        const std::string folder = kv::NativeName(dir->path());
+        const std::string readName = folder + "/m\xff\xfe.kv";
+        {
+            std::ofstream out(fs::path(readName), std::ios::binary);
+            out << std::string("\x01\x02\x04\x80\xfe\x7f", 6);
+            QVERIFY(out.good());
+        }
+        const QList<QList<int>> read{{5, -1}};
+
+        msgs().files.append(kv::DisplayName(readName));
+        Form1->N4Click();
+        QVERIFY(msgs().texts().isEmpty());
+        QCOMPARE(elements(kv::MatWork), read);
+
+        TForm2* e = newEditor();
+        msgs().files.append(kv::DisplayName(readName));
+        kvtest::controls(e).BitBtn1->click();
+        QVERIFY(msgs().texts().isEmpty());
+        QCOMPARE(elements(kv::MatWork), read);
+
+        const std::string savedName = folder + "/w\xff.kv";
+        kvtest::controls(e).Edit8->setText(kv::DisplayName(savedName));
+        kvtest::controls(e).BitBtn2->click();
+        QVERIFY(msgs().texts().isEmpty());
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(fs::path(folder))) {
+            names.insert(entry.path().native());
+        }
+        QCOMPARE(names, (std::set<std::string>{readName, savedName}));
+        std::ifstream in(fs::path(savedName), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        QCOMPARE(bytes, std::string("\x01\x02\x04\x80\xfe\x7f", 6));
     }
 
     void saveRefusals_data() {

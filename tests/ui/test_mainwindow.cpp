@@ -265,8 +265,14 @@ private slots:
         QCOMPARE(titles(assign[0]->menu()->actions()), (QStringList{"Матрица B", "Окно ответа"}));
         QCOMPARE(titles(assign[1]->menu()->actions()), (QStringList{"Матрица A", "Окно ответа"}));
         QCOMPARE(titles(assign[2]->menu()->actions()), (QStringList{"Матрица A", "Матрица B"}));
-        QCOMPARE(titles(top[3]->menu()->actions()),
+        // The three fixed items first, then the arrangements and the list of
+        // the open windows, filled when the menu opens.
+        emit top[3]->menu()->aboutToShow();
+        QCOMPARE(titles(top[3]->menu()->actions()).mid(0, 3),
                  (QStringList{"Матрица A", "Матрица B", "Окно ответа"}));
+        QCOMPARE(titles(top[3]->menu()->actions()).mid(3),
+                 (QStringList{"-", "Каскадом", "Мозаикой", "-", "Матрица A", "Матрица B",
+                              "Окно ответа", "Решение СЛАУ"}));
         QCOMPARE(titles(top[4]->menu()->actions()), (QStringList{"Содержание", "О программе..."}));
     }
 
@@ -301,6 +307,31 @@ private slots:
             }
         }
         QCOMPARE(shown, hints);
+    }
+
+    // Every toolbar picture can be told from every other, the minus signs and
+    // the crosses included (test_hidpi checks the same on a screen of scale 2).
+    void toolbarPicturesDiffer() {
+        QList<QAction*> buttons;
+        for (QAction* a : kvtest::controls(Form1).ToolBar1->actions()) {
+            if (!a->isSeparator()) {
+                buttons.append(a);
+            }
+        }
+        QCOMPARE(buttons.size(), 10);
+        QList<QImage> pictures;
+        for (QAction* a : buttons) {
+            const QPixmap p = a->icon().pixmap(QSize(16, 16));
+            QCOMPARE(p.size(), QSize(16, 16));
+            pictures.append(p.toImage().convertToFormat(QImage::Format_ARGB32));
+        }
+        for (qsizetype i = 0; i < pictures.size(); ++i) {
+            for (qsizetype j = i + 1; j < pictures.size(); ++j) {
+                QVERIFY2(pictures[i] != pictures[j],
+                         qPrintable(buttons[i]->objectName() + QStringLiteral(" = ") +
+                                    buttons[j]->objectName()));
+            }
+        }
     }
 
     void operationRefusals_data() {

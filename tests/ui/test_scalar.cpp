@@ -74,6 +74,21 @@ private slots:
         QCOMPARE(elements(kv::MatA), elements(MatrixOf({{1, -2}, {3, 4}})));
     }
 
+    // k pasted as 100,000 characters is read whole, not cut at QLineEdit's
+    // default 32767 (which would leave only zeros).
+    void longPastedKIsReadWhole() {
+        kv::MatA = MatrixOf({{1, -2}});
+        const bool ran = whileModal(
+            fx->watchdog, [] { Form1->kA1Click(); },
+            [] {
+                kvtest::paste(dialog().Edit1, QString(99999, u'0') + u'3');
+                QTest::mouseClick(dialog().Button1, Qt::LeftButton);
+            });
+        QVERIFY(ran);
+        QVERIFY(fx->msgs.shown.isEmpty());
+        QCOMPARE(elements(kv::MatC), elements(MatrixOf({{3, -6}})));
+    }
+
     void enterInTheFieldRunsOk() {
         kv::MatB = MatrixOf({{1, 2}, {3, 4}});
         const bool ran = whileModal(

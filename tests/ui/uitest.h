@@ -8,9 +8,15 @@
 #include "sound.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QList>
 #include <QQueue>
+#include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -132,6 +138,15 @@ public:
     QList<QByteArray> played;
 };
 
+// Replaces the field's text by `text` the way the user pastes it: through
+// the clipboard and the paste key.
+inline void paste(QLineEdit* field, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    field->setFocus();
+    field->selectAll();
+    QTest::keySequence(field, QKeySequence::Paste);
+}
+
 // The object names of the first n widgets that Tab reaches, from first on.
 inline QStringList tabOrder(QWidget* first, int n) {
     QStringList order;
@@ -147,11 +162,31 @@ inline QStringList tabOrder(QWidget* first, int n) {
 
 } // namespace kvtest
 
+namespace kvtest {
+
+// The settings of a test run live in a scratch folder, never in the user's
+// own: the windows remember their places there as the program would.
+class ScratchSettings {
+public:
+    ScratchSettings() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
+    }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+} // namespace kvtest
+
 // The main of a window test: the program's own application object (title,
-// translation, fonts, the error box for escaped failures), then the test class.
+// translation, fonts, the error box for escaped failures) over scratch
+// settings, then the test class.
 #define KV_TEST_MAIN(TestObject)                                                                   \
     int main(int argc, char** argv) {                                                              \
         kv::ui::Application app(argc, argv);                                                       \
+        const kvtest::ScratchSettings scratchSettings;                                             \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \

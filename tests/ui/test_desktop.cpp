@@ -1,0 +1,472 @@
+// The program on a desktop: the window list and the arrangements of "Окна",
+// the main window's remembered place, the maximised view, the help window's
+// place, size and colours, F1 from every window, and message boxes wide
+// enough for their captions.
+
+#include "shelltest.h"
+
+#include "application.h"
+#include "help.h"
+#include "messages.h"
+#include "subwindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextTable>
+
+#include <memory>
+
+using kvtest::newEditor;
+
+namespace {
+
+QMenu* windowsMenu() {
+    return Form1->findChild<QMenu*>(QStringLiteral("N19"));
+}
+
+// The menu "Окна" as the user sees it when it opens: the texts of its items,
+// "-" for a separator, a "*" after a checked item.
+QStringList openWindowsMenu() {
+    QMenu* menu = windowsMenu();
+    emit menu->aboutToShow();
+    QStringList out;
+    for (QAction* a : menu->actions()) {
+        if (!a->isVisible()) {
+            continue;
+        }
+        out.append(a->isSeparator() ? QStringLiteral("-")
+                                    : a->text() + (a->isChecked() ? QStringLiteral("*") : ""));
+    }
+    return out;
+}
+
+QAction* listItem(const QString& text) {
+    for (QAction* a : windowsMenu()->actions()) {
+        if (a->text() == text) {
+            return a;
+        }
+    }
+    return nullptr;
+}
+
+QMdiSubWindow* frameOf(QWidget* w) {
+    return qobject_cast<QMdiSubWindow*>(w->parentWidget());
+}
+
+const QStringList FixedItems{"Матрица A", "Матрица B", "Окно ответа", "-", "Каскадом",
+                             "Мозаикой",  "-"};
+
+QStringList withList(const QStringList& list) {
+    return FixedItems + list;
+}
+
+// The help file in a scratch folder made the current one, where the help
+// command finds it; the former current folder comes back at the end.
+class HelpFileHere {
+public:
+    HelpFileHere() : old_(QDir::currentPath()) {
+        const QString source = QFINDTESTDATA("../../resources/KVILON2_0.HLP");
+        QVERIFY(!source.isEmpty());
+        QVERIFY(QFile::copy(source, dir_.filePath(QStringLiteral("KVILON2_0.HLP"))));
+        QDir::setCurrent(dir_.path());
+    }
+    ~HelpFileHere() { QDir::setCurrent(old_); }
+    HelpFileHere(const HelpFileHere&) = delete;
+    HelpFileHere& operator=(const HelpFileHere&) = delete;
+
+private:
+    QTemporaryDir dir_;
+    QString old_;
+};
+
+bool activate(QWidget* w) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
+// Whether the help window is up and at topic IDH_1 (scrolled down from the
+// contents at the top).
+bool helpShownAtFirstTopic() {
+    const kv::ui::HelpWindow* help = kv::ui::helpWindow();
+    return help != nullptr && help->isVisible() && help->verticalScrollBar()->value() > 0;
+}
+
+QColor headingColour(const QTextDocument* doc, int level) {
+    for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) {
+        if (b.blockFormat().headingLevel() == level) {
+            return b.charFormat().foreground().color();
+        }
+    }
+    return {};
+}
+
+QColor tableHeaderBackground(const QTextDocument* doc) {
+    for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) {
+        if (b.text() == QStringLiteral("Команда меню")) {
+            // The header cell's background is its cell format's.
+            const QTextCursor c(b);
+            if (const QTextTable* t = c.currentTable()) {
+                return t->cellAt(c).format().background().color();
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class TestDesktop : public kvtest::ProgramTest {
+    Q_OBJECT
+
+private slots:
+    void settingsAreScratch() {
+        // The tests never touch the user's own settings.
+        const QString file = kv::ui::settings()->fileName();
+        QVERIFY2(!file.startsWith(QDir::homePath()), qPrintable(file));
+        QVERIFY2(file.endsWith(QStringLiteral("/kvilon/kvilon.conf")), qPrintable(file));
+    }
+
+    void windowListFollowsTheWindows() {
+        // At start-up: the fixed items, the arrangements, the four windows in
+        // the order they were made, the one in front checked.
+        QCOMPARE(openWindowsMenu(),
+                 withList({"Матрица A", "Матрица B", "Окно ответа", "Решение СЛАУ*"}));
+        TForm2* first = newEditor();
+        TForm2* second = newEditor();
+        QVERIFY(first != nullptr && second != nullptr);
+        QCOMPARE(openWindowsMenu(),
+                 withList({"Матрица A", "Матрица B", "Окно ответа", "Решение СЛАУ",
+                           "Редактор матриц 1", "Редактор матриц 2*"}));
+        // A closed editor leaves the list, at once and after its deletion.
+        first->subWindow()->close();
+        QCOMPARE(openWindowsMenu().filter(QStringLiteral("Редактор")),
+                 QStringList{"Редактор матриц 2*"});
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(openWindowsMenu().filter(QStringLiteral("Редактор")),
+                 QStringList{"Редактор матриц 2*"});
+        // The numbers are the cells, not places in the list.
+        newEditor();
+        QCOMPARE(openWindowsMenu().filter(QStringLiteral("Редактор")),
+                 (QStringList{"Редактор матриц 2", "Редактор матриц 3*"}));
+    }
+
+    void choosingAnItemBringsItsWindowBack_data() {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("view of A") << "Матрица A";
+        QTest::newRow("answer window") << "Окно ответа";
+        QTest::newRow("linear system") << "Решение СЛАУ";
+        QTest::newRow("editor") << "Редактор матриц 1";
+    }
+    void choosingAnItemBringsItsWindowBack() {
+        QFETCH(QString, item);
+        TForm2* editor = newEditor();
+        QVERIFY(editor != nullptr);
+        openWindowsMenu();
+        QAction* a = listItem(item);
+        QVERIFY(a != nullptr);
+        QMdiSubWindow* sub = nullptr;
+        for (QMdiSubWindow* s : Form1->mdiArea()->subWindowList()) {
+            if (kv::ui::windowListCaption(s) == item) {
+                sub = s;
+            }
+        }
+        QVERIFY(sub != nullptr);
+        // Minimised (the views and the system window minimise when closed),
+        // behind another window: the item restores it and puts it in front.
+        sub->showMinimized();
+        QVERIFY(sub->isMinimized());
+        kv::ui::bringToFront(item == QStringLiteral("Матрица A") ? frameOf(Form5) : frameOf(Form4));
+        a->trigger();
+        QVERIFY(!sub->isMinimized());
+        QCOMPARE(Form1->mdiArea()->currentSubWindow(), sub);
+        QCOMPARE(kvtest::frontWindow(), sub);
+        QVERIFY(openWindowsMenu().contains(item + QStringLiteral("*")));
+        QCOMPARE(openWindowsMenu().filter(QStringLiteral("*")).size(), 1);
+    }
+
+    void tileLaysTheWindowsSideBySide() {
+        Form1->resize(1800, 1150);
+        QCOMPARE(openWindowsMenu()[5], QStringLiteral("Мозаикой"));
+        listItem(QStringLiteral("Мозаикой"))->trigger();
+        const QRect area = Form1->mdiArea()->viewport()->rect();
+        const QList<QMdiSubWindow*> windows = Form1->mdiArea()->subWindowList();
+        QCOMPARE(windows.size(), 4);
+        for (QMdiSubWindow* a : windows) {
+            QVERIFY2(area.contains(a->geometry()), qPrintable(a->windowTitle()));
+            for (QMdiSubWindow* b : windows) {
+                QVERIFY2(a == b || !a->geometry().intersects(b->geometry()),
+                         qPrintable(a->windowTitle() + QStringLiteral(" / ") + b->windowTitle()));
+            }
+        }
+        // The views grow into their tiles; the fixed system window keeps its size.
+        QVERIFY(frameOf(Form4)->width() > 696);
+        QCOMPARE(frameOf(Form8)->size(), frameOf(Form8)->minimumSize());
+    }
+
+    void cascadeKeepsEveryCaptionInSight() {
+        Form1->resize(1800, 1150);
+        newEditor();
+        // Scattered first, so that the arrangement has something to do.
+        frameOf(Form4)->move(500, 300);
+        frameOf(Form6)->move(0, 0);
+        listItem(QStringLiteral("Каскадом"))->trigger();
+        const QList<QMdiSubWindow*> windows =
+            Form1->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+        QCOMPARE(windows.size(), 5);
+        // Each one a step lower and further right than the one behind it, so
+        // that every title bar shows.
+        for (qsizetype i = 1; i < windows.size(); ++i) {
+            const QPoint step = windows[i]->pos() - windows[i - 1]->pos();
+            QVERIFY2(step.x() > 0 && step.y() >= 16, qPrintable(windows[i]->windowTitle()));
+        }
+    }
+
+    void theMainWindowComesBackWhereItWas() {
+        // The first run: the designed place and size.
+        QCOMPARE(Form1->pos(), QPoint(31, 30));
+        QCOMPARE(Form1->size(), QSize(731, 493));
+        Form1->setGeometry(120, 90, 700, 450);
+        QTest::qWait(0);
+        const QRect moved = Form1->geometry();
+        DestroyWindows();
+        CreateWindows();
+        QCOMPARE(Form1->geometry(), moved);
+        QVERIFY(!Form1->isMaximized());
+        // Maximised, it comes back maximised, and restores to the place it had.
+        Form1->showMaximized();
+        QTRY_VERIFY(Form1->isMaximized());
+        DestroyWindows();
+        CreateWindows();
+        QTRY_VERIFY(Form1->isMaximized());
+        Form1->showNormal();
+        QTRY_COMPARE(Form1->geometry(), moved);
+        // With the settings gone it is the first run again.
+        DestroyWindows();
+        kv::ui::settings()->clear();
+        CreateWindows();
+        QCOMPARE(Form1->pos(), QPoint(31, 30));
+        QCOMPARE(Form1->size(), QSize(731, 493));
+    }
+
+    void maximisedViewFillsDownToItsStatusBar_data() {
+        QTest::addColumn<int>("index");
+        QTest::newRow("A") << 0;
+        QTest::newRow("B") << 1;
+        QTest::newRow("C") << 2;
+    }
+    void maximisedViewFillsDownToItsStatusBar() {
+        QFETCH(int, index);
+        TMatView* views[] = {Form4, Form5, Form6};
+        TMatView* v = views[index];
+        Form1->resize(1000, 800);
+        const QSize framed = v->subWindow()->size();
+        v->subWindow()->showMaximized();
+        QTest::qWait(0);
+        QVERIFY(v->subWindow()->isMaximized());
+        const QRect text = kvtest::controls(v).RichEdit1->geometry();
+        const QRect bar = kvtest::controls(v).StatusBar1->geometry();
+        QCOMPARE(text.topLeft(), QPoint(8, 40));
+        QCOMPARE(text.bottom() + 1, bar.top());
+        QCOMPARE(bar.bottom(), v->height() - 1);
+        QCOMPARE(text.right(), v->width() - 9);
+        // Restored, the framed rule holds again.
+        v->subWindow()->showNormal();
+        QTest::qWait(0);
+        QCOMPARE(v->subWindow()->size(), framed);
+        QCOMPARE(kvtest::controls(v).RichEdit1->geometry(),
+                 QRect(8, 40, framed.width() - 25, framed.height() - 95));
+    }
+
+    void f1ShowsTheHelpFromEveryWindow_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("main window") << "main";
+        QTest::newRow("editor") << "editor";
+        QTest::newRow("view of B") << "view";
+        QTest::newRow("about window") << "about";
+        QTest::newRow("help window") << "help";
+    }
+    void f1ShowsTheHelpFromEveryWindow() {
+        QFETCH(QString, window);
+        const HelpFileHere file;
+        QWidget* target = Form1;
+        if (window == QStringLiteral("editor")) {
+            target = kvtest::controls(newEditor()).Edit1;
+        } else if (window == QStringLiteral("view")) {
+            target = kvtest::controls(Form5).RichEdit1;
+            Form5->ShowInFront();
+        } else if (window == QStringLiteral("about")) {
+            Form1->N13Click();
+            target = Form7;
+        } else if (window == QStringLiteral("help")) {
+            Form1->N12Click();
+            target = kv::ui::helpWindow();
+            QVERIFY(target != nullptr);
+            kv::ui::helpWindow()->verticalScrollBar()->setValue(0);
+        }
+        QVERIFY(activate(target->window()));
+        target->setFocus();
+        QVERIFY(kv::ui::helpWindow() == nullptr || !helpShownAtFirstTopic());
+        QTest::keyClick(target, Qt::Key_F1);
+        QVERIFY(helpShownAtFirstTopic());
+        QVERIFY(fx->msgs.shown.isEmpty());
+    }
+
+    void f1ShowsTheHelpOverTheModalDialog() {
+        const HelpFileHere file;
+        QPointer<kv::ui::HelpWindow> during;
+        const bool ran = kvtest::whileModal(
+            fx->watchdog, [] { Form1->kA1Click(); },
+            [&] {
+                QTest::keyClick(kvtest::controls(k_DialogForm).Edit1, Qt::Key_F1);
+                during = kv::ui::helpWindow();
+                // Lent to the dialog, so that the modal run does not block it.
+                if (during != nullptr && during->parentWidget() == k_DialogForm &&
+                    helpShownAtFirstTopic()) {
+                    k_DialogForm->close();
+                }
+            });
+        QVERIFY(ran);
+        QVERIFY(during != nullptr);
+        QVERIFY(!k_DialogForm->isVisible());
+        // Handed back when the dialog goes: still open, a window of its own.
+        QCOMPARE(kv::ui::helpWindow(), during.data());
+        QVERIFY(during->parentWidget() == nullptr);
+        QVERIFY(during->isWindow());
+        QVERIFY(during->isVisible());
+    }
+
+    void helpOpensCentredOnTheMainWindowAndKeepsItsSize() {
+        const HelpFileHere file;
+        Form1->move(60, 120);
+        QTest::qWait(0);
+        Form1->N12Click();
+        kv::ui::HelpWindow* help = kv::ui::helpWindow();
+        QVERIFY(help != nullptr);
+        QCOMPARE(help->size(), QSize(720, 560));
+        QVERIFY(help->pos() != QPoint(0, 0));
+        QVERIFY(
+            (help->frameGeometry().center() - Form1->frameGeometry().center()).manhattanLength() <=
+            4);
+        // Moved by the user while open, it stays where it is on the next F1.
+        help->move(5, 5);
+        Form1->N12Click();
+        QCOMPARE(help->pos(), QPoint(5, 5));
+        // Its size comes back in the next run; the place is again the centre.
+        help->resize(500, 380);
+        help->close();
+        kv::ui::destroyHelpWindow();
+        DestroyWindows();
+        CreateWindows();
+        Form1->N12Click();
+        help = kv::ui::helpWindow();
+        QVERIFY(help != nullptr);
+        QCOMPARE(help->size(), QSize(500, 380));
+        QVERIFY(
+            (help->frameGeometry().center() - Form1->frameGeometry().center()).manhattanLength() <=
+            4);
+    }
+
+    void helpWindowStaysOnTheScreen() {
+        // A main window near the screen's corner: the centred help would
+        // stick out, and is moved in.
+        const HelpFileHere file;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        Form1->move(screen.right() - 300, screen.bottom() - 200);
+        QTest::qWait(0);
+        Form1->N12Click();
+        QVERIFY(screen.contains(kv::ui::helpWindow()->frameGeometry()));
+    }
+
+    void helpColoursComeFromThePalette_data() {
+        QTest::addColumn<QColor>("base");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("link");
+        QTest::addColumn<QColor>("heading");
+        // On a dark page a dark-blue link colour would not read: text colour.
+        QTest::newRow("dark, dark link")
+            << QColor("#1e1e1e") << QColor("#e0e0e0") << QColor("#1f4fa8") << QColor("#e0e0e0");
+        QTest::newRow("dark, light link")
+            << QColor("#1e1e1e") << QColor("#e0e0e0") << QColor("#8ab4f8") << QColor("#8ab4f8");
+        QTest::newRow("light") << QColor("#ffffff") << QColor("#000000") << QColor("#0000ff")
+                               << QColor("#0000ff");
+    }
+    void helpColoursComeFromThePalette() {
+        QFETCH(QColor, base);
+        QFETCH(QColor, text);
+        QFETCH(QColor, link);
+        QFETCH(QColor, heading);
+        const HelpFileHere file;
+        Form1->N12Click();
+        kv::ui::HelpWindow* help = kv::ui::helpWindow();
+        QVERIFY(help != nullptr);
+        QPalette p = help->palette();
+        p.setColor(QPalette::Base, base);
+        p.setColor(QPalette::Text, text);
+        p.setColor(QPalette::Link, link);
+        p.setColor(QPalette::Button, base.lighter(180));
+        p.setColor(QPalette::ButtonText, text);
+        help->setPalette(p);
+        // What the document shows, not only the style it was given: a colour
+        // of the file's own would win over the palette's.
+        QCOMPARE(headingColour(help->document(), 1), heading);
+        QCOMPARE(headingColour(help->document(), 2), heading);
+        QCOMPARE(tableHeaderBackground(help->document()), base.lighter(180));
+    }
+
+    void messageBoxIsWideEnoughForItsCaption_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("divisor") << "Делитель, Коэффициент"
+                                 << "12" << int(QMessageBox::Ok);
+        QTest::newRow("inverse refusal") << "Ошибка расчета обратной матрицы"
+                                         << "Определитель равен нулю" << int(QMessageBox::Ok);
+        QTest::newRow("question") << "Предупреждение"
+                                  << "?"
+                                  << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QTest::newRow("short caption") << "Error"
+                                       << "Файла нет!" << int(QMessageBox::Ok);
+    }
+    void messageBoxIsWideEnoughForItsCaption() {
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFETCH(int, buttons);
+        const auto box = kv::ui::messageBox(Form1, QMessageBox::NoIcon, caption, text,
+                                            QMessageBox::StandardButtons(buttons));
+        QCOMPARE(box->windowTitle(), caption);
+        QCOMPARE(box->text(), text);
+        // Shown, not run: the box sizes itself when it is shown.
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QFont title = QApplication::font("QMdiSubWindowTitleBar");
+        title.setBold(true);
+        // The caption, the icon and three buttons of a title bar beside it.
+        const int needed = QFontMetrics(title).horizontalAdvance(caption) + 4 * 20;
+        QVERIFY2(box->width() >= needed,
+                 qPrintable(QStringLiteral("%1 < %2").arg(box->width()).arg(needed)));
+        QVERIFY(box->width() >= kv::ui::captionWidth(caption));
+        // Not wider than that or than its text and buttons need.
+        QMessageBox plain(QMessageBox::NoIcon, caption, text, QMessageBox::StandardButtons(buttons),
+                          Form1);
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        QVERIFY(box->width() <= std::max(plain.width(), kv::ui::captionWidth(caption) + 40));
+        box->close();
+        plain.close();
+    }
+};
+
+#include "test_desktop.moc"
+
+KV_TEST_MAIN(TestDesktop)
