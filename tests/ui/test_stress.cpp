@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -57,7 +58,7 @@ using kvtest::Shown;
 namespace {
 
 constexpr std::uint64_t DefaultSeed = 20261220;
-constexpr int DefaultSteps = 3000;
+constexpr int DefaultSteps = 5000;
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
@@ -578,7 +579,7 @@ private:
     }
 
     void showWindowCommand() {
-        switch (pick(0, 4)) {
+        switch (pick(0, 7)) {
         case 0:
             note(QStringLiteral("Окна > Матрица A"));
             action("A1")->trigger();
@@ -595,6 +596,31 @@ private:
             note(QStringLiteral("Решить СЛАУ (the window)"));
             command("N9", "ToolButton11", QKeySequence(Qt::Key_F9));
             break;
+        case 4:
+            note(QStringLiteral("Окна > Каскадом"));
+            action("Cascade1")->trigger();
+            break;
+        case 5:
+            note(QStringLiteral("Окна > Мозаикой"));
+            action("Tile1")->trigger();
+            break;
+        case 6: {
+            // The list of windows, built as the menu opens, then one of its items.
+            auto* menu = Form1->findChild<QMenu*>(QStringLiteral("N19"));
+            emit menu->aboutToShow();
+            QList<QAction*> items;
+            for (QAction* a : menu->actions()) {
+                if (a->objectName().startsWith(QLatin1String("Window"))) {
+                    items.append(a);
+                }
+            }
+            if (!items.isEmpty()) {
+                QAction* a = items[pick(0, int(items.size()) - 1)];
+                note(QStringLiteral("Окна > %1").arg(a->text()));
+                a->trigger();
+            }
+            break;
+        }
         default:
             note(QStringLiteral("О программе..., then closed"));
             action("N13")->trigger();
