@@ -5,6 +5,8 @@
 
 #include "shelltest.h"
 
+#include "help.h"
+
 #include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,11 +82,17 @@ private slots:
         Form1->N13Click();
         QVERIFY(QTest::qWaitForWindowExposed(Form7));
 
+        // The help window over the help file of the source tree.
+        QVERIFY(kv::ui::showHelp(Form1, QFINDTESTDATA("../../resources/KVILON2_0.HLP"),
+                                 QStringLiteral("IDH_1")));
+        QVERIFY(QTest::qWaitForWindowExposed(kv::ui::helpWindow()));
+
         QStringList missing;
         // The main window holds the views, the linear-system window and the
         // editor in its frame.
         missing += unnamed(Form1);
         missing += unnamed(Form7);
+        missing += unnamed(kv::ui::helpWindow());
         bool ran = whileModal(
             fx->watchdog, [] { Form1->kA1Click(); },
             [&] {
