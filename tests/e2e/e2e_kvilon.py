@@ -39,6 +39,8 @@ def wait_for(what, probe, seconds=15.0):
             found = probe()
             if found:
                 return found
+        except Failure:
+            raise
         except Exception as e:  # the tree changes under our feet: try again
             last_error = e
         if time.monotonic() > end:
@@ -185,20 +187,21 @@ def run(path):
         wait_for(
             "the editor to show the typed matrix",
             lambda: numbers(text_of(matrix)) == [[3, 5], [7, 4]],
-            5,
         )
         if x_window("Error") or x_window("Warning"):
             raise Failure("a message came up while the matrix was typed")
         print("e2e: typed", numbers(text_of(matrix)))
 
+        # The presses are handled in the program's own time: F7 must wait
+        # until both views show what they were sent.
         press(editor, "A<-")
         press(editor, "B<-")
-        view_a = find(frame, pyatspi.ROLE_TEXT, "Матрица A")
-        wait_for(
-            'the matrix in "Матрица A"',
-            lambda: numbers(text_of(view_a)) == [[3, 5], [7, 4]],
-            5,
-        )
+        for view in ("Матрица A", "Матрица B"):
+            shown = find(frame, pyatspi.ROLE_TEXT, view)
+            wait_for(
+                f'the matrix in "{view}"',
+                lambda: numbers(text_of(shown)) == [[3, 5], [7, 4]],
+            )
 
         keys(main, "F7")
         answer = wait_for(
@@ -206,14 +209,14 @@ def run(path):
             lambda: find(frame, pyatspi.ROLE_TEXT, "Окно ответа"),
         )
         product = [[44, 35], [49, 51]]
-        got = wait_for(
-            f"the product {product} in the answer window",
-            lambda: numbers(text_of(answer)) == product and text_of(answer),
-            5,
-        )
+
+        def product_shown():
+            if x_window("Warning") or x_window("Error"):
+                raise Failure("a message came up after F7")
+            return numbers(text_of(answer)) == product and text_of(answer)
+
+        got = wait_for(f"the product {product} in the answer window", product_shown)
         print("e2e: A*B in the answer window:", got.replace("\n", " / "))
-        if x_window("Warning") or x_window("Error"):
-            raise Failure("a message came up after F7")
 
         # "Файл" > "Выход": the program ends at once, without a question.
         leave = wait_for(
