@@ -15,6 +15,9 @@ packages=(
     util-linux # setpriv: the file tests' permission cases run as nobody under root
     fonts-liberation fonts-dejavu-core fonts-comic-neue
     desktop-file-utils appstream shared-mime-info libxml2-utils dpkg-dev
+    # the end-to-end test: a virtual X server, keys through xdotool, the
+    # accessibility bus and its Python bindings
+    xvfb xauth xdotool dbus at-spi2-core python3 python3-pyatspi
 )
 for option in "$@"; do
     case $option in

@@ -80,6 +80,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
             button != nullptr && !a->isSeparator()) {
             button->setFixedSize(27, 25);
             button->setObjectName(a->objectName());
+            // No caption on the button: its hint is its name.
+            button->setAccessibleName(a->toolTip());
         }
     }
 

@@ -94,6 +94,11 @@ TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
     }
     panel0_->setObjectName(QStringLiteral("Panel0"));
     panel1_->setObjectName(QStringLiteral("Panel1"));
+    // Names for screen readers: the panels are often empty, and the text
+    // area says which matrix it shows by its window's caption.
+    panel0_->setAccessibleName(QStringLiteral("Наибольший и наименьший элемент"));
+    panel1_->setAccessibleName(QStringLiteral("Определитель"));
+    ui.RichEdit1->setAccessibleName(data_.caption);
     // Panel 0 is 100 pixels wide, wider only when its text would not fit
     // (Max=2147483647,Min=-2147483648 does not); panel 1, the last, takes the rest.
     panel0_->setMinimumWidth(100);

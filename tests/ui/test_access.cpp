@@ -1,0 +1,140 @@
+// Every control that a screen reader (or the end-to-end test) meets has a
+// name: the name the accessibility layer reports, which is the accessible
+// name where the form sets one and otherwise what Qt derives (a caption, a
+// window title).
+
+#include "shelltest.h"
+
+#include "help.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using kvtest::whileModal;
+
+namespace {
+
+// The roles of the controls the user reads or works: the parts inside them
+// (scroll bars, viewports, the size grip, the layout's own frames) are not
+// asked for.
+bool isControl(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ButtonMenu:
+    case QAccessible::EditableText:
+    case QAccessible::StaticText:
+    case QAccessible::Graphic:
+    case QAccessible::Grouping:
+    case QAccessible::StatusBar:
+    case QAccessible::ToolBar:
+    case QAccessible::MenuBar:
+    case QAccessible::ComboBox:
+    case QAccessible::SpinBox:
+    case QAccessible::Window:
+    case QAccessible::Dialog:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString nameOf(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a != nullptr ? a->text(QAccessible::Name) : QString();
+}
+
+// The visible controls of a window (the window itself among them) that have
+// no name, as "class objectName" for the failure message.
+QStringList unnamed(QWidget* window) {
+    QStringList out;
+    QList<QWidget*> all = window->findChildren<QWidget*>();
+    all.prepend(window);
+    for (QWidget* w : all) {
+        if (!w->isVisible()) {
+            continue;
+        }
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        if (a == nullptr || !isControl(a->role())) {
+            continue;
+        }
+        if (a->text(QAccessible::Name).trimmed().isEmpty()) {
+            out.append(QStringLiteral("%1 %2 in %3")
+                           .arg(QLatin1String(w->metaObject()->className()), w->objectName(),
+                                window->objectName()));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class TestAccess : public kvtest::ProgramTest {
+    Q_OBJECT
+
+private slots:
+    void everyVisibleControlHasAName() {
+        TForm2* e = kvtest::newEditor();
+        QVERIFY(e != nullptr);
+        Form1->N13Click();
+        QVERIFY(QTest::qWaitForWindowExposed(Form7));
+
+        // The help window over the help file of the source tree.
+        QVERIFY(kv::ui::showHelp(Form1, QFINDTESTDATA("../../resources/KVILON2_0.HLP"),
+                                 QStringLiteral("IDH_1")));
+        QVERIFY(QTest::qWaitForWindowExposed(kv::ui::helpWindow()));
+
+        QStringList missing;
+        // The main window holds the views, the linear-system window and the
+        // editor in its frame.
+        missing += unnamed(Form1);
+        missing += unnamed(Form7);
+        missing += unnamed(kv::ui::helpWindow());
+        bool ran = whileModal(
+            fx->watchdog, [] { Form1->kA1Click(); },
+            [&] {
+                missing += unnamed(k_DialogForm);
+                k_DialogForm->reject();
+            });
+        QVERIFY(ran);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("\n"))));
+    }
+
+    // The names that tell the fields and text areas apart, which no caption
+    // gives, and the captionless buttons named by their hints.
+    void namesSayWhatTheControlHolds() {
+        TForm2* e = kvtest::newEditor();
+        const auto c = kvtest::controls(e);
+        QCOMPARE(nameOf(c.Edit1), QStringLiteral("Число строк"));
+        QCOMPARE(nameOf(c.Edit2), QStringLiteral("Число столбцов"));
+        QCOMPARE(nameOf(c.Edit3), QStringLiteral("Строка элемента"));
+        QCOMPARE(nameOf(c.Edit4), QStringLiteral("Столбец элемента"));
+        QCOMPARE(nameOf(c.Edit5), QStringLiteral("Элемент"));
+        QCOMPARE(nameOf(c.RichEdit1), QStringLiteral("Матрица"));
+        QCOMPARE(nameOf(c.Edit6), QStringLiteral("Здесь указывается номер строки/столбца"));
+        QCOMPARE(nameOf(c.Edit7), QStringLiteral("Здесь указываются элементы"));
+        QCOMPARE(nameOf(c.Edit8), QStringLiteral("Имя файла для сохранения"));
+        QCOMPARE(nameOf(c.Button1), QStringLiteral("Увеличить шрифт"));
+        QCOMPARE(nameOf(c.Button2), QStringLiteral("Уменьшить шрифт"));
+        QCOMPARE(nameOf(c.Button8), QStringLiteral("Расчитать обратную матрицу"));
+        // Captions stay the names where there are captions.
+        QCOMPARE(nameOf(c.Button5), QStringLiteral("A<-"));
+        QCOMPARE(nameOf(c.BitBtn2), QStringLiteral("Сохранить"));
+
+        QCOMPARE(nameOf(kvtest::controls(Form4).RichEdit1), QStringLiteral("Матрица A"));
+        QCOMPARE(nameOf(kvtest::controls(Form5).RichEdit1), QStringLiteral("Матрица B"));
+        QCOMPARE(nameOf(kvtest::controls(Form6).RichEdit1), QStringLiteral("Окно ответа"));
+        QCOMPARE(nameOf(Form6->panel(1)), QStringLiteral("Определитель"));
+        QCOMPARE(nameOf(kvtest::controls(Form8).RichEdit1), QStringLiteral("Решение"));
+        QCOMPARE(nameOf(kvtest::controls(k_DialogForm).Edit1), QStringLiteral("Число k"));
+        QCOMPARE(nameOf(Form1->findChild<QToolButton*>(QStringLiteral("ToolButton3"))),
+                 QStringLiteral("Сложить A и B"));
+    }
+};
+
+KV_TEST_MAIN(TestAccess)
+
+#include "test_access.moc"
