@@ -108,6 +108,8 @@ TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
 
     warn_ = new QLabel(this);
     warn_->setObjectName(QStringLiteral("WrapLabel"));
+    // Empty when there is nothing to say; a screen reader still finds it.
+    warn_->setAccessibleName(QStringLiteral("Предупреждение о переполнении"));
     warn_->setFont(warningFont());
     QPalette red = warn_->palette();
     red.setColor(QPalette::WindowText, QColor(0xc0, 0x00, 0x00));

@@ -81,6 +81,8 @@ private slots:
         QVERIFY(e != nullptr);
         Form1->N13Click();
         QVERIFY(QTest::qWaitForWindowExposed(Form7));
+        // "Точный расчёт" exists from its first use on, in the frame.
+        kv::ui::showExact();
 
         // The help window over the help file of the source tree.
         QVERIFY(kv::ui::showHelp(Form1, QFINDTESTDATA("../../resources/KVILON2_0.HLP"),

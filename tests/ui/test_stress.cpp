@@ -88,6 +88,7 @@ public:
     std::vector<Message> shown;
     std::deque<Answer> answers;
     std::deque<std::optional<QString>> files;
+    std::deque<std::optional<QString>> saves;
     QStringList problems;
 
     void warning(QWidget* p, const QString& t) override {
@@ -119,6 +120,16 @@ public:
         }
         auto f = files.front();
         files.pop_front();
+        return f;
+    }
+    std::optional<QString> saveFile(QWidget* p, const QString&, const QString&) override {
+        standIn(p, QStringLiteral("Сохранить матрицу"));
+        if (saves.empty()) {
+            problems.append(QStringLiteral("a save dialog nobody expected"));
+            return std::nullopt;
+        }
+        auto f = saves.front();
+        saves.pop_front();
         return f;
     }
 
@@ -970,7 +981,13 @@ private:
         } else if (!inRange) {
             expect(Shown::AppError, q(kv::RangeCheckText) + '.');
         } else if (name.isEmpty()) {
-            expect(Shown::AppError, q(kv::NoFileNameText) + '.');
+            // No name typed: the save dialog asks for one; a cancel saves nothing.
+            const bool cancel = pick(0, 1) == 0;
+            msgs_->saves.push_back(cancel ? std::nullopt
+                                          : std::optional<QString>(path(QStringLiteral("m3.kv"))));
+            if (!cancel) {
+                file(QStringLiteral("m3.kv")).bytes = fileBytes(m);
+            }
         } else if (name == QLatin1String("folder.kv") || name.startsWith(QLatin1String("nodir"))) {
             expect(Shown::Box, q(kv::CannotCreateText), QStringLiteral("Ошибка сохранения"));
         } else {
