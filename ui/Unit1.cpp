@@ -18,7 +18,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
-#include <QSettings>
 #include <QToolButton>
 #include <QUrl>
 
@@ -45,10 +44,6 @@ QStringList localFiles(const QMimeData* data) {
 bool isDrag(QEvent::Type type) {
     return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
 }
-
-} // namespace
-
-namespace {
 
 const QString GeometryKey = QStringLiteral("MainWindow/geometry");
 
