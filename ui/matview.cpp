@@ -7,6 +7,7 @@
 #include "core/exchange.h"
 
 #include "clipboard.h"
+#include "colours.h"
 #include "convert.h"
 #include "fitfont.h"
 #include "subwindow.h"
@@ -104,9 +105,6 @@ TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
     warn_ = new QLabel(this);
     warn_->setObjectName(QStringLiteral("WrapLabel"));
     warn_->setFont(warningFont());
-    QPalette red = warn_->palette();
-    red.setColor(QPalette::WindowText, QColor(0xc0, 0x00, 0x00));
-    warn_->setPalette(red);
     warn_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(&detWatcher_, &QFutureWatcherBase::finished, this, [this] {
         const auto& [run, check] = detWatcher_.result();
@@ -193,7 +191,7 @@ void TMatView::showWraps() {
                             .arg(wraps_.count)
                             .arg(kv::ui::qs(kv::ElementsWord(wraps_.count)));
         QTextCharFormat format;
-        format.setForeground(QColor(0xd0, 0x00, 0x00));
+        format.setForeground(kv::ui::warningRed(ui.RichEdit1->palette().color(QPalette::Base)));
         QTextDocument* doc = ui.RichEdit1->document();
         QTextBlock block = doc->firstBlock();
         for (int r = 1; r <= m.Rows && block.isValid(); ++r, block = block.next()) {
@@ -258,6 +256,10 @@ void TMatView::showWarning() {
         f = kv::ui::fitted(f, line, warn_->width());
     }
     warn_->setFont(f);
+    // Taken from the palette at the time, so a dark theme gets its own red.
+    QPalette red = warn_->palette();
+    red.setColor(QPalette::WindowText, kv::ui::warningRed(palette().color(QPalette::Window)));
+    warn_->setPalette(red);
     warn_->setText(lines.join(QLatin1Char('\n')));
     warn_->setToolTip(tips.join(QStringLiteral("\n\n")));
     emit WrapMarksShown();
