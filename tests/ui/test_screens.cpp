@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLayout>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
@@ -92,7 +93,15 @@ void textsFit(const QWidget* root) {
                                  .arg(width)
                                  .arg(QFontInfo(w->font()).family());
         QVERIFY2(fm.horizontalAdvance(text) + extraWidth(w) <= width, qPrintable(what));
-        QVERIFY2(fm.tightBoundingRect(text).height() <= w->height() - 2, qPrintable(what));
+        // A control that a layout sizes gets the font's whole line; on a
+        // scaled screen the ink may then come nearer its edges than 1 pixel.
+        const QLayout* layout =
+            w->parentWidget() != nullptr ? w->parentWidget()->layout() : nullptr;
+        if (layout != nullptr && layout->indexOf(w) >= 0) {
+            QVERIFY2(fm.height() <= w->height(), qPrintable(what));
+        } else {
+            QVERIFY2(fm.tightBoundingRect(text).height() <= w->height() - 2, qPrintable(what));
+        }
         for (const QChar ch : text) {
             QVERIFY2(fm.inFont(ch), qPrintable(what));
         }
@@ -114,6 +123,15 @@ void showWrapMarks() {
     kvtest::controls(Form8).Button1->click();
     QTRY_VERIFY(Form8->wrapMark()->isVisible());
     QTRY_COMPARE(Form6->wrapLabel()->text().count(QLatin1Char('\n')), 1);
+}
+
+// Qt's Fusion colours for a light desktop.
+QPalette lightPalette() {
+    QPalette p(QColor(0xef, 0xef, 0xef));
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::black);
+    return p;
 }
 
 // Qt's Fusion colours for a dark desktop: the background of qt6ct's "darker".
@@ -267,9 +285,8 @@ private slots:
     void wrapMarksRead() {
         QFETCH(bool, dark);
         const QPalette before = QApplication::palette();
-        if (dark) {
-            QApplication::setPalette(darkPalette());
-        }
+        // Set either way: the desktop's own palette may be a dark one.
+        QApplication::setPalette(dark ? darkPalette() : lightPalette());
         // The windows take the new palette when its change event comes.
         QCoreApplication::processEvents();
         showWrapMarks();
