@@ -1,5 +1,8 @@
 #include "colours.h"
 
+#include <QImage>
+#include <QPixmap>
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +36,38 @@ QColor warningRed(const QColor& background) {
         red = QColor(0xff, light, light);
     }
     return red;
+}
+
+QColor pictureInk() {
+    return {0x30, 0x30, 0x30};
+}
+
+QIcon inked(const QIcon& drawn, const QColor& background, const QColor& text) {
+    if (contrast(pictureInk(), background) >= 3.0) {
+        return drawn;
+    }
+    QIcon out;
+    // Each drawing the icon holds: the 16-pixel one, and on a scaled screen
+    // the 32-pixel one.
+    for (const qreal scale : {1.0, 2.0}) {
+        const QPixmap picture = drawn.pixmap(QSize(16, 16), scale);
+        if (picture.width() != qRound(16 * scale)) {
+            continue; // no 32-pixel drawing loaded: a screen of scale 1
+        }
+        QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+        image.setDevicePixelRatio(scale);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(line[x]) != 0 &&
+                    qRgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x])) == pictureInk().rgb()) {
+                    line[x] = qRgba(text.red(), text.green(), text.blue(), qAlpha(line[x]));
+                }
+            }
+        }
+        out.addPixmap(QPixmap::fromImage(image));
+    }
+    return out;
 }
 
 } // namespace kv::ui

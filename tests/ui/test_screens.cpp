@@ -8,10 +8,12 @@
 #include "shelltest.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLayout>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -20,6 +22,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -311,6 +314,46 @@ private slots:
                      QColor(0xc0, 0x00, 0x00));
         }
         QApplication::setPalette(before);
+    }
+
+    // The letters and outlines of the toolbar's pictures read on a dark
+    // toolbar (turned to its text colour) and stay as drawn on a light one;
+    // test_hidpi checks the same of the 32-pixel drawings.
+    void toolbarPicturesRead_data() { wrapMarksRead_data(); }
+    void toolbarPicturesRead() {
+        QFETCH(bool, dark);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(dark ? darkPalette() : lightPalette());
+        QCoreApplication::processEvents();
+        QToolBar* bar = kvtest::controls(Form1).ToolBar1;
+        const QColor background = bar->palette().color(QPalette::Window);
+        int inkLeft = 0;
+        int letters = 0;
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator()) {
+                continue;
+            }
+            for (const qreal scale : {1.0, Form1->devicePixelRatioF()}) {
+                const QImage image = a->icon()
+                                         .pixmap(QSize(16, 16), scale)
+                                         .toImage()
+                                         .convertToFormat(QImage::Format_ARGB32);
+                QCOMPARE(image.width(), qRound(16 * scale));
+                for (int y = 0; y < image.height(); ++y) {
+                    for (int x = 0; x < image.width(); ++x) {
+                        const QRgb px = image.pixel(x, y);
+                        if (qAlpha(px) == 0) {
+                            continue;
+                        }
+                        inkLeft += QColor(px).rgb() == kv::ui::pictureInk().rgb() ? 1 : 0;
+                        letters += kv::ui::contrast(QColor(px), background) >= 4.5 ? 1 : 0;
+                    }
+                }
+            }
+        }
+        QApplication::setPalette(before);
+        QCOMPARE(inkLeft == 0, dark);
+        QVERIFY(letters > 0);
     }
 };
 
