@@ -3,6 +3,7 @@
 // real message box with its three buttons. With KV_SCREENSHOT_DIR set (see
 // scripts/screenshot_editor.sh) the pictures are saved there as well.
 
+#include "Unit7.h"
 #include "Unit9.h"
 #include "colours.h"
 #include "shelltest.h"
@@ -245,6 +246,25 @@ private slots:
         }
         QApplication::processEvents();
         save(Form8->parentWidget()->grab(), QStringLiteral("solve.png"));
+    }
+
+    // The about window and the scalar dialog keep their whole texts.
+    void aboutAndScalarFit() {
+        kv::ui::showAbout();
+        QVERIFY(QTest::qWaitForWindowExposed(Form7));
+        textsFit(Form7);
+        QApplication::processEvents();
+        save(Form7->grab(), QStringLiteral("about.png"));
+        Form7->close();
+        const bool ran = kvtest::whileModal(
+            fx->watchdog, [] { Form1->kA1Click(); },
+            [] {
+                QVERIFY(QApplication::activeModalWidget() == k_DialogForm);
+                textsFit(k_DialogForm);
+                save(k_DialogForm->grab(), QStringLiteral("scalar.png"));
+                kvtest::controls(k_DialogForm).Button2->click();
+            });
+        QVERIFY(ran);
     }
 
     // The wrap warnings of a view, two lines, and the linear-system window's
