@@ -70,6 +70,11 @@ QString brokenNumber(const std::string& digits) {
 TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
     : QWidget(parent), data_(data), panel0_(new QLabel), panel1_(new QLabel) {
     ui.setupUi(this);
+    // The designer's MS Sans Serif 8 is 11 pixels on the 96-dpi screen the
+    // fixed layout was drawn for; in points it would outgrow the buttons
+    // where the fonts follow a larger DPI and the layout does not (Xft.dpi
+    // 120 with Qt's scaling off). The text area keeps its own font.
+    setFont(kv::ui::pixelFont({QStringLiteral("MS Sans Serif")}, 11));
     setWindowTitle(data_.caption);
     setWindowIcon(QIcon(QStringLiteral(":/icons/view.png")));
     ui.CheckBox1->setText(data_.check1Caption);

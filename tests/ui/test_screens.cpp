@@ -27,6 +27,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <initializer_list>
 
 using kvtest::MatrixOf;
 using kvtest::newEditor;
@@ -265,6 +266,16 @@ private slots:
                 kvtest::controls(k_DialogForm).Button2->click();
             });
         QVERIFY(ran);
+    }
+
+    // The three views, their buttons and switches as designed.
+    void viewsFit() {
+        kv::MatA = MatrixOf({{1, 2}, {3, 4}});
+        kv::MatB = MatrixOf({{5, 6}, {7, 8}});
+        Form1->AB1Click();
+        for (const TMatView* v : std::initializer_list<const TMatView*>{Form4, Form5, Form6}) {
+            textsFit(v);
+        }
     }
 
     // The wrap warnings of a view, two lines, and the linear-system window's
