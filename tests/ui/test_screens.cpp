@@ -1,7 +1,10 @@
-// The editor and the linear-system window as the user sees them: every text
-// fits its control at the designed sizes, and the inverse question is the
-// real message box with its three buttons. With KV_SCREENSHOT_DIR set (see
-// scripts/screenshot_editor.sh) the pictures are saved there as well.
+// The windows as the user sees them: every text of the editor, the views
+// with their wrap warnings, the linear-system window with its mark, "Точный
+// расчёт", the about window and the scalar dialog fits its control at the
+// designed sizes; the warnings and the toolbar's pictures read on a light and
+// a dark palette; the inverse question is the real message box with its three
+// buttons. With KV_SCREENSHOT_DIR set (see scripts/screenshot_editor.sh) the
+// pictures are saved there as well.
 
 #include "Unit7.h"
 #include "Unit9.h"
