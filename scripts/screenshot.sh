@@ -12,6 +12,7 @@
 #   --cascade      "Окна" > "Каскадом" (implies --wm)
 #   --help         opens the help window (F1)
 #   --dark         a dark palette: Qt's qt6ct theme with its "darker" colours
+#   --window       saves only the main window's inside (without the frame)
 # The program runs with a settings folder of its own, so every picture shows
 # a first run.
 set -euo pipefail
@@ -19,7 +20,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 build=${KV_BUILD_DIR:-build}
 screen=${KV_SCREEN:-1280x1024x24}
-wm=no maximise=no editors=0 arrange= help=no dark=no
+wm=no maximise=no editors=0 arrange= help=no dark=no only=root
 positional=()
 while [[ $# -gt 0 ]]; do
     case $1 in
@@ -37,6 +38,7 @@ while [[ $# -gt 0 ]]; do
     --cascade) arrange=cascade wm=yes ;;
     --help) help=yes ;;
     --dark) dark=yes ;;
+    --window) only=window ;;
     -*)
         echo "screenshot: unknown option $1" >&2
         exit 2
@@ -71,7 +73,7 @@ CONF
 cat >"$work/shot.sh" <<'SHOT'
 #!/usr/bin/env bash
 set -euo pipefail
-program=$1 out=$2 settle=$3 conf=$4 wm=$5 maximise=$6 editors=$7 arrange=$8 help=$9
+program=$1 out=$2 settle=$3 conf=$4 wm=$5 maximise=$6 editors=$7 arrange=$8 help=$9 only=${10}
 if [[ $wm == yes ]]; then
     openbox >/dev/null 2>&1 &
     sleep 1
@@ -123,7 +125,11 @@ if [[ $help == yes ]]; then
     xdotool key --window "$window" F1
 fi
 sleep "$settle"
-import -window root "$out"
+if [[ $only == window ]]; then
+    import -window "$window" "$out"
+else
+    import -window root "$out"
+fi
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 SHOT
@@ -136,5 +142,5 @@ fi
 XDG_CONFIG_HOME=$work/config "${theme[@]}" \
     xvfb-run --auto-servernum --server-args="-screen 0 $screen -dpi 96" \
     "$work/shot.sh" "$root/$build/ui/kvilon" "$out" "$settle" "$work/asound.conf" \
-    "$wm" "$maximise" "$editors" "$arrange" "$help"
+    "$wm" "$maximise" "$editors" "$arrange" "$help" "$only"
 echo "screenshot: $out"

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "application.h"
+#include "colours.h"
 #include "convert.h"
 #include "files/filename.h"
 #include "forms.h"
@@ -77,8 +78,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
             button->setObjectName(a->objectName());
             // No caption on the button: its hint is its name.
             button->setAccessibleName(a->toolTip());
+            drawn_.append({a, a->icon()});
         }
     }
+    inkPictures();
 
     connect(ui.N2, &QAction::triggered, this, &TForm1::N2Click);
     connect(ui.N4, &QAction::triggered, this, &TForm1::N4Click);
@@ -147,6 +150,22 @@ void TForm1::FormClose() {
     // and the help window do not keep it running (Qt::WA_QuitOnClose is off
     // for them).
     kv::ui::ReleaseStartupSound();
+}
+
+void TForm1::inkPictures() {
+    // The window's own: its change comes before the toolbar has taken it.
+    const QPalette p = palette();
+    for (const auto& [action, icon] : drawn_) {
+        action->setIcon(
+            kv::ui::inked(icon, p.color(QPalette::Window), p.color(QPalette::WindowText)));
+    }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) {
+        inkPictures();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -5,10 +5,13 @@
 
 #include "ui_Unit1.h"
 
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 class QMdiArea;
 
@@ -91,6 +94,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A new palette: the toolbar's pictures are inked for it.
+    void changeEvent(QEvent* event) override;
 
 private:
     Ui::TForm1 ui;
@@ -98,6 +103,10 @@ private:
     QAction* tile_;
     // The separator above the window list; everything after it is the list.
     QAction* listStart_;
+    // The toolbar's pictures as drawn, before inkPictures.
+    QList<std::pair<QAction*, QIcon>> drawn_;
+    // The pictures' ink in the palette's text colour where it would vanish.
+    void inkPictures();
 
     using Operation = std::optional<kv::Refusal> (*)(const kv::TMatrix&, const kv::TMatrix&,
                                                      kv::TMatrix&);

@@ -1,5 +1,6 @@
 #include "Unit8.h"
 
+#include "colours.h"
 #include "convert.h"
 #include "fitfont.h"
 #include "messages.h"
@@ -110,9 +111,6 @@ TForm8::TForm8(QWidget* parent) : QWidget(parent) {
     mark_->setGeometry(316, 8, 77, 26);
     mark_->setFont(kv::ui::pixelFont({QStringLiteral("DejaVu Sans")}, 12, QFont::AnyStyle, true));
     mark_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QPalette red = mark_->palette();
-    red.setColor(QPalette::WindowText, QColor(0xc0, 0x00, 0x00));
-    mark_->setPalette(red);
     mark_->setToolTip(QStringLiteral(
         "Определитель системы или один из определителей неизвестных вышел за 32 бита:\n"
         "здесь они показаны по модулю 2³², и решение может быть неверным.\n"
@@ -178,6 +176,10 @@ void TForm8::checkWrapping() {
 
 void TForm8::setMark(bool wrapped) {
     mark_->setText(wrapped ? QStringLiteral("⚠ 2³²") : QString());
+    // Taken from the palette at the time, so a dark theme gets its own red.
+    QPalette red = mark_->palette();
+    red.setColor(QPalette::WindowText, kv::ui::warningRed(palette().color(QPalette::Window)));
+    mark_->setPalette(red);
     mark_->setVisible(wrapped);
     emit MarkShown();
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,6 +30,14 @@ namespace {
 // The first size, as the frame allows it.
 constexpr QSize FirstSize(560, 360);
 
+// Measured, not asked: fontconfig calls some fixed-pitch fonts (Noto Sans
+// Mono) proportional.
+bool evenlySpaced(const QFont& f) {
+    const QFontMetrics fm(f);
+    return fm.horizontalAdvance(QStringLiteral("il1/")) ==
+           fm.horizontalAdvance(QStringLiteral("WM0-"));
+}
+
 } // namespace
 
 TForm9::TForm9(QWidget* parent) : QWidget(parent) {
@@ -36,6 +45,14 @@ TForm9::TForm9(QWidget* parent) : QWidget(parent) {
     setWindowIcon(QIcon(QStringLiteral(":/icons/11_exact.png")));
     // Fractions line up in columns only in a fixed-pitch font.
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // A platform theme may name a proportional font as its fixed one (qt6ct
+    // does, until the user picks one): then the fixed-pitch match of the
+    // font machinery.
+    if (!evenlySpaced(mono)) {
+        mono = QFont(QStringLiteral("Monospace"));
+        mono.setStyleHint(QFont::TypeWriter);
+        mono.setFixedPitch(true);
+    }
     mono.setPointSize(10);
     ui.RichEdit1->setFont(mono);
     ui.RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);

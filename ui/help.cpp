@@ -1,6 +1,7 @@
 #include "help.h"
 
 #include "application.h"
+#include "colours.h"
 #include "messages.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cmath>
 
 namespace kv::ui {
 
@@ -25,20 +25,6 @@ QPointer<HelpWindow> theHelpWindow;
 
 const QString SizeKey = QStringLiteral("HelpWindow/size");
 const QSize DesignedSize(720, 560);
-
-double luminance(const QColor& c) {
-    const auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-// The contrast ratio of two colours, from 1 (none) to 21 (black on white).
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // Hands the help window back to the desktop when the modal window it was lent
 // to goes away, where it stood and as visible as it was.

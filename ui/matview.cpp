@@ -7,6 +7,7 @@
 #include "core/exchange.h"
 
 #include "clipboard.h"
+#include "colours.h"
 #include "convert.h"
 #include "fitfont.h"
 #include "subwindow.h"
@@ -69,6 +70,11 @@ QString brokenNumber(const std::string& digits) {
 TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
     : QWidget(parent), data_(data), panel0_(new QLabel), panel1_(new QLabel) {
     ui.setupUi(this);
+    // The designer's MS Sans Serif 8 is 11 pixels on the 96-dpi screen the
+    // fixed layout was drawn for; in points it would outgrow the buttons
+    // where the fonts follow a larger DPI and the layout does not (Xft.dpi
+    // 120 with Qt's scaling off). The text area keeps its own font.
+    setFont(kv::ui::pixelFont({QStringLiteral("MS Sans Serif")}, 11));
     setWindowTitle(data_.caption);
     setWindowIcon(QIcon(QStringLiteral(":/icons/view.png")));
     ui.CheckBox1->setText(data_.check1Caption);
@@ -111,9 +117,6 @@ TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
     // Empty when there is nothing to say; a screen reader still finds it.
     warn_->setAccessibleName(QStringLiteral("Предупреждение о переполнении"));
     warn_->setFont(warningFont());
-    QPalette red = warn_->palette();
-    red.setColor(QPalette::WindowText, QColor(0xc0, 0x00, 0x00));
-    warn_->setPalette(red);
     warn_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(&detWatcher_, &QFutureWatcherBase::finished, this, [this] {
         const auto& [run, check] = detWatcher_.result();
@@ -200,7 +203,7 @@ void TMatView::showWraps() {
                             .arg(wraps_.count)
                             .arg(kv::ui::qs(kv::ElementsWord(wraps_.count)));
         QTextCharFormat format;
-        format.setForeground(QColor(0xd0, 0x00, 0x00));
+        format.setForeground(kv::ui::warningRed(ui.RichEdit1->palette().color(QPalette::Base)));
         QTextDocument* doc = ui.RichEdit1->document();
         QTextBlock block = doc->firstBlock();
         for (int r = 1; r <= m.Rows && block.isValid(); ++r, block = block.next()) {
@@ -265,6 +268,10 @@ void TMatView::showWarning() {
         f = kv::ui::fitted(f, line, warn_->width());
     }
     warn_->setFont(f);
+    // Taken from the palette at the time, so a dark theme gets its own red.
+    QPalette red = warn_->palette();
+    red.setColor(QPalette::WindowText, kv::ui::warningRed(palette().color(QPalette::Window)));
+    warn_->setPalette(red);
     warn_->setText(lines.join(QLatin1Char('\n')));
     warn_->setToolTip(tips.join(QStringLiteral("\n\n")));
     emit WrapMarksShown();

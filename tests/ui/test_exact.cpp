@@ -711,5 +711,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExact)
+KV_TEST_MAIN(TestExact)
 #include "test_exact.moc"

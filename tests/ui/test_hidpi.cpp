@@ -2,9 +2,11 @@
 // drawn at 32 pixels, not the 16-pixel ones blown up, and still differ from
 // each other.
 
+#include "colours.h"
 #include "shelltest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QToolBar>
 
@@ -37,6 +39,40 @@ private slots:
         const QImage drawn(QStringLiteral(":/icons/03_minus@2x.png"));
         QCOMPARE(drawn.size(), QSize(32, 32));
         QCOMPARE(pictures[3], drawn.convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // On a dark palette the pictures are inked anew from the large drawings,
+    // not from the small ones blown up.
+    void darkPicturesAreTheLargeDrawings() {
+        const QPalette before = QApplication::palette();
+        QPalette dark(QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        QApplication::setPalette(dark);
+        QCoreApplication::processEvents();
+        const QImage drawn = QImage(QStringLiteral(":/icons/03_minus@2x.png"))
+                                 .convertToFormat(QImage::Format_ARGB32);
+        QList<QAction*> commands = kvtest::controls(Form1).ToolBar1->actions();
+        commands.removeIf([](const QAction* a) { return a->isSeparator(); });
+        // "Вычесть B из A", as above.
+        const QImage shown = commands[3]
+                                 ->icon()
+                                 .pixmap(QSize(16, 16), 2.0)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        QApplication::setPalette(before);
+        QCOMPARE(shown.size(), QSize(32, 32));
+        int inked = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                if (drawn.pixel(x, y) == kv::ui::pictureInk().rgba()) {
+                    QCOMPARE(QColor(shown.pixel(x, y)), QColor(Qt::white));
+                    ++inked;
+                } else {
+                    QCOMPARE(shown.pixel(x, y), drawn.pixel(x, y));
+                }
+            }
+        }
+        QVERIFY(inked > 0); // the letters "AB"
     }
 };
 

@@ -1,19 +1,36 @@
-// The editor and the linear-system window as the user sees them: every text
-// fits its control at the designed sizes, and the inverse question is the
-// real message box with its three buttons. With KV_SCREENSHOT_DIR set (see
-// scripts/screenshot_editor.sh) the pictures are saved there as well.
+// The windows as the user sees them: every text of the editor, the views
+// with their wrap warnings, the linear-system window with its mark, "Точный
+// расчёт", the about window and the scalar dialog fits its control at the
+// designed sizes; the warnings and the toolbar's pictures read on a light and
+// a dark palette; the inverse question is the real message box with its three
+// buttons. With KV_SCREENSHOT_DIR set (see scripts/screenshot_editor.sh) the
+// pictures are saved there as well.
 
+#include "Unit7.h"
+#include "Unit9.h"
+#include "colours.h"
 #include "shelltest.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
+#include <QLayout>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <initializer_list>
 
 using kvtest::MatrixOf;
 using kvtest::newEditor;
@@ -57,6 +74,18 @@ void textsFit(const QWidget* root) {
             continue;
         }
         const QFontMetrics fm(w->font());
+        if (text.contains(QLatin1Char('\n'))) {
+            // The two-line wrap warnings: each line across, all lines down.
+            const QRect needs = fm.boundingRect(QRect(0, 0, width, 1000), Qt::AlignLeft, text);
+            const QString what = QStringLiteral("%1: %2 (%3 x %4 px in %5 x %6)")
+                                     .arg(w->objectName(), text)
+                                     .arg(needs.width())
+                                     .arg(needs.height())
+                                     .arg(width)
+                                     .arg(w->height());
+            QVERIFY2(needs.width() <= width && needs.height() <= w->height(), qPrintable(what));
+            continue;
+        }
         if (const auto* b = qobject_cast<const QPushButton*>(w)) {
             // The style's own label area of the button, and the picture in it.
             QStyleOptionButton opt;
@@ -72,11 +101,57 @@ void textsFit(const QWidget* root) {
                                  .arg(width)
                                  .arg(QFontInfo(w->font()).family());
         QVERIFY2(fm.horizontalAdvance(text) + extraWidth(w) <= width, qPrintable(what));
-        QVERIFY2(fm.tightBoundingRect(text).height() <= w->height() - 2, qPrintable(what));
+        // A control that a layout sizes gets the font's whole line; on a
+        // scaled screen the ink may then come nearer its edges than 1 pixel.
+        const QLayout* layout =
+            w->parentWidget() != nullptr ? w->parentWidget()->layout() : nullptr;
+        if (layout != nullptr && layout->indexOf(w) >= 0) {
+            QVERIFY2(fm.height() <= w->height(), qPrintable(what));
+        } else {
+            QVERIFY2(fm.tightBoundingRect(text).height() <= w->height() - 2, qPrintable(what));
+        }
         for (const QChar ch : text) {
             QVERIFY2(fm.inFont(ch), qPrintable(what));
         }
     }
+}
+
+// A 3 x 3 whose true determinant, 1 000 000 000 000, is not the wrapped one.
+const kv::TMatrix Wrapping3 = MatrixOf({{10000, 0, 0}, {0, 10000, 0}, {0, 0, 10000}});
+
+// The view of C with both wrap warnings (a wrapped element, a determinant
+// beyond 32 bits) and the linear-system window with its mark.
+void showWrapMarks() {
+    kv::MatA = MatrixOf({{100000, 0}, {0, 100000}});
+    kv::MatB = MatrixOf({{100000, 0}, {0, 1}});
+    Form1->AB3Click();
+    kv::MatA = Wrapping3;
+    kv::MatB = MatrixOf({{1}, {2}, {3}});
+    Form1->N9Click();
+    kvtest::controls(Form8).Button1->click();
+    QTRY_VERIFY(Form8->wrapMark()->isVisible());
+    QTRY_COMPARE(Form6->wrapLabel()->text().count(QLatin1Char('\n')), 1);
+}
+
+// Qt's Fusion colours for a light desktop.
+QPalette lightPalette() {
+    QPalette p(QColor(0xef, 0xef, 0xef));
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::black);
+    return p;
+}
+
+// Qt's Fusion colours for a dark desktop: the background of qt6ct's "darker".
+QPalette darkPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::ButtonText, Qt::white);
+    return p;
 }
 
 } // namespace
@@ -175,6 +250,144 @@ private slots:
         }
         QApplication::processEvents();
         save(Form8->parentWidget()->grab(), QStringLiteral("solve.png"));
+    }
+
+    // The about window and the scalar dialog keep their whole texts.
+    void aboutAndScalarFit() {
+        kv::ui::showAbout();
+        QVERIFY(QTest::qWaitForWindowExposed(Form7));
+        textsFit(Form7);
+        QApplication::processEvents();
+        save(Form7->grab(), QStringLiteral("about.png"));
+        Form7->close();
+        const bool ran = kvtest::whileModal(
+            fx->watchdog, [] { Form1->kA1Click(); },
+            [] {
+                QVERIFY(QApplication::activeModalWidget() == k_DialogForm);
+                textsFit(k_DialogForm);
+                save(k_DialogForm->grab(), QStringLiteral("scalar.png"));
+                kvtest::controls(k_DialogForm).Button2->click();
+            });
+        QVERIFY(ran);
+    }
+
+    // The three views, their buttons and switches as designed.
+    void viewsFit() {
+        kv::MatA = MatrixOf({{1, 2}, {3, 4}});
+        kv::MatB = MatrixOf({{5, 6}, {7, 8}});
+        Form1->AB1Click();
+        for (const TMatView* v : std::initializer_list<const TMatView*>{Form4, Form5, Form6}) {
+            textsFit(v);
+        }
+    }
+
+    // The wrap warnings of a view, two lines, and the linear-system window's
+    // mark fit their room.
+    void wrapMarksFit() {
+        showWrapMarks();
+        textsFit(Form6);
+        textsFit(Form8);
+    }
+
+    // "Точный расчёт" with its answers and with the trace switched on: the
+    // buttons, the switch and the hint keep their whole captions.
+    void exactWindowFits() {
+        kv::MatA = MatrixOf({{2, 1, 1}, {1, 3, 2}, {1, 0, 0}});
+        kv::MatB = MatrixOf({{4}, {5}, {6}});
+        Form1->N20Click();
+        QWidget* exact = Form9;
+        kvtest::child<QCheckBox*>(exact, "CheckBox1")->setChecked(true);
+        QSignalSpy done(Form9, &TForm9::Calculated);
+        kvtest::child<QPushButton*>(exact, "Button1")->click();
+        QVERIFY(done.wait(60'000));
+        textsFit(exact);
+        for (const QWidget* w :
+             {static_cast<QWidget*>(kvtest::child<QComboBox*>(exact, "ComboBox1")),
+              static_cast<QWidget*>(kvtest::child<QToolButton*>(exact, "ToolButton1"))}) {
+            QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
+        }
+        // The report lines up in columns only in a fixed-pitch font.
+        const QFontMetrics mono(kvtest::child<QPlainTextEdit*>(exact, "RichEdit1")->font());
+        QCOMPARE(mono.horizontalAdvance(QStringLiteral("il1/")),
+                 mono.horizontalAdvance(QStringLiteral("WM0-")));
+    }
+
+    // The red of the warnings reads on the light and on a dark palette: a
+    // contrast of 4.5 with the window, and still red.
+    void wrapMarksRead_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void wrapMarksRead() {
+        QFETCH(bool, dark);
+        const QPalette before = QApplication::palette();
+        // Set either way: the desktop's own palette may be a dark one.
+        QApplication::setPalette(dark ? darkPalette() : lightPalette());
+        // The windows take the new palette when its change event comes.
+        QCoreApplication::processEvents();
+        showWrapMarks();
+        const auto reads = [](const QLabel* l, const QColor& on) {
+            const QColor c = l->palette().color(QPalette::WindowText);
+            const QString what =
+                QStringLiteral("%1: %2 on %3").arg(l->objectName(), c.name(), on.name());
+            QVERIFY2(kv::ui::contrast(c, on) >= 4.5, qPrintable(what));
+            QVERIFY2(c.red() > 2 * std::max(c.green(), c.blue()), qPrintable(what));
+        };
+        reads(Form6->wrapLabel(), Form6->palette().color(QPalette::Window));
+        reads(Form8->wrapMark(), Form8->palette().color(QPalette::Window));
+        // The wrapped element itself, on the text area's page.
+        const auto cells = kvtest::controls(Form6).RichEdit1->extraSelections();
+        QVERIFY(!cells.isEmpty());
+        const QColor page = kvtest::controls(Form6).RichEdit1->palette().color(QPalette::Base);
+        QVERIFY2(kv::ui::contrast(cells.first().format.foreground().color(), page) >= 4.5,
+                 qPrintable(cells.first().format.foreground().color().name()));
+        // The designed dark red stays where it reads.
+        if (!dark) {
+            QCOMPARE(Form6->wrapLabel()->palette().color(QPalette::WindowText),
+                     QColor(0xc0, 0x00, 0x00));
+        }
+        QApplication::setPalette(before);
+    }
+
+    // The letters and outlines of the toolbar's pictures read on a dark
+    // toolbar (turned to its text colour) and stay as drawn on a light one;
+    // test_hidpi checks the same of the 32-pixel drawings.
+    void toolbarPicturesRead_data() { wrapMarksRead_data(); }
+    void toolbarPicturesRead() {
+        QFETCH(bool, dark);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(dark ? darkPalette() : lightPalette());
+        QCoreApplication::processEvents();
+        QToolBar* bar = kvtest::controls(Form1).ToolBar1;
+        const QColor background = bar->palette().color(QPalette::Window);
+        int inkLeft = 0;
+        int letters = 0;
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator()) {
+                continue;
+            }
+            for (const qreal scale : {1.0, Form1->devicePixelRatioF()}) {
+                const QImage image = a->icon()
+                                         .pixmap(QSize(16, 16), scale)
+                                         .toImage()
+                                         .convertToFormat(QImage::Format_ARGB32);
+                QCOMPARE(image.width(), qRound(16 * scale));
+                for (int y = 0; y < image.height(); ++y) {
+                    for (int x = 0; x < image.width(); ++x) {
+                        const QRgb px = image.pixel(x, y);
+                        if (qAlpha(px) == 0) {
+                            continue;
+                        }
+                        inkLeft += QColor(px).rgb() == kv::ui::pictureInk().rgb() ? 1 : 0;
+                        letters += kv::ui::contrast(QColor(px), background) >= 4.5 ? 1 : 0;
+                    }
+                }
+            }
+        }
+        QApplication::setPalette(before);
+        QCOMPARE(inkLeft == 0, dark);
+        QVERIFY(letters > 0);
     }
 };
 
