@@ -118,4 +118,22 @@ inline bool whileModal(ModalWatchdog& watchdog, const std::function<void()>& ope
     return ran;
 }
 
+// A 3 x 3 whose true determinant, 1 000 000 000 000, is not the wrapped one.
+inline const kv::TMatrix Wrapping3 = MatrixOf({{10000, 0, 0}, {0, 10000, 0}, {0, 0, 10000}});
+
+// The view of C with both wrap warnings (a wrapped element, a determinant
+// beyond 32 bits) and the linear-system window with its mark, as the
+// commands make them.
+inline void showWrapMarks() {
+    kv::MatA = MatrixOf({{100000, 0}, {0, 100000}});
+    kv::MatB = MatrixOf({{100000, 0}, {0, 1}});
+    Form1->AB3Click();
+    kv::MatA = Wrapping3;
+    kv::MatB = MatrixOf({{1}, {2}, {3}});
+    Form1->N9Click();
+    kvtest::controls(Form8).Button1->click();
+    QTRY_VERIFY(Form8->wrapMark()->isVisible());
+    QTRY_COMPARE(Form6->wrapLabel()->text().count(QLatin1Char('\n')), 1);
+}
+
 } // namespace kvtest

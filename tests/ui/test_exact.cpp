@@ -67,9 +67,6 @@ kv::TMatrix bigEntries(int n) {
     return m;
 }
 
-// A 3 x 3 whose true determinant, 1 000 000 000 000, is not the wrapped one.
-const kv::TMatrix Wrapping3 = MatrixOf({{10000, 0, 0}, {0, 10000, 0}, {0, 0, 10000}});
-
 QString label(const TMatView* v) {
     return v->wrapLabel()->text();
 }
@@ -150,7 +147,7 @@ private slots:
             << "Матрица A: 2 × 2\nОпределитель: -2\nРанг: 2\n\nОбратная матрица:\n"
                " -2     1\n3/2  -1/2\n\nРешение A·x = B:\nx1 = -1\nx2 =  1";
         QTest::newRow("wrapping determinant")
-            << Wrapping3 << MatrixOf({{10000}, {20000}, {-30000}})
+            << kvtest::Wrapping3 << MatrixOf({{10000}, {20000}, {-30000}})
             << "Матрица A: 3 × 3\nОпределитель (точно): 1000000000000\n"
                "Определитель по модулю 2³² (его показывают окна): -727379968\nРанг: 3\n\n"
                "Обратная матрица:\n1/10000        0        0\n      0  1/10000        0\n"
@@ -369,7 +366,7 @@ private slots:
     }
 
     void determinantOutside32Bits() {
-        kv::MatA = Wrapping3;
+        kv::MatA = kvtest::Wrapping3;
         Form4->ShowMat();
         QCOMPARE(kvtest::panel(Form4, 1), QStringLiteral("Det(A)=-727379968"));
         QCOMPARE(label(Form4), QStringLiteral("⚠ Определитель вне 32 бит"));
@@ -644,15 +641,7 @@ private slots:
     // linear-system window with its mark; saved as wrapmarks_c.png and
     // wrapmark_system.png with KV_SCREENSHOT_DIR set.
     void wrapMarksOnScreen() {
-        kv::MatA = MatrixOf({{100000, 0}, {0, 100000}});
-        kv::MatB = MatrixOf({{100000, 0}, {0, 1}});
-        Form1->AB3Click();
-        kv::MatA = Wrapping3;
-        kv::MatB = MatrixOf({{1}, {2}, {3}});
-        Form1->N9Click();
-        kvtest::controls(Form8).Button1->click();
-        QVERIFY(Form8->wrapMark()->isVisible());
-        QCOMPARE(label(Form6).count('\n'), 1);
+        kvtest::showWrapMarks();
         const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
         if (!dir.isEmpty()) {
             QCoreApplication::processEvents();
@@ -666,7 +655,7 @@ private slots:
         QTest::addColumn<kv::TMatrix>("b");
         QTest::addColumn<bool>("marked");
         QTest::newRow("small") << MatrixOf({{2, 1}, {1, 3}}) << MatrixOf({{1}, {2}}) << false;
-        QTest::newRow("D wraps") << Wrapping3 << MatrixOf({{1}, {2}, {3}}) << true;
+        QTest::newRow("D wraps") << kvtest::Wrapping3 << MatrixOf({{1}, {2}, {3}}) << true;
         // D = 65536 fits; Dc1 = 2^32 does not.
         QTest::newRow("only Dc1 wraps")
             << MatrixOf({{1, 0}, {0, 65536}}) << MatrixOf({{65536}, {1}}) << true;

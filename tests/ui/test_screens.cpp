@@ -116,23 +116,6 @@ void textsFit(const QWidget* root) {
     }
 }
 
-// A 3 x 3 whose true determinant, 1 000 000 000 000, is not the wrapped one.
-const kv::TMatrix Wrapping3 = MatrixOf({{10000, 0, 0}, {0, 10000, 0}, {0, 0, 10000}});
-
-// The view of C with both wrap warnings (a wrapped element, a determinant
-// beyond 32 bits) and the linear-system window with its mark.
-void showWrapMarks() {
-    kv::MatA = MatrixOf({{100000, 0}, {0, 100000}});
-    kv::MatB = MatrixOf({{100000, 0}, {0, 1}});
-    Form1->AB3Click();
-    kv::MatA = Wrapping3;
-    kv::MatB = MatrixOf({{1}, {2}, {3}});
-    Form1->N9Click();
-    kvtest::controls(Form8).Button1->click();
-    QTRY_VERIFY(Form8->wrapMark()->isVisible());
-    QTRY_COMPARE(Form6->wrapLabel()->text().count(QLatin1Char('\n')), 1);
-}
-
 // Qt's Fusion colours for a light desktop.
 QPalette lightPalette() {
     QPalette p(QColor(0xef, 0xef, 0xef));
@@ -284,7 +267,7 @@ private slots:
     // The wrap warnings of a view, two lines, and the linear-system window's
     // mark fit their room.
     void wrapMarksFit() {
-        showWrapMarks();
+        kvtest::showWrapMarks();
         textsFit(Form6);
         textsFit(Form8);
     }
@@ -326,7 +309,7 @@ private slots:
         QApplication::setPalette(dark ? darkPalette() : lightPalette());
         // The windows take the new palette when its change event comes.
         QCoreApplication::processEvents();
-        showWrapMarks();
+        kvtest::showWrapMarks();
         const auto reads = [](const QLabel* l, const QColor& on) {
             const QColor c = l->palette().color(QPalette::WindowText);
             const QString what =
