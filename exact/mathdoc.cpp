@@ -181,13 +181,15 @@ constexpr Symbol LatexSymbols[] = {{"−", "-"},
                                    {"↔", "\\leftrightarrow "},
                                    {"←", "\\leftarrow "},
                                    {"Σ", "\\sum "},
-                                   {"det", "\\det "},
+                                   {"det", "\\det"},
                                    {"adj", "\\operatorname{adj}"},
                                    {"rank", "\\operatorname{rank}"},
                                    {"diag", "\\operatorname{diag}"},
                                    {"%", "\\%"},
                                    {"&", "\\&"},
                                    {"#", "\\#"},
+                                   {"~", "\\sim "},
+                                   {"   ", "\\quad "},
                                    {"\u00A0", "~"},
                                    {"ᵀ", "^{T}"}};
 
@@ -240,7 +242,7 @@ std::string LatexMatrix(const MathMatrix& m) {
             out += LatexFrac(m.cells[static_cast<std::size_t>(r * m.cols + c)], true);
         }
         if (r + 1 < m.rows) {
-            out += stacked ? " \\\\[4pt]" : " \\\\";
+            out += stacked ? " \\\\[6pt]" : " \\\\";
         }
         out += "\n";
     }

@@ -752,8 +752,8 @@ MathDoc GeneralSolutionAnswer(const TMatrix& a, const TMatrix* b) {
         }
         list.indexed("x", std::to_string(j + 1));
     }
-    doc.text(Formula(std::to_string(g.rank) + " < " + std::to_string(n) +
-                     " неизвестных: решений бесконечно много."));
+    doc.text("Ранг меньше числа неизвестных (" + std::to_string(g.rank) + " < " +
+             std::to_string(n) + "): решений бесконечно много.");
     doc.text(basic.t("; ").append(freeList).t("."));
     doc.text("Базисные неизвестные через свободные:");
     for (int p = 0; p < n; ++p) {

@@ -270,12 +270,6 @@ MathDoc Heading(const std::string& title) {
     return d;
 }
 
-// The LaTeX of a report's text: its lines as comments, the inverse and the
-// unknowns as formulas (what the page typesets).
-std::string ReportLatex(const MathDoc& doc) {
-    return LatexText(doc);
-}
-
 std::optional<StepTask> TraceTask(ExactTask task) {
     switch (task) {
     case ExactTask::DetGauss:
@@ -325,10 +319,10 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
             trace = EliminationSteps(*traced, a, &b);
         }
         const MathDoc page = ReportDoc(report, trace ? &*trace : nullptr);
-        // The LaTeX form: the answers' formulas as the page has them, the
-        // trace as its own LaTeX.
-        std::string latex = ReportLatex(ReportDoc(report, nullptr));
-        if (!report.traceLatex.empty()) {
+        // The LaTeX form is the page's; a trace too long for the page comes
+        // in its own LaTeX after it.
+        std::string latex = LatexText(page);
+        if (!trace && !report.traceLatex.empty()) {
             latex += "\n" + report.traceLatex;
         }
         out.add(page, report.text, latex);
