@@ -191,9 +191,6 @@ private:
     fs::path old_;
 };
 
-// ---------------------------------------------------------------------------
-// The byte helpers
-
 struct SplitCase {
     std::uint16_t value;
     std::uint8_t low;
@@ -228,9 +225,6 @@ TEST(MatrixFileBytes, JoinUndoesSplitForEveryValue) {
         ASSERT_EQ(back, v);
     }
 }
-
-// ---------------------------------------------------------------------------
-// Reading hand-made files
 
 struct ReadCase {
     const char* name;
@@ -470,9 +464,6 @@ TEST_P(SpecialTable, IsRefusedWithoutOpeningAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Files, SpecialTable, ::testing::ValuesIn(kSpecial),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// ---------------------------------------------------------------------------
-// Writing
 
 struct WriteCase {
     const char* name;
