@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionTitleBar>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <variant>
 
@@ -87,7 +86,8 @@ QStyle* toolFrameStyle() {
 
 } // namespace
 
-TForm8::TForm8(QWidget* parent) : QWidget(parent) {
+TForm8::TForm8(QWidget* parent)
+    : QWidget(parent), markChecks_([this](bool wrapped) { setMark(wrapped); }) {
     ui.setupUi(this);
     setFixedSize(400, 273);
     setFont(kv::ui::pixelFont({QStringLiteral("MS Sans Serif")}, 11));
@@ -116,13 +116,6 @@ TForm8::TForm8(QWidget* parent) : QWidget(parent) {
         "здесь они показаны по модулю 2³², и решение может быть неверным.\n"
         "Точное решение — в окне «Точный расчёт» (Операции, Ctrl+E)."));
     mark_->hide();
-    connect(&markWatcher_, &QFutureWatcherBase::finished, this, [this] {
-        const auto [solve, wrapped] = markWatcher_.result();
-        if (solve == solve_) {
-            markPending_ = false;
-            setMark(wrapped);
-        }
-    });
     connect(ui.Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
 }
 
@@ -154,8 +147,7 @@ void TForm8::Button1Click() {
 }
 
 void TForm8::checkWrapping() {
-    const int solve = ++solve_;
-    markPending_ = false;
+    markChecks_.cancel();
     const kv::TMatrix& a = kv::MatA;
     const kv::TMatrix& b = kv::MatB;
     if (!a.exists() || a.Rows != a.Cols || b.Rows != a.Rows || b.Cols != 1) {
@@ -167,11 +159,10 @@ void TForm8::checkWrapping() {
         return;
     }
     setMark(false);
-    markPending_ = true;
-    // Copies: the slots may change before the check ends.
-    markWatcher_.setFuture(QtConcurrent::run([a = a, b = b, solve] {
-        return std::pair{solve, kv::CramerDetsDiffer(a, b)};
-    }));
+    // On copies: the slots may change before the check ends.
+    markChecks_.start([](const kv::ui::LatestRunBase::Stop&, const kv::TMatrix& ca,
+                         const kv::TMatrix& cb) { return kv::CramerDetsDiffer(ca, cb); },
+                      a, b);
 }
 
 void TForm8::setMark(bool wrapped) {
