@@ -224,45 +224,52 @@ MathDoc ReportDoc(const ExactReport& r, const StepTrace* trace) {
 
 namespace {
 
-// The pieces of one result, as it is put together.
+// The pieces of one result, as it is put together: the page, its plain text
+// (whole and as shown) and its LaTeX.
 class Assembly {
 public:
     explicit Assembly(TaskResult& r) : r_(r) {}
 
-    // A part whose copy forms are the doc's own.
     void add(const MathDoc& d) {
-        separate();
-        r_.doc.append(d);
-        r_.text += PlainText(d);
-        r_.latex += LatexText(d);
+        const std::string text = PlainText(d);
+        add(d, text, text, LatexText(d));
     }
-    // A part whose plain form is given (the report's text).
-    void add(const MathDoc& d, const std::string& text, const std::string& latex) {
-        separate();
-        r_.doc.append(d);
-        r_.text += text;
-        r_.latex += latex;
-    }
-    void method(const MathDoc& d) {
-        MathDoc heading;
-        heading.heading("Ход решения: " + title_);
-        add(heading);
-        r_.doc.append(d);
-        r_.text += PlainText(d);
-        r_.latex += LatexText(d);
-    }
-    std::string title_;
-
-private:
-    void separate() {
+    void add(const MathDoc& d, const std::string& text, const std::string& shown,
+             const std::string& latex) {
         if (!r_.text.empty()) {
             r_.doc.text("");
             r_.text += "\n";
+            r_.shown += "\n";
             r_.latex += "\n";
         }
+        r_.doc.append(d);
+        r_.text += text;
+        r_.shown += shown;
+        r_.latex += latex;
     }
+    // The method, under its heading; its copy forms apart as well.
+    void method(const std::string& title, const MathDoc& d) {
+        MathDoc page;
+        page.heading("Ход решения: " + title);
+        page.append(d);
+        add(page);
+        r_.methodText = PlainText(d);
+        r_.methodLatex = LatexText(d);
+    }
+
+private:
     TaskResult& r_;
 };
+
+// The text before the trace's section of a report ("\nХод решения: …" to the
+// end), and the section.
+std::pair<std::string, std::string> SplitAtTrace(const std::string& text) {
+    const std::size_t at = text.rfind("\nХод решения: ");
+    if (at == std::string::npos) {
+        return {text, {}};
+    }
+    return {text.substr(0, at), text.substr(at)};
+}
 
 MathDoc Heading(const std::string& title) {
     MathDoc d;
@@ -289,7 +296,7 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
                      const std::atomic<bool>* stop) {
     TaskResult r;
     Assembly out(r);
-    out.title_ = TaskTitle(task);
+    const std::string title = TaskTitle(task);
     const auto stopped = [&] {
         if (stop != nullptr && stop->load()) {
             r = TaskResult{};
@@ -301,14 +308,13 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
     if (const auto refusal = TaskRefusal(task, a, b, k, steps)) {
         throw std::invalid_argument("BuildTask: " + *refusal);
     }
-    const bool systemFits = b.exists() && b.Cols == 1 && b.Rows == a.Rows;
     switch (task) {
     case ExactTask::DetGauss:
     case ExactTask::Rank:
     case ExactTask::InverseGaussJordan:
     case ExactTask::SystemGeneral: {
         const std::optional<StepTask> traced = steps ? TraceTask(task) : std::nullopt;
-        const ExactReport report = BuildExactReport(a, b, stop, traced);
+        ExactReport report = BuildExactReport(a, b, stop, traced);
         if (report.stopped || stopped()) {
             r = TaskResult{};
             r.stopped = true;
@@ -318,36 +324,70 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
         if (traced && !report.trace.empty() && TraceOrder(*traced, a) <= MaxShownTraceOrder) {
             trace = EliminationSteps(*traced, a, &b);
         }
-        const MathDoc page = ReportDoc(report, trace ? &*trace : nullptr);
-        // The LaTeX form is the page's; a trace too long for the page comes
-        // in its own LaTeX after it.
-        std::string latex = LatexText(page);
-        if (!trace && !report.traceLatex.empty()) {
-            latex += "\n" + report.traceLatex;
+        MathDoc page = ReportDoc(report, trace ? &*trace : nullptr);
+        // The general solution goes between the answers and the trace.
+        MathDoc general;
+        if (task == ExactTask::SystemGeneral && b.exists() && b.Cols == 1 && b.Rows == a.Rows) {
+            if (stopped()) {
+                return r;
+            }
+            general.heading("Общее решение и ФСР");
+            general.append(GeneralSolutionAnswer(a, &b));
         }
-        out.add(page, report.text, latex);
+        const auto [text, traceText] = SplitAtTrace(report.text);
+        const auto [shown, traceShown] = SplitAtTrace(report.shown);
+        if (!general.empty()) {
+            const auto heading =
+                std::find_if(page.lines.begin(), page.lines.end(), [](const MathLine& l) {
+                    return !l.content.pieces.empty() &&
+                           StartsWith(l.content.pieces.front().text, "Ход решения: ");
+                });
+            const auto at = static_cast<std::size_t>(heading - page.lines.begin());
+            MathDoc before;
+            before.lines.assign(page.lines.begin(),
+                                page.lines.begin() + static_cast<std::ptrdiff_t>(at));
+            MathDoc after;
+            after.lines.assign(page.lines.begin() + static_cast<std::ptrdiff_t>(at),
+                               page.lines.end());
+            // The blank line before the trace is the separator of the next part.
+            if (!before.lines.empty() && before.lines.back().content.pieces.size() == 1 &&
+                before.lines.back().content.pieces[0].text.empty()) {
+                before.lines.pop_back();
+            }
+            const std::string generalText = PlainText(general);
+            out.add(before, text, shown, LatexText(before));
+            out.add(general, generalText, generalText, LatexText(general));
+            if (!after.empty()) {
+                r.doc.text("");
+                r.doc.append(after);
+                r.text += traceText;
+                r.shown += traceShown;
+                r.latex += "\n" + LatexText(after);
+            }
+        } else {
+            out.add(page, report.text, report.shown, LatexText(page));
+        }
+        // A trace too long for the page comes in its own LaTeX after it.
+        if (!trace && !report.traceLatex.empty()) {
+            r.latex += "\n" + report.traceLatex;
+        }
+        r.methodText = report.trace;
+        r.methodLatex = report.traceLatex;
         if (report.inverse && task == ExactTask::InverseGaussJordan) {
             r.answer = Fractions(report.order, report.order, *report.inverse);
             r.answerName = "обратную матрицу";
         } else if (!report.solution.empty() && task == ExactTask::SystemGeneral) {
             r.answer = Fractions(static_cast<int>(report.solution.size()), 1, report.solution);
-            r.answerName = "частное решение";
-        }
-        if (task == ExactTask::SystemGeneral && systemFits && a.Cols <= MaxDim) {
-            if (stopped()) {
-                return r;
-            }
-            MathDoc general = Heading("Общее решение и ФСР");
-            general.append(GeneralSolutionAnswer(a, &b));
-            out.add(general);
+            r.answerName = "решение (столбец x)";
         }
         if (task == ExactTask::Rank && steps && a.Rows <= MaxTraceOrder &&
             a.Cols <= MaxTraceOrder) {
             MathDoc m = EliminationWork(a, nullptr);
             m.text("Ненулевых строк в ступенчатом виде " + std::to_string(ExactRank(a)) +
                    " — это и есть ранг.");
-            out.method(m);
+            out.method(title, m);
         }
+        r.report = std::move(report);
         break;
     }
     case ExactTask::DetLaplace:
@@ -356,8 +396,8 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
         answer.formula(Formula("det A = ").num(ExactDet(a)));
         out.add(answer);
         if (steps) {
-            out.method(task == ExactTask::DetLaplace ? LaplaceWork(a)
-                                                     : SarrusWork(a, Formula("det A")));
+            out.method(title, task == ExactTask::DetLaplace ? LaplaceWork(a)
+                                                            : SarrusWork(a, Formula("det A")));
         }
         break;
     }
@@ -373,7 +413,7 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
         }
         out.add(answer);
         if (steps) {
-            out.method(AdjugateWork(a));
+            out.method(title, AdjugateWork(a));
         }
         break;
     }
@@ -391,8 +431,8 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
         }
         out.add(answer);
         if (steps) {
-            out.method(task == ExactTask::SystemCramer ? CramerMethodWork(a, b)
-                                                       : MatrixMethodWork(a, b));
+            out.method(title, task == ExactTask::SystemCramer ? CramerMethodWork(a, b)
+                                                              : MatrixMethodWork(a, b));
         }
         break;
     }
@@ -405,7 +445,7 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
         r.answerName = "ступенчатый вид";
         out.add(answer);
         if (steps) {
-            out.method(EliminationWork(a, nullptr));
+            out.method(title, EliminationWork(a, nullptr));
         }
         break;
     }
@@ -425,7 +465,7 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
         }
         out.add(answer);
         if (steps) {
-            out.method(EliminationWork(a, nullptr));
+            out.method(title, EliminationWork(a, nullptr));
         }
         break;
     }
@@ -456,7 +496,7 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
             method.text("p(λ) — определитель матрицы λE − A; его корни — собственные значения A.");
             method.text("m(λ) — многочлен наименьшей степени со старшим коэффициентом 1, для "
                         "которого m(A) = 0; он делит p(λ), и корни у них те же.");
-            out.method(method);
+            out.method(title, method);
         }
         break;
     }
@@ -531,7 +571,7 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
         }
         out.add(answer);
         if (steps) {
-            out.method(EigenvectorWork(a, e));
+            out.method(title, EigenvectorWork(a, e));
         }
         break;
     }
@@ -573,7 +613,7 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
                                 "A²ᵐ = Aᵐ·Aᵐ.");
                 }
             }
-            out.method(method);
+            out.method(title, method);
         }
         break;
     }
@@ -607,7 +647,7 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
                             .t(" равно наибольшему общему делителю всех миноров порядка k."));
             method.text("Форму Эрмита дают целочисленные преобразования строк: перестановка, "
                         "умножение на −1, прибавление целого кратного другой строки.");
-            out.method(method);
+            out.method(title, method);
         }
         break;
     }

@@ -58,7 +58,14 @@ std::optional<std::string> TaskRefusal(ExactTask task, const TMatrix& a, const T
 struct TaskResult {
     MathDoc doc;       // the answers, then, when asked, the method: what the page shows
     std::string text;  // the plain copy form of the whole
+    std::string shown; // text, with the report's sections too large for a screen by their size
     std::string latex; // the LaTeX copy form of the whole
+    // The method alone (the trace), in both copy forms; empty when not asked
+    // or not offered.
+    std::string methodText;
+    std::string methodLatex;
+    // The report of the first tasks, as BuildExactReport made it.
+    std::optional<ExactReport> report;
     // The matrix answer of the task, for the buttons that copy it, and its
     // name ("обратную матрицу").
     std::optional<MathMatrix> answer;

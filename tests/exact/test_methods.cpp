@@ -378,7 +378,8 @@ TEST(Eigen, DefectiveRepeatedAndIdentity) {
     }
 }
 
-// The tasks that were the window's first keep the report's text.
+// The tasks that were the window's first keep the report's text; the system
+// has its general solution between the answers and the trace.
 TEST(Tasks, FirstFourKeepTheReport) {
     const kv::TMatrix b = Column({1, 2, 3});
     struct Case {
@@ -393,9 +394,26 @@ TEST(Tasks, FirstFourKeepTheReport) {
             const kv::TaskResult r = kv::BuildTask(c.task, Textbook3, b, 0, steps);
             const kv::ExactReport report =
                 kv::BuildExactReport(Textbook3, b, nullptr, steps ? c.trace : std::nullopt);
-            EXPECT_EQ(r.text.substr(0, report.text.size()), report.text);
-            if (c.task != ExactTask::SystemGeneral && !(c.task == ExactTask::Rank && steps)) {
+            ASSERT_TRUE(r.report.has_value());
+            EXPECT_EQ(r.report->text, report.text);
+            if (c.task == ExactTask::Rank && steps) {
+                EXPECT_TRUE(r.methodText.starts_with("Приводим A к упрощённому"));
+                EXPECT_EQ(r.text.substr(0, report.text.size() + 1), report.text + "\n");
+                EXPECT_NE(r.text.find("\nХод решения: Ранг\nПриводим A к упрощённому"),
+                          std::string::npos);
+            } else if (c.task == ExactTask::SystemGeneral) {
+                EXPECT_EQ(r.methodText, report.trace);
+                MathDoc general;
+                general.heading("Общее решение и ФСР");
+                general.append(kv::GeneralSolutionAnswer(Textbook3, &b));
+                const std::size_t at =
+                    steps ? report.text.rfind("\nХод решения: ") : report.text.size();
+                EXPECT_EQ(r.text, report.text.substr(0, at) + "\n" + kv::PlainText(general) +
+                                      report.text.substr(at));
+            } else {
+                EXPECT_EQ(r.methodText, report.trace);
                 EXPECT_EQ(r.text, report.text);
+                EXPECT_EQ(r.shown, report.shown);
             }
         }
     }
