@@ -17,6 +17,12 @@ std::string Size(const TMatrix& m) {
     return std::to_string(m.Rows) + " × " + std::to_string(m.Cols);
 }
 
+// The tasks that BuildExactReport answers.
+bool IsReportTask(ExactTask task) {
+    return task == ExactTask::DetGauss || task == ExactTask::Rank ||
+           task == ExactTask::InverseGaussJordan || task == ExactTask::SystemGeneral;
+}
+
 bool IsSquare(const TMatrix& a) {
     return a.exists() && a.Rows == a.Cols;
 }
@@ -61,6 +67,10 @@ std::string TaskTitle(ExactTask task) {
 
 std::optional<std::string> TaskRefusal(ExactTask task, const TMatrix& a, const TMatrix& b,
                                        std::int64_t k, bool steps) {
+    if (IsReportTask(task)) {
+        // The report says itself what does not fit.
+        return std::nullopt;
+    }
     if (!a.exists()) {
         return std::string("Матрица A не существует: считать нечего.");
     }
@@ -83,12 +93,6 @@ std::optional<std::string> TaskRefusal(ExactTask task, const TMatrix& a, const T
         return std::nullopt;
     };
     switch (task) {
-    case ExactTask::DetGauss:
-    case ExactTask::Rank:
-    case ExactTask::InverseGaussJordan:
-    case ExactTask::SystemGeneral:
-        // The report says itself what does not fit.
-        return std::nullopt;
     case ExactTask::DetLaplace:
         if (!IsSquare(a)) {
             return square;
@@ -137,8 +141,9 @@ std::optional<std::string> TaskRefusal(ExactTask task, const TMatrix& a, const T
             return std::string("Показатель k должен быть целым числом не меньше 0.");
         }
         return std::nullopt;
+    default: // the report's tasks, answered above
+        return std::nullopt;
     }
-    return std::nullopt;
 }
 
 namespace {
@@ -651,6 +656,17 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
         }
         break;
     }
+    }
+    // A page of megabytes helps nobody on screen: its size instead, the
+    // whole text still copied.
+    if (!r.report && r.text.size() > MaxShownSection) {
+        const std::string line =
+            "Ответ слишком велик для экрана: " + std::to_string((r.text.size() + 512) / 1024) +
+            " КБ текста. Весь текст копирует кнопка «Копировать».";
+        r.doc = MathDoc{};
+        r.doc.heading(title);
+        r.doc.text(line);
+        r.shown = title + "\n" + line + "\n";
     }
     return r;
 }

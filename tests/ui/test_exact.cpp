@@ -4,7 +4,11 @@
 // views and the mark of the linear-system window.
 
 #include "shelltest.h"
+#include "ui/eigenplane.h"
 #include "ui/exactwindow.h"
+#include "ui/mathview.h"
+
+#include "exact/tasks.h"
 
 #include "core/cramer.h"
 #include "core/exchange.h"
@@ -22,6 +26,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QThreadPool>
 #include <QToolButton>
 
@@ -65,6 +70,18 @@ kv::TMatrix bigEntries(int n) {
         }
     }
     return m;
+}
+
+// Every line of the typeset page fits its width: nothing is cut at the right.
+bool pageFits() {
+    auto* page = control<kv::ui::MathView*>("reportPage");
+    for (const QRectF& r : page->lineRects()) {
+        if (r.right() > page->viewport()->width()) {
+            qWarning() << "a line of the page runs past its width:" << r;
+            return false;
+        }
+    }
+    return !page->lineRects().empty();
 }
 
 QString label(const TMatView* v) {
@@ -133,6 +150,153 @@ private slots:
         QCOMPARE(kvtest::frontWindow(), sub);
         Form1->ExactClick();
         QCOMPARE(kv::ui::exactWindow, first);
+    }
+
+    // One list, grouped as a course is: the group titles as headings that
+    // cannot be chosen, their methods below; a group of one task is the task.
+    void listOffersEveryTask() {
+        Form1->ExactClick();
+        auto* combo = control<QComboBox*>("taskCombo");
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) {
+            items << combo->itemText(i);
+        }
+        QCOMPARE(items, (QStringList{"Определитель", "    методом Гаусса",
+                                     "    разложением по строке или столбцу",
+                                     "    по правилу Саррюса", "Ранг", "Обратная матрица",
+                                     "    методом Гаусса–Жордана", "    через союзную матрицу",
+                                     "Система A·x = B", "    общее решение и ФСР", "    по Крамеру",
+                                     "    матричным методом x = A⁻¹·B", "Ступенчатый вид (RREF)",
+                                     "Ядро (ФСР системы A·x = 0)",
+                                     "Характеристический многочлен и минимальный многочлен",
+                                     "Собственные значения и собственные векторы", "Степень Aᵏ",
+                                     "Нормальные формы Эрмита и Смита"}));
+        QCOMPARE(kv::ui::exactWindow->task(), kv::ExactTask::InverseGaussJordan);
+        // A heading chosen gives its first method.
+        combo->setCurrentIndex(0);
+        QCOMPARE(kv::ui::exactWindow->task(), kv::ExactTask::DetGauss);
+        combo->setCurrentIndex(8);
+        QCOMPARE(kv::ui::exactWindow->task(), kv::ExactTask::SystemGeneral);
+        // The field for k only with the power.
+        QVERIFY(!control<QSpinBox*>("powerSpin")->isVisible());
+        kv::ui::exactWindow->selectTask(kv::ExactTask::Power);
+        QVERIFY(control<QSpinBox*>("powerSpin")->isVisible());
+        QVERIFY(control<QLabel*>("powerLabel")->isVisible());
+    }
+
+    // Every task answers on the page and in the text, as the exact layer
+    // builds it, and copies as text and as LaTeX; the method with the switch.
+    void everyTaskShownAndCopied_data() {
+        QTest::addColumn<int>("task");
+        QTest::addColumn<kv::TMatrix>("a");
+        QTest::addColumn<kv::TMatrix>("b");
+        const kv::TMatrix a3 = MatrixOf({{2, -1, 0}, {1, 3, 4}, {0, 5, -2}});
+        const kv::TMatrix b3 = MatrixOf({{1}, {2}, {3}});
+        for (const kv::TaskGroup& g : kv::TaskGroups()) {
+            for (const kv::TaskEntry& e : g.entries) {
+                QTest::newRow(kv::TaskTitle(e.task).c_str())
+                    << static_cast<int>(e.task) << a3 << b3;
+            }
+        }
+        QTest::newRow("kernel of a wide matrix")
+            << static_cast<int>(kv::ExactTask::Kernel) << MatrixOf({{1, 2, 1, 1}, {2, 4, 0, 2}})
+            << kv::TMatrix{};
+    }
+    void everyTaskShownAndCopied() {
+        QFETCH(int, task);
+        QFETCH(kv::TMatrix, a);
+        QFETCH(kv::TMatrix, b);
+        const auto t = static_cast<kv::ExactTask>(task);
+        Form1->ExactClick();
+        kv::MatA = a;
+        kv::MatB = b;
+        kv::ui::exactWindow->selectTask(t);
+        control<QSpinBox*>("powerSpin")->setValue(3);
+        control<QCheckBox*>("showStepsCheck")->setChecked(true);
+        QVERIFY(calculate());
+        const kv::TaskResult expected = kv::BuildTask(t, a, b, 3, true);
+        auto* page = control<kv::ui::MathView*>("reportPage");
+        QCOMPARE(kv::PlainText(page->document()), kv::PlainText(expected.doc));
+        QCOMPARE(windowText(), QString::fromStdString(expected.shown));
+        QVERIFY(pageFits() || page->horizontalScrollBar()->maximum() > 0);
+        kv::ui::exactWindow->copyAll();
+        QCOMPARE(QApplication::clipboard()->text(), QString::fromStdString(expected.text));
+        kv::ui::exactWindow->copyAllLatex();
+        QCOMPARE(QApplication::clipboard()->text(), QString::fromStdString(expected.latex));
+        QCOMPARE(control<QToolButton*>("copyTraceButton")->isEnabled(),
+                 !expected.methodText.empty());
+        if (!expected.methodText.empty()) {
+            control<QToolButton*>("copyTraceButton")->click();
+            QCOMPARE(QApplication::clipboard()->text(),
+                     QString::fromStdString(expected.methodText));
+            kv::ui::exactWindow->copyTraceLatex();
+            QCOMPARE(QApplication::clipboard()->text(),
+                     QString::fromStdString(expected.methodLatex));
+        }
+        if (expected.answer) {
+            QVERIFY(control<QPushButton*>("copyMatrixButton")->isEnabled());
+            control<QPushButton*>("copyLatexButton")->click();
+            const auto views = kv::FractionViews(expected.answer->cells);
+            QCOMPARE(QApplication::clipboard()->text(),
+                     QString::fromStdString(
+                         kv::FractionLatex(expected.answer->rows, expected.answer->cols, views)));
+            QVERIFY(control<QPushButton*>("copyMatrixButton")
+                        ->toolTip()
+                        .contains(QString::fromStdString(expected.answerName)));
+        }
+        // The plane beside the page with the eigenvalues only.
+        auto* plane = control<kv::ui::EigenPlane*>("eigenPlane");
+        QCOMPARE(plane->isVisible(), t == kv::ExactTask::Eigen);
+        if (t == kv::ExactTask::Eigen) {
+            QCOMPARE(plane->points(), expected.eigenvalues);
+        }
+    }
+
+    // A shape that does not fit is said in the report area, before any
+    // work; the page says it under the task's title.
+    void refusalInTheReportArea() {
+        Form1->ExactClick();
+        kv::MatA = MatrixOf({{1, 2}, {3, 4}});
+        kv::ui::exactWindow->selectTask(kv::ExactTask::DetSarrus);
+        QVERIFY(calculate());
+        QVERIFY(!kv::ui::exactWindow->busy());
+        const QString refusal = QStringLiteral(
+            "Правило Саррюса — для матриц 3 × 3, а A — 2 × 2: выберите «Определитель: методом "
+            "Гаусса».");
+        QCOMPARE(windowText(), refusal + "\n");
+        QCOMPARE(QString::fromStdString(
+                     kv::PlainText(control<kv::ui::MathView*>("reportPage")->document())),
+                 "Определитель: по правилу Саррюса\n" + refusal + "\n");
+        QVERIFY(!control<QPushButton*>("copyMatrixButton")->isEnabled());
+        kv::MatA = MatrixOf({{1, 2, 3}});
+        kv::MatB = {};
+        kv::ui::exactWindow->selectTask(kv::ExactTask::SystemCramer);
+        QVERIFY(calculate());
+        QCOMPARE(windowText(), QStringLiteral("Этот метод — для квадратной системы, а A — 1 × 3: "
+                                              "выберите «Система A·x = B: общее решение и "
+                                              "ФСР».\n"));
+    }
+
+    // A long run is superseded by the next press: only the newest shows.
+    void newerTaskSupersedesALongOne() {
+        Form1->ExactClick();
+        kv::MatA = bigEntries(60);
+        kv::ui::exactWindow->selectTask(kv::ExactTask::Eigen);
+        QSignalSpy done(kv::ui::exactWindow, &kv::ui::ExactWindow::calculated);
+        control<QPushButton*>("computeButton")->click();
+        QVERIFY(kv::ui::exactWindow->busy());
+        QVERIFY(control<QProgressBar*>("busyBar")->isVisible());
+        kv::MatA = MatrixOf({{2, 0}, {0, 3}});
+        kv::ui::exactWindow->selectTask(kv::ExactTask::DetLaplace);
+        control<QPushButton*>("computeButton")->click();
+        QVERIFY(done.wait(60'000));
+        QCOMPARE(done.count(), 1);
+        QVERIFY(windowText().startsWith("Определитель: разложением по строке или столбцу\n"
+                                        "det A = 6\n"));
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(done.count(), 1);
+        QVERIFY(!kv::ui::exactWindow->busy());
     }
 
     void texts_data() {
@@ -458,11 +622,7 @@ private slots:
         }
         auto* hint = control<QLabel*>("sourceNote");
         QVERIFY(hint->fontMetrics().horizontalAdvance(hint->text()) <= hint->width());
-        auto* area = control<QPlainTextEdit*>("reportText");
-        for (const QString& line : windowText().split('\n')) {
-            QVERIFY2(area->fontMetrics().horizontalAdvance(line) < area->viewport()->width(),
-                     qPrintable(line));
-        }
+        QVERIFY(pageFits());
         photograph(Form1->frameGeometry(), QStringLiteral("exact.png"));
     }
 
@@ -476,26 +636,28 @@ private slots:
         QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(kv::ui::exactWindow->parentWidget());
         sub->setGeometry(10, 10, 620, 640);
         control<QCheckBox*>("showStepsCheck")->setChecked(true);
-        control<QComboBox*>("taskCombo")->setCurrentIndex(1);
+        kv::ui::exactWindow->selectTask(kv::ExactTask::InverseGaussJordan);
         QVERIFY(calculate());
         QVERIFY(windowText().contains("\nХод решения: обратная матрица.\n"));
         QVERIFY(windowText().endsWith(
             "Слева получилась единичная матрица, справа — обратная матрица A⁻¹.\n"));
-        // Every line of the trace fits the text area's width.
-        auto* area = control<QPlainTextEdit*>("reportText");
-        for (const QString& line : windowText().split('\n')) {
-            QVERIFY2(area->fontMetrics().horizontalAdvance(line) < area->viewport()->width(),
-                     qPrintable(line));
-        }
+        // Every line of the trace fits the page's width.
+        QVERIFY(pageFits());
         QCOMPARE(control<QCheckBox*>("showStepsCheck")->width() >=
                      control<QCheckBox*>("showStepsCheck")->sizeHint().width(),
                  true);
         QVERIFY(control<QToolButton*>("copyTraceButton")->width() >=
                 control<QToolButton*>("copyTraceButton")->sizeHint().width());
         // The trace from its heading on, the answers above it in sight.
-        QTextCursor at = area->document()->find(QStringLiteral("Ход решения"));
-        QVERIFY(!at.isNull());
-        area->verticalScrollBar()->setValue(std::max(0, at.blockNumber() - 12));
+        auto* page = control<kv::ui::MathView*>("reportPage");
+        const auto& lines = page->document().lines;
+        const auto heading = std::find_if(lines.begin(), lines.end(), [](const kv::MathLine& l) {
+            return !l.content.pieces.empty() &&
+                   l.content.pieces.front().text.starts_with("Ход решения");
+        });
+        QVERIFY(heading != lines.end());
+        const QRectF at = page->lineRects()[static_cast<std::size_t>(heading - lines.begin())];
+        page->verticalScrollBar()->setValue(static_cast<int>(at.top() - page->height() / 3));
         photograph(QRect(sub->mapToGlobal(QPoint(0, 0)), sub->size()), QStringLiteral("steps.png"));
     }
 
@@ -568,7 +730,10 @@ private slots:
         Form1->ExactClick();
         kv::MatA = a;
         kv::MatB = b;
-        control<QComboBox*>("taskCombo")->setCurrentIndex(task);
+        constexpr kv::ExactTask tasks[] = {kv::ExactTask::DetGauss,
+                                           kv::ExactTask::InverseGaussJordan,
+                                           kv::ExactTask::SystemGeneral};
+        kv::ui::exactWindow->selectTask(tasks[task]);
         QVERIFY(calculate());
         // Without the switch, the answers alone.
         QVERIFY(!windowText().contains("Ход решения"));
@@ -590,7 +755,7 @@ private slots:
         Form1->ExactClick();
         kv::MatA = MatrixOf({{0, 1}, {2, 3}});
         control<QCheckBox*>("showStepsCheck")->setChecked(true);
-        control<QComboBox*>("taskCombo")->setCurrentIndex(0);
+        kv::ui::exactWindow->selectTask(kv::ExactTask::DetGauss);
         QVERIFY(calculate());
         kv::ui::exactWindow->copyTraceLatex();
         QCOMPARE(QApplication::clipboard()->text(),
@@ -602,7 +767,7 @@ private slots:
                                 "диагонали, взятому с обратным знаком: -2.\n"));
         // Fractions as \frac, a bar-less pmatrix for the augmented matrix.
         kv::MatA = MatrixOf({{2, 1}, {1, 1}});
-        control<QComboBox*>("taskCombo")->setCurrentIndex(1);
+        kv::ui::exactWindow->selectTask(kv::ExactTask::InverseGaussJordan);
         QVERIFY(calculate());
         kv::ui::exactWindow->copyTraceLatex();
         QVERIFY(QApplication::clipboard()->text().contains(
@@ -621,7 +786,7 @@ private slots:
         }
         kv::MatA = m;
         control<QCheckBox*>("showStepsCheck")->setChecked(true);
-        control<QComboBox*>("taskCombo")->setCurrentIndex(1);
+        kv::ui::exactWindow->selectTask(kv::ExactTask::InverseGaussJordan);
         QVERIFY(calculate());
         const QString shown = windowText();
         QVERIFY(shown.contains(QRegularExpression(
