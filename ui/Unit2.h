@@ -82,6 +82,11 @@ public:
     // becomes the editor's matrix as an opened file does; a bad block changes
     // nothing and its refusal is shown.
     void PasteMatrix();
+    // "Сгенерировать…" (Ctrl+G): an exercise for a teacher from its dialog
+    // (kv::ui::GenerateDialog), shown without blocking; once it has made one,
+    // the matrix becomes the editor's as a pasted one does, and a system's
+    // right-hand side goes into B, whose view shows it.
+    void GenerateMatrix();
 
     // The editor's matrix: MatWork while it owns it, its cell otherwise.
     const kv::TMatrix& matrix() const;
