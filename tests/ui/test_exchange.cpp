@@ -250,7 +250,9 @@ private slots:
         TForm2* e = newEditor();
         const std::unique_ptr<QMenu> menu(
             kv::ui::contextMenu(kvtest::controls(e).RichEdit1, QPoint(4, 4)));
-        QCOMPARE(itemTexts(*menu), own + copying + QStringList{QStringLiteral("Вставить матрицу")});
+        QCOMPARE(itemTexts(*menu), own + copying +
+                                       QStringList{QStringLiteral("Вставить матрицу"),
+                                                   QStringLiteral("Сгенерировать…")});
         QCOMPARE(kvtest::controls(e).RichEdit1->contextMenuPolicy(), Qt::CustomContextMenu);
     }
 
