@@ -84,6 +84,39 @@ bool pageFits() {
     return !page->lineRects().empty();
 }
 
+// Scrolls the page so that the first line starting with `start` stands a
+// `part`th of the page's height from its top; false when there is none.
+bool scrollPageTo(const char* start, int part) {
+    auto* page = control<kv::ui::MathView*>("reportPage");
+    const auto& lines = page->document().lines;
+    const auto at = std::find_if(lines.begin(), lines.end(), [&](const kv::MathLine& l) {
+        return !l.content.pieces.empty() && l.content.pieces.front().text.starts_with(start);
+    });
+    if (at == lines.end()) {
+        return false;
+    }
+    const QRectF r = page->lineRects()[static_cast<std::size_t>(at - lines.begin())];
+    page->verticalScrollBar()->setValue(static_cast<int>(r.top() - page->height() / part));
+    return true;
+}
+
+// The README's pictures of the new tasks may be taken on a dark palette
+// (KV_SCREENSHOT_DARK set), as a desktop with a dark theme gives it.
+void darkWhenAsked() {
+    if (qEnvironmentVariableIsEmpty("KV_SCREENSHOT_DARK")) {
+        return;
+    }
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::ButtonText, Qt::white);
+    p.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    QApplication::setPalette(p);
+}
+
 QString label(const TMatView* v) {
     return v->wrapLabel()->text();
 }
@@ -122,6 +155,24 @@ class TestExact : public kvtest::ProgramTest {
     void tearDown() override {
         // No worker may outlive the windows into the next test's slots.
         QThreadPool::globalInstance()->waitForDone();
+    }
+
+    // A task of the README on screen: the window at a size that shows its
+    // page, the task computed with its method; photographed as `name`.
+    void taskOnScreen(kv::ExactTask task, const char* scrollTo, const QString& name) {
+        darkWhenAsked();
+        Form1->resize(1100, 820);
+        Form1->ExactClick();
+        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(kv::ui::exactWindow->parentWidget());
+        sub->setGeometry(10, 10, 820, 700);
+        kv::ui::exactWindow->selectTask(task);
+        control<QCheckBox*>("showStepsCheck")->setChecked(true);
+        QVERIFY(calculate());
+        QVERIFY(pageFits());
+        if (scrollTo != nullptr) {
+            QVERIFY(scrollPageTo(scrollTo, 12));
+        }
+        photograph(QRect(sub->mapToGlobal(QPoint(0, 0)), sub->size()), name);
     }
 
 private slots:
@@ -649,16 +700,35 @@ private slots:
         QVERIFY(control<QToolButton*>("copyTraceButton")->width() >=
                 control<QToolButton*>("copyTraceButton")->sizeHint().width());
         // The trace from its heading on, the answers above it in sight.
-        auto* page = control<kv::ui::MathView*>("reportPage");
-        const auto& lines = page->document().lines;
-        const auto heading = std::find_if(lines.begin(), lines.end(), [](const kv::MathLine& l) {
-            return !l.content.pieces.empty() &&
-                   l.content.pieces.front().text.starts_with("Ход решения");
-        });
-        QVERIFY(heading != lines.end());
-        const QRectF at = page->lineRects()[static_cast<std::size_t>(heading - lines.begin())];
-        page->verticalScrollBar()->setValue(static_cast<int>(at.top() - page->height() / 3));
+        QVERIFY(scrollPageTo("Ход решения", 3));
         photograph(QRect(sub->mapToGlobal(QPoint(0, 0)), sub->size()), QStringLiteral("steps.png"));
+    }
+
+    // The eigenvalues of a defective block and a complex pair, drawn beside
+    // their list: eigen.png.
+    void eigenvaluesOnScreen() {
+        kv::MatA = MatrixOf({{2, 1, 0, 0}, {0, 2, 0, 0}, {0, 0, 1, -2}, {0, 0, 1, 3}});
+        taskOnScreen(kv::ExactTask::Eigen, nullptr, QStringLiteral("eigen.png"));
+        auto* plane = control<kv::ui::EigenPlane*>("eigenPlane");
+        QVERIFY(plane->isVisible());
+        using P = kv::ui::EigenPlane::Point;
+        QCOMPARE(plane->points(), (std::vector<P>{{{2, -1}, 1}, {{2, 0}, 2}, {{2, 1}, 1}}));
+    }
+
+    // The general solution of a system with two free unknowns: general.png.
+    void generalSolutionOnScreen() {
+        kv::MatA = MatrixOf({{1, 2, 1, 1}, {2, 4, 0, 2}, {3, 6, 1, 3}});
+        kv::MatB = MatrixOf({{2}, {2}, {4}});
+        taskOnScreen(kv::ExactTask::SystemGeneral, "Общее решение и ФСР",
+                     QStringLiteral("general.png"));
+        QVERIFY(windowText().contains("x = x₀ + t₁·v₁ + t₂·v₂ = "));
+    }
+
+    // An order-4 determinant expanded along its column of zeros: laplace.png.
+    void laplaceOnScreen() {
+        kv::MatA = MatrixOf({{1, 0, 2, -1}, {3, 0, 0, 5}, {2, 1, 4, -3}, {1, 0, 5, 0}});
+        taskOnScreen(kv::ExactTask::DetLaplace, nullptr, QStringLiteral("laplace.png"));
+        QVERIFY(windowText().contains("det A = −1·(−30) = 30"));
     }
 
     void trace_data() {
