@@ -10,6 +10,9 @@ namespace kv::ui {
 
 namespace {
 
+// Room at the edges for a point's disc and its multiplicity.
+constexpr double Margin = 30;
+
 // A step of 1, 2 or 5 times a power of ten, about a quarter of the span.
 double NiceStep(double span) {
     const double raw = span / 4;
@@ -49,12 +52,12 @@ void EigenPlane::setPoints(std::vector<Point> points) {
         hi_im = std::max(hi_im, p.first.imag());
     }
     centre_ = {(lo_re + hi_re) / 2, (lo_im + hi_im) / 2};
-    half_ = std::max({(hi_re - lo_re) / 2, (hi_im - lo_im) / 2, 1e-300}) * 1.3;
+    half_ = std::max({(hi_re - lo_re) / 2, (hi_im - lo_im) / 2, 1e-300}) * 1.15;
     if (half_ < 1e-300 || !std::isfinite(half_)) {
         half_ = 1;
     }
     if (points_.empty() || (hi_re - lo_re == 0 && hi_im - lo_im == 0)) {
-        half_ = std::max(1.0, std::abs(centre_) * 1.3);
+        half_ = std::max(1.0, std::abs(centre_) * 1.15);
     }
     update();
 }
@@ -68,7 +71,7 @@ QSize EigenPlane::minimumSizeHint() const {
 }
 
 double EigenPlane::scale() const {
-    return std::min(width(), height()) / (2 * half_);
+    return std::max(1.0, std::min(width(), height()) - 2 * Margin) / (2 * half_);
 }
 
 QPointF EigenPlane::place(std::complex<double> z) const {
@@ -91,12 +94,12 @@ void EigenPlane::paintEvent(QPaintEvent*) {
     p.setPen(QPen(ink, 1));
     p.drawLine(QPointF(0, ay), QPointF(width(), ay));
     p.drawLine(QPointF(ax, 0), QPointF(ax, height()));
-    p.drawText(QPointF(width() - fm.horizontalAdvance(QStringLiteral("Re")) - 3, ay - 4),
-               QStringLiteral("Re"));
+    p.drawText(
+        QPointF(width() - fm.horizontalAdvance(QStringLiteral("Re")) - 3, ay + fm.ascent() + 2),
+        QStringLiteral("Re"));
     p.drawText(QPointF(ax + 4, fm.ascent() + 2), QStringLiteral("Im"));
     // Marks at a round step along both axes.
     const double step = NiceStep(2 * half_);
-    const double s = scale();
     p.setPen(QPen(faint, 1));
     for (int axis = 0; axis < 2; ++axis) {
         const double c = axis == 0 ? centre_.real() : centre_.imag();
@@ -111,11 +114,13 @@ void EigenPlane::paintEvent(QPaintEvent*) {
                 p.drawText(at + QPointF(2, fm.ascent() + 2), Number(v));
             } else {
                 p.drawLine(at - QPointF(3, 0), at + QPointF(3, 0));
-                p.drawText(at + QPointF(5, fm.ascent() / 2 - 1), Number(v) + QLatin1Char('i'));
+                const QString im = v == 1    ? QStringLiteral("i")
+                                   : v == -1 ? QStringLiteral("\u2212i")
+                                             : Number(v) + QLatin1Char('i');
+                p.drawText(at + QPointF(5, fm.ascent() / 2 - 1), im);
             }
         }
     }
-    (void)s;
     // The points, each with its multiplicity.
     const QColor dot = palette().color(QPalette::Highlight);
     for (const Point& pt : points_) {

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 #include <algorithm>
@@ -58,6 +59,23 @@ Grid gridOf(const kv::MathMatrix& m) {
 }
 
 constexpr int TaskRole = Qt::UserRole;
+constexpr int MethodRole = Qt::UserRole + 1;
+
+// The list shows a method indented under its group's heading; the closed box
+// shows the whole title ("Система A·x = B: по Крамеру").
+class TaskDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant method = index.data(MethodRole);
+        if (method.isValid()) {
+            option->text = QStringLiteral("    ") + method.toString();
+        }
+    }
+};
 
 } // namespace
 
@@ -144,14 +162,14 @@ void ExactWindow::fillTasks() {
         group->setFlags(Qt::ItemIsEnabled);
         model->appendRow(group);
         for (const kv::TaskEntry& e : g.entries) {
-            auto* item = new QStandardItem(QStringLiteral("    ") + qs(e.method));
+            auto* item = new QStandardItem(qs(kv::TaskTitle(e.task)));
             item->setData(static_cast<int>(e.task), TaskRole);
-            item->setData(qs(kv::TaskTitle(e.task)), Qt::AccessibleTextRole);
-            item->setToolTip(qs(kv::TaskTitle(e.task)));
+            item->setData(qs(e.method), MethodRole);
             model->appendRow(item);
         }
     }
     ui.taskCombo->setModel(model);
+    ui.taskCombo->setItemDelegate(new TaskDelegate(ui.taskCombo));
     ui.taskCombo->view()->setMinimumWidth(ui.taskCombo->view()->sizeHintForColumn(0) + 24);
 }
 

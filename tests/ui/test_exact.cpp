@@ -129,7 +129,7 @@ QList<QTextEdit::ExtraSelection> redCells(const TMatView* v) {
 
 // With KV_SCREENSHOT_DIR set, the part r of the screen as X shows it,
 // window manager's frames and all, saved there as name (ImageMagick's import).
-void photograph(const QRect& r, const QString& name) {
+void photograph(const QRect& logical, const QString& name) {
     const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
     if (dir.isEmpty()) {
         return;
@@ -140,6 +140,10 @@ void photograph(const QRect& r, const QString& name) {
     QCoreApplication::processEvents();
     QTest::qWait(500); // the window manager's frame settles; only for the picture
     QApplication::sync();
+    // X counts device pixels; at QT_SCALE_FACTOR=2 that is twice the logical.
+    const qreal dpr = Form1->devicePixelRatioF();
+    const QRect r((QPointF(logical.topLeft()) * dpr).toPoint(),
+                  (QSizeF(logical.size()) * dpr).toSize());
     const QString crop =
         QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
     QCOMPARE(QProcess::execute(QStringLiteral("import"),
@@ -161,10 +165,10 @@ class TestExact : public kvtest::ProgramTest {
     // page, the task computed with its method; photographed as `name`.
     void taskOnScreen(kv::ExactTask task, const char* scrollTo, const QString& name) {
         darkWhenAsked();
-        Form1->resize(1100, 820);
+        Form1->resize(1100, 940);
         Form1->ExactClick();
         QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(kv::ui::exactWindow->parentWidget());
-        sub->setGeometry(10, 10, 820, 700);
+        sub->setGeometry(10, 10, 820, 820);
         kv::ui::exactWindow->selectTask(task);
         control<QCheckBox*>("showStepsCheck")->setChecked(true);
         QVERIFY(calculate());
@@ -212,16 +216,24 @@ private slots:
         for (int i = 0; i < combo->count(); ++i) {
             items << combo->itemText(i);
         }
-        QCOMPARE(items, (QStringList{"Определитель", "    методом Гаусса",
-                                     "    разложением по строке или столбцу",
-                                     "    по правилу Саррюса", "Ранг", "Обратная матрица",
-                                     "    методом Гаусса–Жордана", "    через союзную матрицу",
-                                     "Система A·x = B", "    общее решение и ФСР", "    по Крамеру",
-                                     "    матричным методом x = A⁻¹·B", "Ступенчатый вид (RREF)",
-                                     "Ядро (ФСР системы A·x = 0)",
-                                     "Характеристический многочлен и минимальный многочлен",
-                                     "Собственные значения и собственные векторы", "Степень Aᵏ",
-                                     "Нормальные формы Эрмита и Смита"}));
+        QCOMPARE(items,
+                 (QStringList{"Определитель", "Определитель: методом Гаусса",
+                              "Определитель: разложением по строке или столбцу",
+                              "Определитель: по правилу Саррюса", "Ранг", "Обратная матрица",
+                              "Обратная матрица: методом Гаусса–Жордана",
+                              "Обратная матрица: через союзную матрицу", "Система A·x = B",
+                              "Система A·x = B: общее решение и ФСР", "Система A·x = B: по Крамеру",
+                              "Система A·x = B: матричным методом x = A⁻¹·B",
+                              "Ступенчатый вид (RREF)", "Ядро (ФСР системы A·x = 0)",
+                              "Характеристический многочлен и минимальный многочлен",
+                              "Собственные значения и собственные векторы", "Степень Aᵏ",
+                              "Нормальные формы Эрмита и Смита"}));
+        // In the open list a method stands indented under its heading, which
+        // cannot be chosen.
+        const QModelIndex cramer = combo->model()->index(10, 0);
+        QCOMPARE(cramer.data(Qt::UserRole + 1).toString(), QStringLiteral("по Крамеру"));
+        QVERIFY(!(combo->model()->flags(combo->model()->index(8, 0)) & Qt::ItemIsSelectable));
+        QVERIFY(combo->model()->flags(cramer) & Qt::ItemIsSelectable);
         QCOMPARE(kv::ui::exactWindow->task(), kv::ExactTask::InverseGaussJordan);
         // A heading chosen gives its first method.
         combo->setCurrentIndex(0);
