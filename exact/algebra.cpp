@@ -527,8 +527,17 @@ std::vector<Fraction> ExactRref(const TMatrix& a) {
     detail::Rat q;
     for (slong r = 0; r < a.Rows; ++r) {
         for (slong c = 0; c < a.Cols; ++c) {
-            fmpq_set_fmpz_frac(q.get(), e.r.at(r, c), e.den.get());
-            out.push_back(detail::ToFraction(q.get()));
+            // Most entries are 0 or a pivot, and den has about as many digits
+            // as det A: their gcd would cost more than all the rest.
+            const fmpz* x = e.r.at(r, c);
+            if (fmpz_is_zero(x)) {
+                out.push_back(Fraction{"0", "1"});
+            } else if (fmpz_equal(x, e.den.get())) {
+                out.push_back(Fraction{"1", "1"});
+            } else {
+                fmpq_set_fmpz_frac(q.get(), x, e.den.get());
+                out.push_back(detail::ToFraction(q.get()));
+            }
         }
     }
     return out;
