@@ -513,8 +513,13 @@ std::vector<std::string> ExactCharPoly(const TMatrix& a) {
 std::vector<std::string> ExactMinPoly(const TMatrix& a) {
     detail::ReleaseCachesAtThreadExit();
     RequireSquare(a, "ExactMinPoly");
+    const IntMatrix m = Loaded(a);
+    // FLINT answers 1 for a zero matrix of order 2 or more; it is x.
+    if (fmpz_mat_is_zero(m.get())) {
+        return {"1", "0"};
+    }
     Poly p;
-    fmpz_mat_minpoly(p.get(), Loaded(a).get());
+    fmpz_mat_minpoly(p.get(), m.get());
     return detail::Coefficients(p.get());
 }
 
