@@ -9,51 +9,28 @@
 #include <flint/fmpz_poly.h>
 #include <flint/fmpz_poly_factor.h>
 
-#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 // Each function of exact/algebra.h beside the bare FLINT call it wraps, on the
-// same uniform 32-bit matrices: the ratio is what the conversion in and the
-// text out cost. The second RREF input repeats the first row in the last, so
-// that the form is not the identity and its last column holds long fractions.
+// same uniform 32-bit matrices, registered pair by pair (FLINT, then ours, at
+// one order) so that both see the same state of the machine: the ratio is
+// what the conversion in and the text out cost. "singular" repeats the first
+// row in the last, so that the RREF is not the identity and its last column
+// holds long fractions.
 namespace {
 
 using kvbench::FlintMatrix;
-using kvbench::Uniform;
 
 constexpr unsigned Seed = 21;
 
-kv::TMatrix Input(benchmark::State& state) {
-    kv::TMatrix m = Uniform(static_cast<int>(state.range(0)), Seed);
-    if (state.range(1) != 0) {
+kv::TMatrix Input(int n, bool singular) {
+    kv::TMatrix m = kvbench::Uniform(n, Seed);
+    if (singular) {
         m.Grid[m.Rows - 1u] = m.Grid[0];
     }
     return m;
-}
-
-template <typename Bare>
-void Flint(benchmark::State& state, Bare bare) {
-    FlintMatrix a(Input(state));
-    for (auto _ : state) {
-        bare(a.get());
-    }
-}
-
-template <typename Ours>
-void Exact(benchmark::State& state, Ours ours) {
-    const kv::TMatrix m = Input(state);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(ours(m));
-    }
-}
-
-void Orders(benchmark::internal::Benchmark* b) {
-    b->Args({10, 0})->Args({30, 0})->Args({100, 0})->ArgNames({"n", "singular"});
-    b->Unit(benchmark::kMillisecond);
-}
-
-void WithSingular(benchmark::internal::Benchmark* b) {
-    Orders(b);
-    b->Args({10, 1})->Args({30, 1})->Args({100, 1});
 }
 
 void CharPoly(fmpz_mat_struct* a) {
@@ -63,8 +40,6 @@ void CharPoly(fmpz_mat_struct* a) {
     benchmark::DoNotOptimize(p);
     fmpz_poly_clear(p);
 }
-BENCHMARK_CAPTURE(Flint, CharPoly, CharPoly)->Apply(Orders);
-BENCHMARK_CAPTURE(Exact, CharPoly, kv::ExactCharPoly)->Apply(Orders);
 
 void Rref(fmpz_mat_struct* a) {
     FlintMatrix r(a->r, a->c);
@@ -73,44 +48,29 @@ void Rref(fmpz_mat_struct* a) {
     benchmark::DoNotOptimize(fmpz_mat_rref(r.get(), den, a));
     fmpz_clear(den);
 }
-BENCHMARK_CAPTURE(Flint, Rref, Rref)->Apply(WithSingular);
-BENCHMARK_CAPTURE(Exact, Rref, kv::ExactRref)->Apply(WithSingular);
 
 void Hermite(fmpz_mat_struct* a) {
     FlintMatrix h(a->r, a->c);
     fmpz_mat_hnf(h.get(), a);
     benchmark::DoNotOptimize(h.get());
 }
-BENCHMARK_CAPTURE(Flint, Hermite, Hermite)->Apply(Orders);
-BENCHMARK_CAPTURE(Exact, Hermite, kv::ExactHermite)->Apply(Orders);
 
 void Smith(fmpz_mat_struct* a) {
     FlintMatrix s(a->r, a->c);
     fmpz_mat_snf(s.get(), a);
     benchmark::DoNotOptimize(s.get());
 }
-BENCHMARK_CAPTURE(Flint, Smith, Smith)->Apply(Orders);
-BENCHMARK_CAPTURE(Exact, Smith, kv::ExactSmith)->Apply(Orders);
 
 void Power10(fmpz_mat_struct* a) {
     FlintMatrix p(a->r, a->c);
     fmpz_mat_pow(p.get(), a, 10);
     benchmark::DoNotOptimize(p.get());
 }
-BENCHMARK_CAPTURE(Flint, Power10, Power10)->Apply(Orders);
-BENCHMARK_CAPTURE(Exact, Power10, [](const kv::TMatrix& m) {
-    return kv::ExactPower(m, 10);
-})->Apply(Orders);
 
-// ExactEigen and its two parts on the same matrices: the characteristic
-// polynomial factored over the rationals, and its roots isolated by arb to 64
-// bits (a uniform matrix's polynomial is irreducible, so that is the one
-// factor whose roots ExactEigen certifies).
-void EigenOrders(benchmark::internal::Benchmark* b) {
-    b->Args({30, 0})->Args({100, 0})->ArgNames({"n", "singular"});
-    b->Unit(benchmark::kMillisecond);
-}
-
+// The two parts of ExactEigen: the characteristic polynomial factored over
+// the rationals, and its roots isolated by arb to 64 bits (a uniform
+// matrix's polynomial is irreducible, so that is the one factor whose roots
+// ExactEigen certifies).
 void CharPolyFactor(fmpz_mat_struct* a) {
     fmpz_poly_t p;
     fmpz_poly_init(p);
@@ -122,7 +82,6 @@ void CharPolyFactor(fmpz_mat_struct* a) {
     fmpz_poly_factor_clear(f);
     fmpz_poly_clear(p);
 }
-BENCHMARK_CAPTURE(Flint, CharPolyFactor, CharPolyFactor)->Apply(EigenOrders);
 
 void CharPolyRoots(fmpz_mat_struct* a) {
     fmpz_poly_t p;
@@ -135,7 +94,76 @@ void CharPolyRoots(fmpz_mat_struct* a) {
     _acb_vec_clear(roots, n);
     fmpz_poly_clear(p);
 }
-BENCHMARK_CAPTURE(Flint, CharPolyRoots, CharPolyRoots)->Apply(EigenOrders);
-BENCHMARK_CAPTURE(Exact, Eigen, kv::ExactEigen)->Apply(EigenOrders);
+
+struct Pair {
+    const char* name;
+    void (*bare)(fmpz_mat_struct*); // nullptr: ours alone
+    std::function<void(const kv::TMatrix&)> ours;
+    std::vector<int> orders;
+    bool singularToo;
+};
+
+template <class F>
+std::function<void(const kv::TMatrix&)> Ours(F f) {
+    return [f](const kv::TMatrix& m) { benchmark::DoNotOptimize(f(m)); };
+}
+
+std::function<void(const kv::TMatrix&)> Cramer() {
+    return [](const kv::TMatrix& m) {
+        kv::TMatrix b = kvbench::Uniform(m.Rows, Seed + 1);
+        b.Cols = 1;
+        benchmark::DoNotOptimize(kv::ExactCramer(m, b));
+    };
+}
+
+const bool registered = [] {
+    const std::vector<int> orders{10, 30, 100};
+    const std::vector<Pair> pairs{
+        {"CharPoly", CharPoly, Ours(kv::ExactCharPoly), orders, false},
+        {"Rref", Rref, Ours(kv::ExactRref), orders, true},
+        {"Hermite", Hermite, Ours(kv::ExactHermite), orders, false},
+        {"Smith", Smith, Ours(kv::ExactSmith), orders, false},
+        {"Power10", Power10, Ours([](const kv::TMatrix& m) { return kv::ExactPower(m, 10); }),
+         orders, false},
+        {"CharPolyFactor", CharPolyFactor, nullptr, {30, 100}, false},
+        {"CharPolyRoots", CharPolyRoots, nullptr, {30, 100}, false},
+        {"Eigen", nullptr, Ours(kv::ExactEigen), {30, 100}, false},
+        // No single FLINT call to compare with; timed to state what order
+        // 100 costs, singular (the adjugate of rank 1, D = 0) included.
+        {"Cofactors", nullptr, Ours(kv::ExactCofactors), orders, true},
+        {"Cramer", nullptr, Cramer(), orders, true},
+    };
+    for (const auto& p : pairs) {
+        for (int singular = 0; singular <= (p.singularToo ? 1 : 0); ++singular) {
+            for (int n : p.orders) {
+                const std::string args =
+                    "/n:" + std::to_string(n) + (singular != 0 ? "/singular" : std::string());
+                const kv::TMatrix m = Input(n, singular != 0);
+                if (p.bare != nullptr) {
+                    auto bare = p.bare;
+                    benchmark::RegisterBenchmark(("Flint/" + std::string(p.name) + args).c_str(),
+                                                 [m, bare](benchmark::State& state) {
+                                                     FlintMatrix a(m);
+                                                     for (auto _ : state) {
+                                                         bare(a.get());
+                                                     }
+                                                 })
+                        ->Unit(benchmark::kMillisecond);
+                }
+                if (p.ours) {
+                    auto ours = p.ours;
+                    benchmark::RegisterBenchmark(("Exact/" + std::string(p.name) + args).c_str(),
+                                                 [m, ours](benchmark::State& state) {
+                                                     for (auto _ : state) {
+                                                         ours(m);
+                                                     }
+                                                 })
+                        ->Unit(benchmark::kMillisecond);
+                }
+            }
+        }
+    }
+    return true;
+}();
 
 } // namespace
