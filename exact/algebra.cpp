@@ -322,6 +322,22 @@ bool FactorBefore(const fmpz_poly_struct* p, const fmpz_poly_struct* q) {
 }
 
 // ------------------------------------------------------- generators
+//
+// The exercises, step by step (every random number comes from Dice below):
+// - GenerateWithDet: the digit block of det (DigitBlock: |det| written in
+//   the least base z <= maxAbs whose reach covers it; refused when even
+//   z = maxAbs does not), then Mix.
+// - GenerateWithRank: rank rows of an upper unitriangular start, 1 on the
+//   diagonal and, row by row, uniform entries in -maxAbs .. maxAbs to its
+//   right; the other rows 0; then Mix.
+// - GenerateSystem: |det| uniform in 1 .. maxAbs and its sign by a coin, A as
+//   GenerateWithDet builds it, then x uniform in -maxSolution ..
+//   maxSolution, and b = A x. Refused when n * maxAbs * maxSolution could
+//   pass 2^31 - 1, as b must fit the grid.
+// - Mix: 8 * rows * cols draws of one of four moves, each keeping the
+//   determinant and the rank (see there).
+// Changing any of this changes the matrices a seed gives: the tests hold a
+// few of them fixed.
 
 // Uniform integers from the engine's own 64-bit output, by rejection, so the
 // same seed gives the same numbers with every standard library.
