@@ -322,6 +322,22 @@ bool FactorBefore(const fmpz_poly_struct* p, const fmpz_poly_struct* q) {
 }
 
 // ------------------------------------------------------- generators
+//
+// The exercises, step by step (every random number comes from Dice below):
+// - GenerateWithDet: the digit block of det (DigitBlock: |det| written in
+//   the least base z <= maxAbs whose reach covers it; refused when even
+//   z = maxAbs does not), then Mix.
+// - GenerateWithRank: rank rows of an upper unitriangular start, 1 on the
+//   diagonal and, row by row, uniform entries in -maxAbs .. maxAbs to its
+//   right; the other rows 0; then Mix.
+// - GenerateSystem: |det| uniform in 1 .. maxAbs and its sign by a coin, A as
+//   GenerateWithDet builds it, then x uniform in -maxSolution ..
+//   maxSolution, and b = A x. Refused when n * maxAbs * maxSolution could
+//   pass 2^31 - 1, as b must fit the grid.
+// - Mix: 8 * rows * cols draws of one of four moves, each keeping the
+//   determinant and the rank (see there).
+// Changing any of this changes the matrices a seed gives: the tests hold a
+// few of them fixed.
 
 // Uniform integers from the engine's own 64-bit output, by rejection, so the
 // same seed gives the same numbers with every standard library.
@@ -513,8 +529,13 @@ std::vector<std::string> ExactCharPoly(const TMatrix& a) {
 std::vector<std::string> ExactMinPoly(const TMatrix& a) {
     detail::ReleaseCachesAtThreadExit();
     RequireSquare(a, "ExactMinPoly");
+    const IntMatrix m = Loaded(a);
+    // FLINT answers 1 for a zero matrix of order 2 or more; it is x.
+    if (fmpz_mat_is_zero(m.get())) {
+        return {"1", "0"};
+    }
     Poly p;
-    fmpz_mat_minpoly(p.get(), Loaded(a).get());
+    fmpz_mat_minpoly(p.get(), m.get());
     return detail::Coefficients(p.get());
 }
 
@@ -527,8 +548,17 @@ std::vector<Fraction> ExactRref(const TMatrix& a) {
     detail::Rat q;
     for (slong r = 0; r < a.Rows; ++r) {
         for (slong c = 0; c < a.Cols; ++c) {
-            fmpq_set_fmpz_frac(q.get(), e.r.at(r, c), e.den.get());
-            out.push_back(detail::ToFraction(q.get()));
+            // Most entries are 0 or a pivot, and den has about as many digits
+            // as det A: their gcd would cost more than all the rest.
+            const fmpz* x = e.r.at(r, c);
+            if (fmpz_is_zero(x)) {
+                out.push_back(Fraction{"0", "1"});
+            } else if (fmpz_equal(x, e.den.get())) {
+                out.push_back(Fraction{"1", "1"});
+            } else {
+                fmpq_set_fmpz_frac(q.get(), x, e.den.get());
+                out.push_back(detail::ToFraction(q.get()));
+            }
         }
     }
     return out;
