@@ -128,8 +128,9 @@ std::optional<std::string> TaskRefusal(ExactTask task, const TMatrix& a, const T
         return column();
     case ExactTask::Rref:
     case ExactTask::Kernel:
-    case ExactTask::NormalForms:
         return traced();
+    case ExactTask::NormalForms:
+        return std::nullopt;
     case ExactTask::Polynomials:
     case ExactTask::Eigen:
         return IsSquare(a) ? std::nullopt : std::optional<std::string>(square);
