@@ -533,14 +533,14 @@ MathDoc AdjugateWork(const TMatrix& a) {
         return doc;
     }
     const std::vector<std::string> cof = ExactCofactors(a);
-    doc.text(Formula("Алгебраические дополнения A")
-                 .sub("ij")
-                 .t(" = (−1)")
-                 .sup("i+j")
-                 .t("·M")
-                 .sub("ij")
-                 .t(n == 1 ? " (у матрицы порядка 1 единственное дополнение равно 1):"
-                           : ", M" + std::string("ᵢⱼ") + " — минор без строки i и столбца j:"));
+    Formula cofactors =
+        Formula("Алгебраические дополнения A").sub("ij").t(" = (−1)").sup("i+j").t("·M").sub("ij");
+    if (n == 1) {
+        cofactors.t(" (у матрицы порядка 1 единственное дополнение равно 1):");
+    } else {
+        cofactors.t(", M").sub("ij").t(" — минор без строки i и столбца j:");
+    }
+    doc.text(std::move(cofactors));
     if (n >= 2 && n <= 3) {
         for (int i = 0; i < n; ++i) {
             for (int j = 0; j < n; ++j) {
@@ -833,8 +833,6 @@ MathDoc EigenvectorWork(const TMatrix& a, const EigenReport& eigen) {
         doc.text(Formula("λ = ").num(e.value).t(": решаем (A − λE)·x = 0."));
         // A − λE, when its entries are still 32-bit (they are for every λ
         // of a matrix the editor can hold, save at the extremes).
-        Int lambda;
-        SetText(lambda, e.value);
         TMatrix shifted = a;
         bool fits = true;
         std::vector<std::string> cells;
