@@ -98,7 +98,7 @@ ExactWindow::ExactWindow(QWidget* parent)
     ui.reportText->setContextMenuPolicy(Qt::CustomContextMenu);
     // The page is set as a book is, in the text font at the report's size.
     QFont page = font();
-    page.setPointSize(mono.pointSize() + 1);
+    page.setPointSize(mono.pointSize());
     ui.reportPage->setFont(page);
     ui.reportPage->setContextMenuPolicy(Qt::CustomContextMenu);
     ui.eigenPlane->setVisible(false);
