@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,36 +30,55 @@ struct Laid {
     std::function<void(QPainter&, QPointF)> paint = [](QPainter&, QPointF) {};
 };
 
+// A font with its metrics, measured once for the whole page: asking the
+// font machinery anew for every piece costs more than the layout itself.
+// The widths are kept too: a page repeats its numbers ("0", "1") thousands
+// of times, and shaping each anew is most of the layout's time.
+struct Face {
+    QFont font;
+    QFontMetricsF fm;
+    mutable QHash<QString, qreal> widths;
+    explicit Face(const QFont& f) : font(f), fm(f) {}
+    qreal width(const QString& s) const {
+        const auto it = widths.constFind(s);
+        if (it != widths.constEnd()) {
+            return *it;
+        }
+        return *widths.insert(s, fm.horizontalAdvance(s));
+    }
+};
+
+QFont Sized(QFont f, qreal factor, bool bold = false) {
+    const qreal size = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 0.75;
+    f.setPointSizeF(size * factor);
+    f.setBold(bold);
+    return f;
+}
+
 // The sizes of the page, all from its base font.
 struct Metrics {
-    QFont base;
-    QFont small;   // powers and indices
-    QFont heading; // headings
+    Face base;
+    Face small;   // powers and indices
+    Face heading; // headings
     qreal em = 0;
     qreal axis = 0; // the height of the fraction rule and of a matrix's middle
     qreal rule = 1; // the thickness of rules and brackets
     qreal line = 0; // the height of a line of text
 
-    explicit Metrics(const QFont& f) : base(f), small(f), heading(f) {
-        const qreal size = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 0.75;
-        small.setPointSizeF(size * 0.7);
-        heading.setPointSizeF(size * 1.1);
-        heading.setBold(true);
-        const QFontMetricsF fm(base);
-        em = fm.horizontalAdvance(QLatin1Char('M'));
-        axis = fm.strikeOutPos();
-        rule = std::max<qreal>(1.0, fm.lineWidth());
-        line = fm.height();
+    explicit Metrics(const QFont& f) : base(f), small(Sized(f, 0.7)), heading(Sized(f, 1.1, true)) {
+        em = base.fm.horizontalAdvance(QLatin1Char('M'));
+        axis = base.fm.strikeOutPos();
+        rule = std::max<qreal>(1.0, base.fm.lineWidth());
+        line = base.fm.height();
     }
 };
 
-Laid TextBox(const QString& s, const QFont& font) {
-    const QFontMetricsF fm(font);
+Laid TextBox(const QString& s, const Face& face) {
     Laid b;
-    b.w = fm.horizontalAdvance(s);
-    b.asc = fm.ascent();
-    b.desc = fm.descent();
-    b.paint = [s, font](QPainter& p, QPointF at) {
+    b.w = face.width(s);
+    b.asc = face.fm.ascent();
+    b.desc = face.fm.descent();
+    b.paint = [s, font = face.font](QPainter& p, QPointF at) {
         p.setFont(font);
         p.drawText(at, s);
     };
@@ -83,8 +103,8 @@ Laid Row(std::vector<Laid> boxes) {
 
 Laid Script(const std::string& s, const Metrics& m, bool raised) {
     Laid inner = TextBox(qs(s), m.small);
-    const QFontMetricsF fm(m.base);
-    const qreal shift = raised ? -0.45 * fm.ascent() : 0.22 * fm.ascent();
+    const qreal ascent = m.base.fm.ascent();
+    const qreal shift = raised ? -0.45 * ascent : 0.22 * ascent;
     Laid b;
     b.w = inner.w;
     b.asc = std::max<qreal>(0, inner.asc - shift);
@@ -112,14 +132,15 @@ Laid FractionBox(const kv::Fraction& f, const Metrics& m) {
     stacked.w = std::max(num.w, den.w) + 2 * pad;
     stacked.asc = m.axis + m.rule / 2 + gap + num.desc + num.asc;
     stacked.desc = std::max<qreal>(0, den.asc + den.desc + gap + m.rule / 2 - m.axis);
-    stacked.paint = [num, den, m, pad, gap, w = stacked.w](QPainter& p, QPointF at) {
-        const qreal y = at.y() - m.axis;
+    stacked.paint = [num, den, axis = m.axis, rule = m.rule, pad, gap, w = stacked.w](QPainter& p,
+                                                                                      QPointF at) {
+        const qreal y = at.y() - axis;
         p.save();
-        p.setPen(QPen(p.pen().color(), m.rule));
+        p.setPen(QPen(p.pen().color(), rule));
         p.drawLine(QPointF(at.x() + pad / 2, y), QPointF(at.x() + w - pad / 2, y));
         p.restore();
-        num.paint(p, QPointF(at.x() + (w - num.w) / 2, y - m.rule / 2 - gap - num.desc));
-        den.paint(p, QPointF(at.x() + (w - den.w) / 2, y + m.rule / 2 + gap + den.asc));
+        num.paint(p, QPointF(at.x() + (w - num.w) / 2, y - rule / 2 - gap - num.desc));
+        den.paint(p, QPointF(at.x() + (w - den.w) / 2, y + rule / 2 + gap + den.asc));
     };
     if (!negative) {
         return stacked;
@@ -169,11 +190,13 @@ Laid MatrixBox(const kv::MathMatrix& mx, const Metrics& m) {
     b.asc = height / 2 + m.axis;
     b.desc = height / 2 - m.axis;
     const bool bars = mx.fence == kv::MathMatrix::Fence::Bars;
+    const qreal axis = m.axis;
+    const qreal rule = m.rule;
     b.paint = [=, cells = std::move(cells)](QPainter& p, QPointF at) {
-        const qreal top = at.y() - height / 2 - m.axis;
+        const qreal top = at.y() - height / 2 - axis;
         const qreal bottom = top + height;
         p.save();
-        QPen pen(p.pen().color(), m.rule * 1.2);
+        QPen pen(p.pen().color(), rule * 1.2);
         pen.setCapStyle(Qt::FlatCap);
         p.setPen(pen);
         p.setRenderHint(QPainter::Antialiasing, true);
@@ -203,7 +226,7 @@ Laid MatrixBox(const kv::MathMatrix& mx, const Metrics& m) {
                 if (barred && c == static_cast<std::size_t>(mx.bar)) {
                     if (r == 0) {
                         p.save();
-                        p.setPen(QPen(p.pen().color(), m.rule));
+                        p.setPen(QPen(p.pen().color(), rule));
                         // x is the middle of the doubled gap.
                         p.drawLine(QPointF(x, top + vpad), QPointF(x, bottom - vpad));
                         p.restore();
@@ -220,7 +243,7 @@ Laid MatrixBox(const kv::MathMatrix& mx, const Metrics& m) {
     return b;
 }
 
-Laid PieceBox(const kv::MathPiece& piece, const Metrics& m, const QFont& font) {
+Laid PieceBox(const kv::MathPiece& piece, const Metrics& m, const Face& font) {
     switch (piece.kind) {
     case kv::MathPiece::Kind::Text:
         return TextBox(qs(piece.text), font);
@@ -238,7 +261,7 @@ Laid PieceBox(const kv::MathPiece& piece, const Metrics& m, const QFont& font) {
 
 // The pieces of a line of words in the units between which it may break:
 // after each blank.
-std::vector<Laid> Units(const kv::Formula& f, const Metrics& m, const QFont& font) {
+std::vector<Laid> Units(const kv::Formula& f, const Metrics& m, const Face& font) {
     std::vector<Laid> units;
     std::vector<Laid> current;
     const auto flush = [&] {
@@ -402,11 +425,11 @@ std::unique_ptr<MathView::Layout> Build(const kv::MathDoc& doc, const QFont& fon
             y += 0.6 * m.line;
         } else {
             const bool heading = line.kind == kv::MathLine::Kind::Heading;
-            const QFont& f = heading ? m.heading : m.base;
+            const Face& f = heading ? m.heading : m.base;
             if (heading && i > 0) {
                 y += 0.5 * m.line;
             }
-            const QFontMetricsF fm(f);
+            const QFontMetricsF& fm = f.fm;
             std::vector<Laid> row;
             qreal rowW = 0;
             const auto place = [&] {
