@@ -5,6 +5,7 @@
 #   desktop_checks.sh metainfo FILE SOURCE_DIR    the AppStream metainfo and its screenshots
 #   desktop_checks.sh mime FILE                   the shared-mime-info package
 #   desktop_checks.sh icons HICOLOR_DIR           the icon set
+#   desktop_checks.sh terminal PROGRAM            --help, --version and a wrong option without a display
 #   desktop_checks.sh install BUILD_DIR WORK_DIR PREFIX PROBE
 #       cmake --install into WORK_DIR/root, then every check on that tree
 #   desktop_checks.sh package SOURCE_DIR BUILD_DIR WORK_DIR VERSION PROBE
@@ -147,6 +148,33 @@ check_starts() {
     [[ $rc -eq 124 ]] || fail "the installed program ended with $rc before it was stopped"
 }
 
+# The program in a terminal with no display at all: the command line is read
+# before Qt looks for one.
+check_terminal() {
+    local program=$1 rc
+    local bare=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+    rc=0
+    "${bare[@]}" "$program" --version >"$temp/out" 2>"$temp/err" || rc=$?
+    [[ $rc -eq 0 ]] || fail "--version without a display ended with $rc: $(cat "$temp/err")"
+    [[ $(cat "$temp/out") == "Kvilon "[0-9]* ]] || fail "--version printed: $(cat "$temp/out")"
+    [[ ! -s $temp/err ]] || fail "--version wrote to standard error: $(cat "$temp/err")"
+    rc=0
+    "${bare[@]}" "$program" --help >"$temp/out" 2>"$temp/err" || rc=$?
+    [[ $rc -eq 0 ]] || fail "--help without a display ended with $rc"
+    grep -q '^Использование: kvilon' "$temp/out" || fail "--help printed: $(cat "$temp/out")"
+    grep -q -- '--version' "$temp/out" || fail "--help does not name --version"
+    # Qt's options are Qt's, even where Qt never starts.
+    rc=0
+    "${bare[@]}" "$program" -platform nowhere --version >"$temp/out" 2>&1 || rc=$?
+    [[ $rc -eq 0 ]] || fail "-platform nowhere --version ended with $rc"
+    rc=0
+    "${bare[@]}" "$program" --frobnicate >"$temp/out" 2>"$temp/err" || rc=$?
+    [[ $rc -eq 2 ]] || fail "an unknown option ended with $rc, not 2"
+    [[ ! -s $temp/out ]] || fail "an unknown option wrote to standard output"
+    grep -q 'неизвестный параметр «--frobnicate»' "$temp/err" ||
+        fail "an unknown option said: $(cat "$temp/err")"
+}
+
 check_tree() {
     local root=$1 prefix=$2 probe=$3
     local usr=$root$prefix
@@ -188,6 +216,7 @@ check_tree() {
     }
     rm -f "$beside"
 
+    check_terminal "$usr/bin/kvilon"
     check_starts "$usr/bin/kvilon"
 }
 
@@ -244,6 +273,7 @@ entry) check_entry "$@" ;;
 metainfo) check_metainfo "$@" ;;
 mime) check_mime "$@" ;;
 icons) check_icons "$@" ;;
+terminal) check_terminal "$@" ;;
 install) check_install "$@" ;;
 package) check_package "$@" ;;
 *) fail "unknown check $what" ;;
