@@ -1,8 +1,8 @@
-#include "help.h"
+#include "ui/help.h"
 
-#include "application.h"
-#include "colours.h"
-#include "messages.h"
+#include "ui/application.h"
+#include "ui/colours.h"
+#include "ui/messages.h"
 
 #include <QApplication>
 #include <QCoreApplication>

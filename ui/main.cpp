@@ -1,6 +1,6 @@
-#include "application.h"
-#include "commandline.h"
-#include "forms.h"
+#include "ui/application.h"
+#include "ui/commandline.h"
+#include "ui/forms.h"
 
 #include <QTimer>
 

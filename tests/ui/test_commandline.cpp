@@ -4,7 +4,7 @@
 
 #include "uitest.h"
 
-#include "commandline.h"
+#include "ui/commandline.h"
 #include "files/filename.h"
 
 #include <QStyle>

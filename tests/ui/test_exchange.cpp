@@ -4,9 +4,9 @@
 
 #include "shelltest.h"
 
-#include "application.h"
-#include "clipboard.h"
-#include "commandline.h"
+#include "ui/application.h"
+#include "ui/clipboard.h"
+#include "ui/commandline.h"
 
 #include "core/exchange.h"
 #include "files/filename.h"
