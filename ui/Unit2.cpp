@@ -534,3 +534,7 @@ void TForm2::BitBtn2Click() {
         }
     });
 }
+
+kv::ui::PrintableDocument TForm2::printableDocument() const {
+    return {windowTitle(), {{true, ui.RichEdit1->toPlainText()}, {false, panel_->text()}}};
+}

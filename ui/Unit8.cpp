@@ -123,3 +123,7 @@ bool TForm8::event(QEvent* e) {
     }
     return QWidget::event(e);
 }
+
+kv::ui::PrintableDocument TForm8::printableDocument() const {
+    return {windowTitle(), {{true, ui.RichEdit1->toPlainText()}, {false, mark_->text()}}};
+}

@@ -350,3 +350,11 @@ QMdiSubWindow* TMatView::Attach(QMdiArea* area) {
 void TMatView::ShowInFront() {
     kv::ui::bringToFront(this);
 }
+
+kv::ui::PrintableDocument TMatView::printableDocument() const {
+    return {data_.caption,
+            {{true, ui.RichEdit1->toPlainText()},
+             {false, panel0_->text()},
+             {false, panel1_->text()},
+             {false, warn_ != nullptr ? warn_->text() : QString()}}};
+}

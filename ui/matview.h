@@ -4,6 +4,7 @@
 #include "core/wrapcount.h"
 #include "exact/detcheck.h"
 #include "ui/latestrun.h"
+#include "ui/printable.h"
 
 #include "ui_MatView.h"
 
@@ -46,7 +47,7 @@ struct ViewData {
 // drawn red in the text area), "Определитель вне 32 бит" when the shown
 // determinant is not the true one (the true value in the tooltip). It follows
 // the view's own layout: ShowMat and ShowDet set or clear it.
-class TMatView : public QWidget {
+class TMatView : public QWidget, public kv::ui::Printable {
     Q_OBJECT
 public:
     ~TMatView() override;
@@ -93,6 +94,9 @@ public:
     // The outer size of the window the text area follows (the child window's
     // frame when attached).
     QSize outerSize() const;
+
+    // The caption, the text area, the two status panels and the warning.
+    kv::ui::PrintableDocument printableDocument() const override;
 
 signals:
     // The warning label was set again (also when the determinant's check

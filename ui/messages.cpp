@@ -15,6 +15,8 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpacerItem>
@@ -228,12 +230,25 @@ public:
     }
     std::optional<QString> saveFile(QWidget* parent, const QString& title,
                                     const QString& filter) override {
+        return saveDialog(parent, title, filter, QStringLiteral("kv"));
+    }
+    std::optional<QString> savePdf(QWidget* parent, const QString& title) override {
+        return saveDialog(parent, title, QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+    }
+    bool print(QWidget* parent, QPrinter& printer) override {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+private:
+    static std::optional<QString> saveDialog(QWidget* parent, const QString& title,
+                                             const QString& filter, const QString& suffix) {
         // Replacing an existing file is confirmed by the dialog itself (its
         // default), about the name with the extension added.
         QFileDialog dialog(parent, title, QString(), filter);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("kv"));
+        dialog.setDefaultSuffix(suffix);
         prepare(dialog);
         return chosenFile(dialog);
     }
