@@ -133,6 +133,9 @@ WrapReport WrapsScale(const TMatrix& S, std::int32_t k) {
 }
 
 bool DetBoundFits32(const TMatrix& m) {
+    if (m.Rows != m.Cols) {
+        return true;
+    }
     const std::size_t n = m.Rows;
     std::vector<UInt128> rows(n, 0), cols(n, 0);
     for (std::size_t i = 0; i < n; ++i) {

@@ -40,7 +40,9 @@ WrapReport WrapsScale(const TMatrix& S, std::int32_t k);   // k * S
 // or that of the squared column norms, of the leading Rows x Rows block is
 // below 2^62 (or a row or column is all zero). Then |det| < 2^31 and Get_Det
 // is the true determinant. A false says nothing: the determinant may still
-// fit. O(n^2), cheap enough for every layout of a view. Rows == 0 gives true.
+// fit. O(n^2), cheap enough for every layout of a view. A matrix without a
+// determinant (Rows == 0, or Rows != Cols) gives true: no shown determinant
+// can be wrong.
 bool DetBoundFits32(const TMatrix& m);
 
 } // namespace kv

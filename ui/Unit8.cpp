@@ -158,19 +158,15 @@ void TForm8::checkWrapping() {
     markPending_ = false;
     const kv::TMatrix& a = kv::MatA;
     const kv::TMatrix& b = kv::MatB;
-    if (!a.exists() || a.Rows != a.Cols || b.Rows != a.Rows || b.Cols != 1) {
-        setMark(false);
-        return;
-    }
     if (a.Rows <= SyncCheckOrder) {
-        setMark(kv::CramerDetsDiffer(a, b));
+        setMark(kv::CramerDetsDiffer(a, b) == kv::CramerCheck::Differ);
         return;
     }
     setMark(false);
     markPending_ = true;
     // Copies: the slots may change before the check ends.
     markWatcher_.setFuture(QtConcurrent::run([a = a, b = b, solve] {
-        return std::pair{solve, kv::CramerDetsDiffer(a, b)};
+        return std::pair{solve, kv::CramerDetsDiffer(a, b) == kv::CramerCheck::Differ};
     }));
 }
 

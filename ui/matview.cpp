@@ -235,10 +235,10 @@ void TMatView::showWraps() {
     showWarning();
 }
 
-void TMatView::markDet(const kv::DetCheck& check) {
-    if (check.differs) {
+void TMatView::markDet(const std::optional<kv::DetCheck>& check) {
+    if (check && check->differs) {
         detLine_ = QStringLiteral("⚠ Определитель вне 32 бит");
-        detTip_ = QStringLiteral("Истинный определитель:\n") + brokenNumber(check.exact) +
+        detTip_ = QStringLiteral("Истинный определитель:\n") + brokenNumber(check->exact) +
                   QStringLiteral("\nЗдесь он показан по модулю 2³². Точные ответы — в окне "
                                  "«Точный расчёт» (Ctrl+E).");
     } else {
@@ -289,7 +289,7 @@ void TMatView::ShowDet() {
     const int run = ++detRun_;
     detPending_ = false;
     markDet(kv::DetCheck{});
-    if (ui.CheckBox2->isChecked() && m.exists() && m.Rows == m.Cols && !kv::DetBoundFits32(m)) {
+    if (ui.CheckBox2->isChecked() && !kv::DetBoundFits32(m)) {
         if (m.Rows <= SyncDetOrder) {
             markDet(kv::CheckDet(m));
         } else {

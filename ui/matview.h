@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 class QLabel;
@@ -117,9 +118,9 @@ private:
     QString detTip_;
     int detRun_ = 0; // the layout a running check belongs to
     bool detPending_ = false;
-    QFutureWatcher<std::pair<int, kv::DetCheck>> detWatcher_;
+    QFutureWatcher<std::pair<int, std::optional<kv::DetCheck>>> detWatcher_;
 
     void showWraps();
-    void markDet(const kv::DetCheck& check);
+    void markDet(const std::optional<kv::DetCheck>& check);
     void showWarning();
 };

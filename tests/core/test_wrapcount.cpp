@@ -306,6 +306,11 @@ TEST(DetBoundFits32, Table) {
         {"and transposed, the row norms", MatrixOf({{1 << 20, 1 << 20}, {0, 1}}), true},
         {"both too large, the determinant fits all the same",
          MatrixOf({{46341, 46340}, {46341, 46341}}), false},
+        // No determinant, so none shown that could be wrong; the leading
+        // square block alone would not fit.
+        {"2 x 3 of minima", MatrixOf({{Min, Min, Min}, {Min, Min, Min}}), true},
+        {"3 x 2 of minima", MatrixOf({{Min, Min}, {Min, Min}, {Min, Min}}), true},
+        {"0 x 3", kvtest::Marked(0, 3), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
