@@ -36,6 +36,11 @@ WrapReport WrapsMulAB(const TMatrix& A, const TMatrix& B); // A * B
 WrapReport WrapsMulBA(const TMatrix& A, const TMatrix& B); // B * A
 WrapReport WrapsScale(const TMatrix& S, std::int32_t k);   // k * S
 
+// The report of the transposed result (Get_Trans, core/determinant.h): cell
+// (r, c) of r is cell (c, r) of the answer, which is cols x rows with the
+// same count. An empty report stays empty.
+WrapReport Transposed(const WrapReport& r);
+
 // Hadamard's bound, exactly: true when the product of the squared row norms,
 // or that of the squared column norms, of the leading Rows x Rows block is
 // below 2^62 (or a row or column is all zero). Then |det| < 2^31 and Get_Det

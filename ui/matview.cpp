@@ -320,15 +320,7 @@ void TMatView::Button2Click() {
     kv::Get_Trans(slot(), slot());
     if (keep) {
         // The wrapped cells move with their values.
-        kv::WrapReport moved{wraps_.cols, wraps_.rows, wraps_.count, {}};
-        moved.cells.resize(wraps_.cells.size());
-        for (int r = 1; r <= wraps_.rows; ++r) {
-            for (int c = 1; c <= wraps_.cols; ++c) {
-                moved.cells[static_cast<std::size_t>((c - 1) * moved.cols + (r - 1))] =
-                    wraps_.wrapped(r, c);
-            }
-        }
-        wraps_ = std::move(moved);
+        wraps_ = kv::Transposed(wraps_);
         wrapsFor_ = slot();
     }
     ShowMat();
