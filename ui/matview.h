@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/layout.h"
 #include "core/matrix.h"
 #include "core/wrapcount.h"
 #include "exact/detcheck.h"
@@ -120,7 +121,7 @@ private:
     bool detPending_ = false;
     QFutureWatcher<std::pair<int, std::optional<kv::DetCheck>>> detWatcher_;
 
-    void showWraps();
+    void showWraps(const kv::CellLayout& layout);
     void markDet(const std::optional<kv::DetCheck>& check);
     void showWarning();
 };
