@@ -517,10 +517,8 @@ void TForm2::PasteMatrix() {
 
 bool TForm2::chooseSaveName() {
     // What the writer refuses whatever the name (no matrix, an element out of
-    // the file's range) is refused before any dialog: the empty name is
-    // always its last check, and no file is touched.
-    if (const auto error = kv::WriteMatrixFile({}, kv::MatWork);
-        error && error->text != kv::NoFileNameText) {
+    // the file's range) is refused before any dialog.
+    if (const auto error = kv::WriteRefusal(kv::MatWork)) {
         showFileError(*error);
         return false;
     }
