@@ -4,7 +4,7 @@
 #include "core/layout.h"
 #include "core/numtext.h"
 
-#include "core/exchange.h"
+#include "core/plural.h"
 
 #include "clipboard.h"
 #include "colours.h"
