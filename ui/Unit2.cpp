@@ -45,9 +45,6 @@ constexpr int FormHeight = 387;
 // A new editor's text size, whatever EditFontSize holds.
 constexpr int TextPixels = 13;
 
-const QString OpenTitle = QStringLiteral("Открыть матрицу");
-const QString OpenFilter = QStringLiteral("Файлы \"Kvilon 2.0\" (*.kv)");
-
 const QString SaveCaption = QStringLiteral("Ошибка сохранения");
 const QString SaveTitle = QStringLiteral("Сохранить матрицу");
 // The inverse command's boxes: its refusals under InverseErrorCaption, the
@@ -476,7 +473,7 @@ void TForm2::openMatrix() {
     if (request.used) {
         name = kv::OpenFileName;
     } else {
-        const auto chosen = messages().openFile(this, OpenTitle, OpenFilter);
+        const auto chosen = messages().openFile(this, kv::OpenMatrixTitle, kv::MatrixFileFilter);
         if (!chosen) {
             return;
         }
@@ -522,7 +519,7 @@ bool TForm2::chooseSaveName() {
         showFileError(*error);
         return false;
     }
-    const auto chosen = messages().saveFile(this, SaveTitle, OpenFilter);
+    const auto chosen = messages().saveFile(this, SaveTitle, kv::MatrixFileFilter);
     if (!chosen) {
         return false;
     }
