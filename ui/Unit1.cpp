@@ -250,8 +250,7 @@ void TForm1::N4Click() {
         kv::ui::showRefusal(this, *refusal);
         return;
     }
-    const auto name = kv::ui::messages().openFile(this, QStringLiteral("Открыть матрицу"),
-                                                  QStringLiteral("Файлы \"Kvilon 2.0\" (*.kv)"));
+    const auto name = kv::ui::messages().openFile(this, kv::OpenMatrixTitle, kv::MatrixFileFilter);
     if (!name) {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/layout.h"
 #include "core/matrix.h"
 #include "core/wrapcount.h"
 #include "exact/detcheck.h"
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 class QLabel;
@@ -119,9 +121,10 @@ private:
     QString overflowLine_;
     QString detLine_;
     QString detTip_;
-    kv::ui::LatestRun<kv::DetCheck> detChecks_; // a later layout drops a stale answer
+    kv::ui::LatestRun<std::optional<kv::DetCheck>>
+        detChecks_; // a later layout drops a stale answer
 
-    void showWraps();
-    void markDet(const kv::DetCheck& check);
+    void showWraps(const kv::CellLayout& layout);
+    void markDet(const std::optional<kv::DetCheck>& check);
     void showWarning();
 };

@@ -3,6 +3,8 @@
 #include "ui/application.h"
 #include "ui/convert.h"
 
+#include "core/plural.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -50,10 +52,8 @@ public:
     // "512 байт", "1,5 КБ", "12,1 МБ": the units of Russian file managers.
     static QString sizeText(qint64 bytes) {
         if (bytes < 1024) {
-            const qint64 last = bytes % 10;
-            const bool few = last >= 2 && last <= 4 && (bytes % 100 < 12 || bytes % 100 > 14);
-            return QStringLiteral("%1 %2").arg(bytes).arg(few ? QStringLiteral("байта")
-                                                              : QStringLiteral("байт"));
+            return QStringLiteral("%1 %2").arg(bytes).arg(
+                kv::ui::qs(kv::RussianPlural(bytes, "байт", "байта", "байт")));
         }
         static const std::array<QString, 4> units{QStringLiteral("КБ"), QStringLiteral("МБ"),
                                                   QStringLiteral("ГБ"), QStringLiteral("ТБ")};

@@ -1,4 +1,5 @@
 #include "exact/report.h"
+#include "exact/steptext.h"
 
 #include "support/core_matrices.h"
 
@@ -14,18 +15,6 @@ namespace {
 using kv::Fraction;
 using kv::TMatrix;
 using kvtest::MatrixOf;
-
-TEST(FractionColumns, RightAlignedColumnsOfTheirOwnWidths) {
-    const std::vector<Fraction> cells{{"-2", "1"}, {"1", "1"},  {"3", "2"},
-                                      {"-1", "2"}, {"10", "1"}, {"0", "1"}};
-    EXPECT_EQ(kv::FractionColumns(3, 2, cells), " -2     1\n"
-                                                "3/2  -1/2\n"
-                                                " 10     0\n");
-    EXPECT_EQ(kv::FractionColumns(1, 1, std::vector<Fraction>{{"-7", "3"}}), "-7/3\n");
-    // The augmented part after a bar, each side keeping its own widths.
-    EXPECT_EQ(kv::FractionColumns(2, 3, cells, 2), "  -2   1  |  3/2\n"
-                                                   "-1/2  10  |    0\n");
-}
 
 TEST(BuildExactReport, TheTraceIsMadeOnlyWhenAskedAndKeptWhole) {
     const TMatrix a = MatrixOf({{2, 1}, {1, 1}});

@@ -191,9 +191,6 @@ private:
     fs::path old_;
 };
 
-// ---------------------------------------------------------------------------
-// The byte helpers
-
 struct SplitCase {
     std::uint16_t value;
     std::uint8_t low;
@@ -228,9 +225,6 @@ TEST(MatrixFileBytes, JoinUndoesSplitForEveryValue) {
         ASSERT_EQ(back, v);
     }
 }
-
-// ---------------------------------------------------------------------------
-// Reading hand-made files
 
 struct ReadCase {
     const char* name;
@@ -471,9 +465,6 @@ TEST_P(SpecialTable, IsRefusedWithoutOpeningAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Files, SpecialTable, ::testing::ValuesIn(kSpecial),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---------------------------------------------------------------------------
-// Writing
-
 struct WriteCase {
     const char* name;
     int rows;
@@ -513,6 +504,7 @@ TEST_P(WriteTable, WritesTheLayoutAndReadsBack) {
     const std::string path = At("m.kv");
     const TMatrix m = Make(c.rows, c.cols, c.elements);
 
+    EXPECT_EQ(kv::WriteRefusal(m), std::nullopt);
     ASSERT_EQ(kv::WriteMatrixFile(path, m), std::nullopt);
     EXPECT_EQ(ReadBytes(path), c.bytes);
 
@@ -531,6 +523,7 @@ TEST_F(MatrixFileTest, OnlyTheSizeTravelsThroughTheFile) {
     TMatrix m = Make(2, 2, {1, 2, 3, 4});
     m.at(5, 5) = 7;
     m.at(3, 1) = 40000; // outside the size: would be refused inside it
+    EXPECT_EQ(kv::WriteRefusal(m), std::nullopt);
     const std::string path = At("m.kv");
     ASSERT_EQ(kv::WriteMatrixFile(path, m), std::nullopt);
     EXPECT_EQ(ReadBytes(path).size(), 10u);
@@ -706,6 +699,9 @@ TEST_P(RefusalTable, TouchesNoFile) {
 
     EXPECT_EQ(kv::WriteMatrixFile(At("m1"), m), c.error);
     EXPECT_EQ(kv::WriteMatrixFile(At("new.kv"), m), c.error);
+    // Without a name: the same refusal, before the name is missed.
+    EXPECT_EQ(kv::WriteRefusal(m), c.error);
+    EXPECT_EQ(kv::WriteMatrixFile("", m), c.error);
     EXPECT_EQ(Contents(Dir()), before);
 }
 
