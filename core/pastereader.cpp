@@ -1,6 +1,7 @@
 #include "core/pastereader.h"
 
 #include "core/numtext.h"
+#include "core/plural.h"
 
 #include <array>
 #include <cstddef>
@@ -363,21 +364,6 @@ std::variant<TMatrix, Refusal> ReadCells(const std::vector<Cells>& rows) {
 }
 
 } // namespace
-
-const char* ElementsWord(long long n) {
-    const long long last2 = (n < 0 ? -n : n) % 100;
-    const long long last = last2 % 10;
-    if (last2 >= 11 && last2 <= 14) {
-        return "элементов";
-    }
-    if (last == 1) {
-        return "элемент";
-    }
-    if (last >= 2 && last <= 4) {
-        return "элемента";
-    }
-    return "элементов";
-}
 
 std::variant<TMatrix, Refusal> ParseMatrixText(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) {

@@ -47,7 +47,4 @@ std::variant<TMatrix, Refusal> ParseMatrixText(std::string_view text);
 
 inline constexpr char EmptyPasteText[] = "В буфере обмена нет матрицы";
 
-// "элемент", "элемента" or "элементов", as Russian counts them after n.
-const char* ElementsWord(long long n);
-
 } // namespace kv

@@ -2,6 +2,7 @@
 
 #include "core/determinant.h"
 #include "core/numtext.h"
+#include "core/plural.h"
 #include "exact/steptext.h"
 
 #include <algorithm>
@@ -49,19 +50,6 @@ std::string UnknownLines(const std::vector<Fraction>& x) {
         out += '\n';
     }
     return out;
-}
-
-// "шаг", "шага" or "шагов" after n.
-const char* StepsEnding(std::size_t n) {
-    const std::size_t last2 = n % 100;
-    const std::size_t last = n % 10;
-    if (last2 >= 11 && last2 <= 14) {
-        return "ов";
-    }
-    if (last == 1) {
-        return "";
-    }
-    return last >= 2 && last <= 4 ? "а" : "ов";
 }
 
 class Builder {
@@ -204,8 +192,8 @@ ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b, const std::atom
             break;
         case ExactSolution::Kind::Many:
             out.line("Бесконечно много решений: ранг A = " + std::to_string(s.rank) + " при " +
-                     std::to_string(n) +
-                     (n % 10 == 1 && n % 100 != 11 ? " неизвестном." : " неизвестных."));
+                     std::to_string(n) + " " +
+                     RussianPlural(n, "неизвестном", "неизвестных", "неизвестных") + ".");
             out.line("Частное решение (свободные неизвестные равны 0):");
             break;
         }
@@ -236,7 +224,8 @@ ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b, const std::atom
     if (TraceOrder(*steps, a) <= MaxShownTraceOrder) {
         r.shown += texts.text;
     } else {
-        r.shown += std::to_string(trace.steps.size()) + " шаг" + StepsEnding(trace.steps.size()) +
+        const auto count = static_cast<long long>(trace.steps.size());
+        r.shown += std::to_string(count) + " " + RussianPlural(count, "шаг", "шага", "шагов") +
                    ", " + SizeText(texts.text.size()) +
                    " текста: слишком длинно для экрана. Ход решения копирует кнопка "
                    "«Копировать ход решения».\n";

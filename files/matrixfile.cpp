@@ -96,6 +96,9 @@ bool NamesAFile(const std::string& path) {
 // The whole file in memory, every element checked before the file is
 // touched, so a refused matrix never leaves half a file behind.
 std::optional<FileError> Encode(const TMatrix& m, std::vector<char>& bytes) {
+    if (m.Rows * m.Cols == 0) {
+        return Fail(FileErrorKind::NoMatrix, NoMatrixText);
+    }
     if (m.Rows > MaxDim || m.Cols > MaxDim) {
         return Fail(FileErrorKind::Other, RangeCheckText);
     }
@@ -229,10 +232,12 @@ std::optional<FileError> ReadMatrixFile(const std::string& path, TMatrix& into) 
     return std::nullopt;
 }
 
+std::optional<FileError> WriteRefusal(const TMatrix& m) {
+    std::vector<char> bytes;
+    return Encode(m, bytes);
+}
+
 std::optional<FileError> WriteMatrixFile(const std::string& path, const TMatrix& m) {
-    if (m.Rows * m.Cols == 0) {
-        return Fail(FileErrorKind::NoMatrix, NoMatrixText);
-    }
     std::vector<char> bytes;
     if (auto error = Encode(m, bytes)) {
         return error;

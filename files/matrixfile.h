@@ -70,11 +70,16 @@ constexpr void Get10_256(std::uint8_t low, std::uint8_t high, std::uint16_t& val
 // given; a NUL in it names no file (NoSuchFile).
 std::optional<FileError> ReadMatrixFile(const std::string& path, TMatrix& into);
 
-// Writes the Rows x Cols part of m. The checks come first, in this order, and
-// a refusal touches no file:
+// What the writer refuses whatever the name, in this order:
 //   NoMatrix     NoMatrixText: Rows * Cols == 0;
 //   Other        RangeCheckText: a count above 100, or an element outside
-//                MinFileElement..MaxFileElement;
+//                MinFileElement..MaxFileElement (inside Rows x Cols).
+// Nothing when m can be saved: a window asks before it asks for a name.
+std::optional<FileError> WriteRefusal(const TMatrix& m);
+
+// Writes the Rows x Cols part of m. The checks come first, in this order, and
+// a refusal touches no file:
+//   WriteRefusal(m);
 //   Other        NoFileNameText: an empty path.
 // Then the file is written beside its final name and put in place only when
 // everything was written, so a failure leaves an existing file as it was:

@@ -7,6 +7,7 @@
 #include "ui/forms.h"
 #include "ui/help.h"
 #include "ui/messages.h"
+#include "ui/printing.h"
 #include "ui/sound.h"
 #include "ui/subwindow.h"
 
@@ -86,6 +87,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(ui.N2, &QAction::triggered, this, &TForm1::N2Click);
     connect(ui.N4, &QAction::triggered, this, &TForm1::N4Click);
     connect(ui.N5, &QAction::triggered, this, &TForm1::N5Click);
+    connect(ui.PdfItem, &QAction::triggered, this, &TForm1::ExportPdfClick);
+    connect(ui.PrintItem, &QAction::triggered, this, &TForm1::PrintClick);
+    connect(ui.ClientArea, &QMdiArea::subWindowActivated, this, &TForm1::updatePrintItems);
     connect(ui.AB1, &QAction::triggered, this, &TForm1::AB1Click);
     connect(ui.AB2, &QAction::triggered, this, &TForm1::AB2Click);
     connect(ui.BA1, &QAction::triggered, this, &TForm1::BA1Click);
@@ -246,8 +250,7 @@ void TForm1::N4Click() {
         kv::ui::showRefusal(this, *refusal);
         return;
     }
-    const auto name = kv::ui::messages().openFile(this, QStringLiteral("Открыть матрицу"),
-                                                  QStringLiteral("Файлы \"Kvilon 2.0\" (*.kv)"));
+    const auto name = kv::ui::messages().openFile(this, kv::OpenMatrixTitle, kv::MatrixFileFilter);
     if (!name) {
         return;
     }
@@ -257,6 +260,24 @@ void TForm1::N4Click() {
 void TForm1::N5Click() {
     // At once: no question, and the close event does not run.
     QCoreApplication::exit(0);
+}
+
+void TForm1::ExportPdfClick() {
+    if (const kv::ui::Printable* front = kv::ui::printableInFront(ui.ClientArea)) {
+        kv::ui::exportPdf(this, *front);
+    }
+}
+
+void TForm1::PrintClick() {
+    if (const kv::ui::Printable* front = kv::ui::printableInFront(ui.ClientArea)) {
+        kv::ui::printReport(this, *front);
+    }
+}
+
+void TForm1::updatePrintItems() {
+    const bool printable = kv::ui::printableInFront(ui.ClientArea) != nullptr;
+    ui.PdfItem->setEnabled(printable);
+    ui.PrintItem->setEnabled(printable);
 }
 
 void TForm1::runOperation(Operation op, Wraps wraps) {

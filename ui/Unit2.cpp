@@ -47,9 +47,6 @@ constexpr int FormHeight = 387;
 // A new editor's text size, whatever EditFontSize holds.
 constexpr int TextPixels = 13;
 
-const QString OpenTitle = QStringLiteral("Открыть матрицу");
-const QString OpenFilter = QStringLiteral("Файлы \"Kvilon 2.0\" (*.kv)");
-
 const QString SaveTitle = QStringLiteral("Сохранить матрицу");
 // The inverse command's boxes: its refusals under InverseErrorCaption, the
 // question with Yes, No and Cancel (Yes: the adjugate, the divisor shown
@@ -466,7 +463,7 @@ void TForm2::openMatrix() {
     if (request.used) {
         name = kv::OpenFileName;
     } else {
-        const auto chosen = messages().openFile(this, OpenTitle, OpenFilter);
+        const auto chosen = messages().openFile(this, kv::OpenMatrixTitle, kv::MatrixFileFilter);
         if (!chosen) {
             return;
         }
@@ -522,14 +519,12 @@ void TForm2::GenerateMatrix() {
 
 bool TForm2::chooseSaveName() {
     // What the writer refuses whatever the name (no matrix, an element out of
-    // the file's range) is refused before any dialog: the empty name is
-    // always its last check, and no file is touched.
-    if (const auto error = kv::WriteMatrixFile({}, kv::MatWork);
-        error && error->text != kv::NoFileNameText) {
+    // the file's range) is refused before any dialog.
+    if (const auto error = kv::WriteRefusal(kv::MatWork)) {
         kv::ui::showFileError(this, *error);
         return false;
     }
-    const auto chosen = messages().saveFile(this, SaveTitle, OpenFilter);
+    const auto chosen = messages().saveFile(this, SaveTitle, kv::MatrixFileFilter);
     if (!chosen) {
         return false;
     }
@@ -553,4 +548,8 @@ void TForm2::BitBtn2Click() {
             kv::ui::showFileError(this, *error);
         }
     });
+}
+
+kv::ui::PrintableDocument TForm2::printableDocument() const {
+    return {windowTitle(), {{true, ui.RichEdit1->toPlainText()}, {false, panel_->text()}}};
 }

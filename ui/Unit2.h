@@ -2,6 +2,7 @@
 
 #include "core/fields.h"
 #include "core/matrix.h"
+#include "ui/printable.h"
 
 #include "ui_Unit2.h"
 
@@ -20,7 +21,7 @@ class QMdiSubWindow;
 // whole run; the active one works on the shared MatWork. Who holds MatWork is
 // the rule of kv::WorkHandOver (core/handover.h): the editor only forwards its
 // activations, deactivations, its creation and its end to it.
-class TForm2 : public QWidget {
+class TForm2 : public QWidget, public kv::ui::Printable {
     Q_OBJECT
 public:
     // The whole creation of a new editor (the new and open commands of the
@@ -83,6 +84,9 @@ public:
     // the matrix becomes the editor's as a pasted one does, and a system's
     // right-hand side goes into B, whose view shows it.
     void GenerateMatrix();
+
+    // The caption, the text area and the status panel.
+    kv::ui::PrintableDocument printableDocument() const override;
 
     // The editor's matrix: MatWork while it owns it, its cell otherwise.
     const kv::TMatrix& matrix() const;

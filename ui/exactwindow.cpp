@@ -379,4 +379,8 @@ void ExactWindow::showPageMenu(const QPoint& at) {
     menu->popup(ui.reportPage->viewport()->mapToGlobal(at));
 }
 
+PrintableDocument ExactWindow::printableDocument() const {
+    return {windowTitle(), {{true, qs(result_.text)}}};
+}
+
 } // namespace kv::ui

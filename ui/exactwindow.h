@@ -2,6 +2,7 @@
 
 #include "exact/report.h"
 #include "exact/tasks.h"
+#include "ui/printable.h"
 
 #include "ui/latestrun.h"
 
@@ -32,7 +33,7 @@ namespace kv::ui {
 // copies of A and B taken at the press; while it runs the busy indicator
 // shows. A newer press supersedes an older run: the older one is asked to
 // stop and its result, should it still come, is dropped.
-class ExactWindow : public QWidget {
+class ExactWindow : public QWidget, public Printable {
     Q_OBJECT
 public:
     explicit ExactWindow(QWidget* parent = nullptr);
@@ -70,6 +71,10 @@ public:
     const kv::ExactReport& report() const { return report_; }
     // The last shown result, whatever the task.
     const kv::TaskResult& result() const { return result_; }
+
+    // The caption and the last result in full, with the whole method, as
+    // "Копировать" gives it.
+    PrintableDocument printableDocument() const override;
 
 signals:
     // A run's report was laid out (a superseded run's never is).

@@ -192,18 +192,6 @@ TEST(Paste, HundredRowsWithBlankLinesAfterThemFit) {
     EXPECT_EQ(std::get<TMatrix>(result).Cols, 100);
 }
 
-TEST(Paste, ElementsWordFollowsRussianCounting) {
-    const std::pair<long long, const char*> words[] = {
-        {0, "элементов"},   {1, "элемент"},    {2, "элемента"},    {4, "элемента"},
-        {5, "элементов"},   {10, "элементов"}, {11, "элементов"},  {12, "элементов"},
-        {14, "элементов"},  {21, "элемент"},   {22, "элемента"},   {25, "элементов"},
-        {100, "элементов"}, {101, "элемент"},  {111, "элементов"}, {1002, "элемента"},
-    };
-    for (const auto& [n, word] : words) {
-        EXPECT_STREQ(kv::ElementsWord(n), word) << n;
-    }
-}
-
 // Every copy form pastes back to the matrix it came from, for the shapes at
 // the edges and the values at the limits.
 TEST(Paste, EveryCopyFormReadsBack) {

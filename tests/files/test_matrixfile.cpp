@@ -504,6 +504,7 @@ TEST_P(WriteTable, WritesTheLayoutAndReadsBack) {
     const std::string path = At("m.kv");
     const TMatrix m = Make(c.rows, c.cols, c.elements);
 
+    EXPECT_EQ(kv::WriteRefusal(m), std::nullopt);
     ASSERT_EQ(kv::WriteMatrixFile(path, m), std::nullopt);
     EXPECT_EQ(ReadBytes(path), c.bytes);
 
@@ -522,6 +523,7 @@ TEST_F(MatrixFileTest, OnlyTheSizeTravelsThroughTheFile) {
     TMatrix m = Make(2, 2, {1, 2, 3, 4});
     m.at(5, 5) = 7;
     m.at(3, 1) = 40000; // outside the size: would be refused inside it
+    EXPECT_EQ(kv::WriteRefusal(m), std::nullopt);
     const std::string path = At("m.kv");
     ASSERT_EQ(kv::WriteMatrixFile(path, m), std::nullopt);
     EXPECT_EQ(ReadBytes(path).size(), 10u);
@@ -697,6 +699,9 @@ TEST_P(RefusalTable, TouchesNoFile) {
 
     EXPECT_EQ(kv::WriteMatrixFile(At("m1"), m), c.error);
     EXPECT_EQ(kv::WriteMatrixFile(At("new.kv"), m), c.error);
+    // Without a name: the same refusal, before the name is missed.
+    EXPECT_EQ(kv::WriteRefusal(m), c.error);
+    EXPECT_EQ(kv::WriteMatrixFile("", m), c.error);
     EXPECT_EQ(Contents(Dir()), before);
 }
 

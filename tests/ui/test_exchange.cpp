@@ -6,6 +6,7 @@
 
 #include "ui/application.h"
 #include "ui/clipboard.h"
+#include "ui/commandline.h"
 
 #include "core/exchange.h"
 #include "files/filename.h"
@@ -512,7 +513,7 @@ private slots:
         QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{5, -1}}));
 
         kv::ui::openFiles(
-            kv::ui::commandLineFiles({QStringLiteral("kvilon"), kv::DisplayName(file)}));
+            kv::ui::readCommandLine({"kvilon", QByteArray::fromStdString(file)}).files);
         QCOMPARE(kv::EditorCount, 2);
         QVERIFY(msgs().shown.isEmpty());
         QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{5, -1}}));
@@ -536,23 +537,6 @@ private slots:
         QVERIFY(editorOfCell(kv::CellCount) != nullptr);
     }
 
-    void commandLine_data() {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QStringList>("files");
-        QTest::newRow("none") << QStringList{"kvilon"} << QStringList{};
-        QTest::newRow("two") << QStringList{"kvilon", "a.kv", "/tmp/b.kv"}
-                             << QStringList{"a.kv", "/tmp/b.kv"};
-        QTest::newRow("a name after --")
-            << QStringList{"kvilon", "a.kv", "--", "-b.kv"} << QStringList{"a.kv", "-b.kv"};
-        QTest::newRow("Cyrillic") << QStringList{"kvilon", "матрица.kv"}
-                                  << QStringList{"матрица.kv"};
-    }
-    void commandLine() {
-        QFETCH(QStringList, arguments);
-        QFETCH(QStringList, files);
-        QCOMPARE(kv::ui::commandLineFiles(arguments), files);
-    }
-
     // `kvilon FILE…`: each file in a new editor, a missing one saying so in
     // its own.
     void commandLineFilesOpen() {
@@ -560,14 +544,14 @@ private slots:
         const QString a = dir.filePath(QStringLiteral("матрица.kv"));
         QVERIFY(!kv::WriteMatrixFile(a.toStdString(), MatrixOf({{3, 4}})));
         const QString missing = dir.filePath(QStringLiteral("нет.kv"));
-        kv::ui::openFiles(kv::ui::commandLineFiles({QStringLiteral("kvilon"), a, missing}));
+        kv::ui::openFiles(kv::ui::readCommandLine({"kvilon", a.toUtf8(), missing.toUtf8()}).files);
         QCOMPARE(kv::EditorCount, 2);
         QCOMPARE(elements(kv::MatCells[1]), elements(MatrixOf({{3, 4}})));
         QCOMPARE(msgs().texts(), QStringList{QStringLiteral("Файла нет!")});
         QCOMPARE(msgs().shown.first().owner, editorOfCell(2));
         QCOMPARE(QString::fromStdString(kv::OpenFileName), missing);
 
-        kv::ui::openFiles(kv::ui::commandLineFiles({QStringLiteral("kvilon")}));
+        kv::ui::openFiles(kv::ui::readCommandLine({"kvilon"}).files);
         QCOMPARE(kv::EditorCount, 2);
     }
 };
