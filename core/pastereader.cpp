@@ -63,6 +63,36 @@ bool Strip(std::string_view& s, std::string_view open, std::string_view close) {
 constexpr std::array<std::string_view, 7> LatexEnvironments = {
     "matrix", "pmatrix", "bmatrix", "Bmatrix", "vmatrix", "Vmatrix", "smallmatrix"};
 
+// \begin{array}{cc|c} ... \end{array}, with an optional placement such as
+// [t] before the columns. The column letters say nothing of the cells: the
+// bar of an augmented matrix is ignored.
+bool StripArray(std::string_view& s) {
+    std::string_view t = s;
+    if (!Strip(t, "\\begin{array}", "\\end{array}")) {
+        return false;
+    }
+    if (t.starts_with("[")) {
+        const std::size_t end = t.find(']');
+        if (end == std::string_view::npos) {
+            return false;
+        }
+        t = TrimSpaces(t.substr(end + 1));
+    }
+    if (!t.starts_with("{")) {
+        return false;
+    }
+    // The columns may hold braces of their own: {@{}cc@{}}.
+    int depth = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        depth += t[i] == '{' ? 1 : t[i] == '}' ? -1 : 0;
+        if (depth == 0) {
+            s = TrimSpaces(t.substr(i + 1));
+            return true;
+        }
+    }
+    return false;
+}
+
 bool StripEnvironment(std::string_view& s) {
     for (std::string_view env : LatexEnvironments) {
         const std::string open = "\\begin{" + std::string(env) + "}";
@@ -71,7 +101,7 @@ bool StripEnvironment(std::string_view& s) {
             return true;
         }
     }
-    return false;
+    return StripArray(s);
 }
 
 // \left( ... \right) and its kin: the delimiter after \left and \right is one
@@ -220,6 +250,22 @@ Cells PlainCells(std::string_view row, bool semicolonSeparatesCells) {
             }
         }
     }
+}
+
+// A LaTeX row without what may stand before its cells: the extra space of
+// the row break before it ("\\[6pt]") and \hline.
+std::string_view LatexRowCells(std::string_view row) {
+    row = TrimSpaces(row);
+    if (row.starts_with("[")) {
+        const std::size_t end = row.find(']');
+        if (end != std::string_view::npos) {
+            row = TrimSpaces(row.substr(end + 1));
+        }
+    }
+    while (row.starts_with("\\hline")) {
+        row = TrimSpaces(row.substr(6));
+    }
+    return row;
 }
 
 Cells LatexCells(std::string_view row) {
@@ -402,6 +448,11 @@ std::variant<TMatrix, Refusal> ParseMatrixText(std::string_view text) {
             body.find("\\\\") != std::string_view::npos;
 
     std::vector<std::string_view> lines = latex ? SplitRows(body, "\\\\") : SplitLines(body);
+    if (latex) {
+        for (std::string_view& line : lines) {
+            line = LatexRowCells(line);
+        }
+    }
     DropBlankEnds(lines);
     // A block of one line parts its rows by ';', as in "[1 2; 3 4]"; in a
     // block of several lines ';' parts cells, as a CSV file's lines do.

@@ -50,10 +50,12 @@ const QString SampleHtml =
                    "<tr><td>1</td><td>-2</td><td>30</td></tr>\n"
                    "<tr><td>-2147483648</td><td>0</td><td>2147483647</td></tr>\n"
                    "</table>\n");
-const QString SampleLatex = QStringLiteral("\\begin{pmatrix}\n"
+const QString SampleLatex = QStringLiteral("\\[\n"
+                                           "\\left(\\begin{array}{ccc}\n"
                                            "1 & -2 & 30 \\\\\n"
                                            "-2147483648 & 0 & 2147483647\n"
-                                           "\\end{pmatrix}\n");
+                                           "\\end{array}\\right)\n"
+                                           "\\]\n");
 const QString NoMatrix = QStringLiteral("Матрица не существует");
 
 QClipboard* clipboard() {
@@ -204,7 +206,7 @@ private slots:
         }
     }
     // Ctrl+Shift+C: text/plain and text/html in one clipboard entry; the
-    // menu's second item: the pmatrix alone, as plain text.
+    // menu's second item: the LaTeX display alone, as plain text.
     void copyTheWholeMatrix() {
         QFETCH(QString, which);
         QWidget* w = showing(which, Sample);
