@@ -386,6 +386,7 @@ std::optional<std::vector<Row>> BracketedRows(std::string_view s, char open) {
         return std::nullopt;
     }
     std::vector<Row> rows;
+    bool tooWide = false;
     std::size_t i = 0;
     auto skipSpaces = [&] {
         while (i < s.size() && IsSpace(s[i])) {
@@ -413,7 +414,10 @@ std::optional<std::vector<Row>> BracketedRows(std::string_view s, char open) {
         if (row.find(open) != std::string_view::npos) {
             return std::nullopt;
         }
-        rows.push_back(PlainCells(row, true, true));
+        // After a row of more than 100 cells (the refusal, unless there are
+        // too many rows) the rows are only counted.
+        rows.push_back(tooWide ? Row{} : PlainCells(row, true, true));
+        tooWide = tooWide || rows.back().count > static_cast<std::size_t>(MaxDim);
         i = end + 1;
     }
     return rows;
@@ -483,6 +487,7 @@ bool EndsCell(std::string_view s) {
 std::vector<Row> HtmlRows(std::string_view s, std::vector<std::string>& texts) {
     std::vector<std::vector<std::size_t>> rows; // indices into texts
     std::vector<std::size_t> counts;
+    bool tooWide = false;
     for (std::size_t i = 0; i < s.size();) {
         if (s[i] != '<') {
             ++i;
@@ -493,9 +498,13 @@ std::vector<Row> HtmlRows(std::string_view s, std::vector<std::string>& texts) {
             if (rows.size() > static_cast<std::size_t>(MaxDim)) {
                 break;
             }
+            // After a row of more than 100 cells (the refusal, unless there
+            // are too many rows) the rows are only counted.
+            tooWide =
+                tooWide || (!counts.empty() && counts.back() > static_cast<std::size_t>(MaxDim));
             rows.emplace_back();
             counts.push_back(0);
-        } else if ((IsTag(rest, "td") || IsTag(rest, "th")) && !rows.empty()) {
+        } else if ((IsTag(rest, "td") || IsTag(rest, "th")) && !rows.empty() && !tooWide) {
             i = s.find('>', i);
             if (i == std::string_view::npos) {
                 break;
@@ -537,6 +546,8 @@ std::vector<Row> HtmlRows(std::string_view s, std::vector<std::string>& texts) {
     }
     return out;
 }
+
+constexpr char TooManyRowsText[] = "Больше 100 строк";
 
 Refusal Fail(std::string text) {
     return Refusal{MsgKind::Error, std::move(text)};
@@ -613,7 +624,7 @@ std::variant<TMatrix, Refusal> ReadCells(const std::vector<Row>& rows) {
         return Fail(EmptyPasteText);
     }
     if (rows.size() > MaxDim) {
-        return Fail("Больше 100 строк");
+        return Fail(TooManyRowsText);
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (rows[r].count > MaxDim) {
@@ -704,10 +715,16 @@ std::variant<TMatrix, Refusal> ParseMatrixText(std::string_view text) {
         lines = SplitRows(lines.front(), ";");
     }
 
+    if (lines.size() > static_cast<std::size_t>(MaxDim)) {
+        return Fail(TooManyRowsText);
+    }
     std::vector<Row> rows;
     rows.reserve(lines.size());
     for (std::string_view line : lines) {
         rows.push_back(latex ? LatexCells(line) : PlainCells(line, !semicolonSeparatesRows));
+        if (rows.back().count > static_cast<std::size_t>(MaxDim)) {
+            break; // the refusal: the rows after it are not read
+        }
     }
     return ReadCells(rows);
 }
