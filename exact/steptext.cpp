@@ -1,6 +1,7 @@
 #include "exact/steptext.h"
 
 #include "core/copyforms.h"
+#include "exact/tracelatex.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -116,12 +117,16 @@ TraceTexts TraceText(const StepTrace& t, const std::string& exactDet) {
     TraceTexts out;
     const auto para = [&](const std::string& s) {
         out.text += s + "\n";
-        out.latex += s + "\n";
+        out.latex += LatexComment(s);
     };
-    const auto matrix = [&](const std::vector<Fraction>& cells) {
+    // In LaTeX a display of its own, after a step's formula and with the
+    // step's number as its tag.
+    const auto matrix = [&](const std::vector<Fraction>& cells, const std::string& formula = {},
+                            const std::string& tag = {}) {
         out.text += FractionColumns(t.rows, t.cols, cells, bar);
         const auto views = FractionViews(cells);
-        out.latex += FractionLatex(t.rows, t.cols, views);
+        out.latex += LatexDisplay(formula + FractionArrayLatex(t.rows, t.cols, views, bar) +
+                                  (tag.empty() ? "" : "\\tag{" + tag + "}"));
     };
     switch (t.task) {
     case StepTask::Determinant:
@@ -142,8 +147,11 @@ TraceTexts TraceText(const StepTrace& t, const std::string& exactDet) {
         const RowStep& step = t.steps[k];
         swaps += step.op == RowStep::Op::Swap ? 1 : 0;
         para("");
-        para("Шаг " + std::to_string(k + 1) + ". " + StepWords(step) + "    " + StepFormula(step));
-        matrix(step.after);
+        const std::string number = std::to_string(k + 1);
+        const std::string words = "Шаг " + number + ". " + StepWords(step);
+        out.text += words + "    " + StepFormula(step) + "\n";
+        out.latex += LatexComment(words);
+        matrix(step.after, StepFormulaLatex(step) + "\\colon\\quad\n", number);
     }
     para("");
     const std::vector<Fraction>& last = t.steps.empty() ? t.start : t.steps.back().after;
@@ -152,6 +160,7 @@ TraceTexts TraceText(const StepTrace& t, const std::string& exactDet) {
         para("Перестановок строк: " + std::to_string(swaps) +
              ". Определитель равен произведению чисел на диагонали" +
              (swaps % 2 != 0 ? ", взятому с обратным знаком" : "") + ": " + exactDet + ".");
+        out.latex += LatexDisplay("\\det A = " + exactDet);
         break;
     case StepTask::Inverse: {
         bool identity = true;

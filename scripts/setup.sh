@@ -23,6 +23,7 @@ packages=(
     # the end-to-end test: a virtual X server, keys through xdotool, the
     # accessibility bus and its Python bindings
     xvfb xauth xdotool dbus at-spi2-core python3 python3-pyatspi
+    texlive-latex-base # pdflatex: the LaTeX copy forms are compiled by a test
 )
 for option in "$@"; do
     case $option in

@@ -317,8 +317,10 @@ void TForm2::elementRule(bool row) {
     if (!w) {
         return;
     }
-    const int i = row ? *v : *w;
-    const int j = row ? *w : *v;
+    showElement(row ? *v : *w, row ? *w : *v);
+}
+
+void TForm2::showElement(int i, int j) {
     // A changed text runs the value field's rule, which writes the same value back.
     ui.Edit5->setText(qs(kv::NumberText(kv::MatWork.at(i, j))));
 }
@@ -499,6 +501,13 @@ void TForm2::PasteMatrix() {
             return;
         }
         takeMatrix(std::get<kv::TMatrix>(pasted));
+        // The value field shows the pasted matrix's element at the position
+        // the element fields name, not what the old matrix held there.
+        const auto i = indexIn(ui.Edit3);
+        const auto j = indexIn(ui.Edit4);
+        if (i && j) {
+            showElement(*i, *j);
+        }
     });
 }
 

@@ -76,8 +76,9 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     // "Вставить матрицу" (Ctrl+V outside the fields): the clipboard's block
-    // becomes the editor's matrix as an opened file does; a bad block changes
-    // nothing and its refusal is shown.
+    // becomes the editor's matrix as an opened file does, and the value field
+    // shows its element at the position of the element fields (when they
+    // name one); a bad block changes nothing and its refusal is shown.
     void PasteMatrix();
     // "Сгенерировать…" (Ctrl+G): an exercise for a teacher from its dialog
     // (kv::ui::GenerateDialog), shown without blocking; once it has made one,
@@ -102,6 +103,8 @@ private:
     std::optional<int> readIndex(const QLineEdit* field, kv::IndexField kind);
     void sizeRule(QLineEdit* field, kv::IndexField kind);
     void elementRule(bool row);
+    // The value field gets MatWork(i, j).
+    void showElement(int i, int j);
     void fromSlot(const kv::TMatrix& slot);
     void stepFont(int step);
     void openMatrix();

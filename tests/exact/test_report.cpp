@@ -23,12 +23,17 @@ TEST(BuildExactReport, TheTraceIsMadeOnlyWhenAskedAndKeptWhole) {
     ASSERT_FALSE(r.trace.empty());
     EXPECT_EQ(r.text, r.shown);
     EXPECT_TRUE(r.text.ends_with("\nХод решения: обратная матрица.\n" + r.trace));
-    // The LaTeX holds the same lines; only the matrices differ.
-    EXPECT_NE(r.traceLatex.find("Шаг 4. К строке 1 прибавим строку 2, умноженную на −1/2"),
-              std::string::npos);
-    EXPECT_NE(r.traceLatex.find("\\begin{pmatrix}\n1 & 0 & 1 & -1 \\\\\n0 & 1 & -1 & 2\n"
-                                "\\end{pmatrix}\n"),
-              std::string::npos);
+    // The LaTeX holds the same lines as comments, each step's formula and
+    // matrix (with the bar) in a display tagged with its number.
+    EXPECT_NE(
+        r.traceLatex.find("\n% Шаг 4. К строке 1 прибавим строку 2, умноженную на -1/2\n"
+                          "\\[\n\\mathrm{C}_{1} \\leftarrow \\mathrm{C}_{1} - \\frac{1}{2} "
+                          "\\cdot \\mathrm{C}_{2}\\colon\\quad\n"
+                          "\\left(\\begin{array}{cc|cc}\n1 & 0 & 1 & -1 \\\\\n0 & 1 & -1 & 2\n"
+                          "\\end{array}\\right)\\tag{4}\n\\]\n"),
+        std::string::npos)
+        << r.traceLatex;
+    EXPECT_TRUE(r.traceLatex.starts_with("% Приводим [A | E] к виду [E | A^{-1}].\n\n"));
     // A refused trace leaves nothing to copy.
     const kv::ExactReport wide =
         kv::BuildExactReport(MatrixOf({{1, 2}}), TMatrix{}, nullptr, kv::StepTask::Inverse);

@@ -51,10 +51,12 @@ const QString SampleHtml =
                    "<tr><td>1</td><td>-2</td><td>30</td></tr>\n"
                    "<tr><td>-2147483648</td><td>0</td><td>2147483647</td></tr>\n"
                    "</table>\n");
-const QString SampleLatex = QStringLiteral("\\begin{pmatrix}\n"
+const QString SampleLatex = QStringLiteral("\\[\n"
+                                           "\\left(\\begin{array}{ccc}\n"
                                            "1 & -2 & 30 \\\\\n"
                                            "-2147483648 & 0 & 2147483647\n"
-                                           "\\end{pmatrix}\n");
+                                           "\\end{array}\\right)\n"
+                                           "\\]\n");
 const QString NoMatrix = QStringLiteral("Матрица не существует");
 
 QClipboard* clipboard() {
@@ -205,7 +207,7 @@ private slots:
         }
     }
     // Ctrl+Shift+C: text/plain and text/html in one clipboard entry; the
-    // menu's second item: the pmatrix alone, as plain text.
+    // menu's second item: the LaTeX display alone, as plain text.
     void copyTheWholeMatrix() {
         QFETCH(QString, which);
         QWidget* w = showing(which, Sample);
@@ -313,6 +315,18 @@ private slots:
         QTest::newRow("one column") << QStringLiteral("7\n-8\n9\n") << MatrixOf({{7}, {-8}, {9}});
         QTest::newRow("full range")
             << QStringLiteral("2147483647\t-2147483648") << MatrixOf({{INT_MAX, INT_MIN}});
+        QTest::newRow("Python list") << QStringLiteral("[[1, 2], [3, 4]]") << k22;
+        QTest::newRow("NumPy print") << QStringLiteral("[[1 2]\n [3 4]]") << k22;
+        QTest::newRow("NumPy repr") << QStringLiteral("array([[1, 2], [3, 4]])") << k22;
+        QTest::newRow("computer-algebra list") << QStringLiteral("{{1,2},{3,4}}") << k22;
+        QTest::newRow("LaTeX array in \\left( \\right)")
+            << QStringLiteral("\\left(\\begin{array}{cc}1&2\\\\3&4\\end{array}\\right)") << k22;
+        QTest::newRow("LaTeX array with a bar")
+            << QStringLiteral("\\left(\\begin{array}{c|c}1&2\\\\3&4\\end{array}\\right)") << k22;
+        QTest::newRow("minus sign and dashes")
+            << QStringLiteral("\u22121 \u20122\n\u20133 \u20154") << MatrixOf({{-1, -2}, {-3, -4}});
+        QTest::newRow("a view's text, no blank before a minus")
+            << QStringLiteral(" 999-999\n-999 999\n") << MatrixOf({{999, -999}, {-999, 999}});
     }
     // Ctrl+V in the text area: the block becomes the editor's matrix.
     void pasteAcceptedForms() {
@@ -371,6 +385,12 @@ private slots:
             << QStringLiteral("Больше 100 столбцов: в строке 1 — 101 элемент");
         QTest::newRow("empty cell")
             << QStringLiteral("1,,2") << QStringLiteral("Строка 1, столбец 2: пустой элемент");
+        QTest::newRow("out of range") << QStringLiteral("1 2147483648")
+                                      << QStringLiteral("Строка 1, столбец 2: «2147483648» — вне "
+                                                        "диапазона от -2147483648 до 2147483647");
+        QTest::newRow("NUL in a cell")
+            << QString::fromUtf8("1\0002", 3)
+            << QStringLiteral("Строка 1, столбец 1: «1\u24002» — не целое число");
     }
     // A bad block changes nothing and says what is wrong, in the error box.
     void pasteRefusals() {
@@ -385,6 +405,38 @@ private slots:
         QCOMPARE(msgs().shown.first().kind, Shown::Error);
         QCOMPARE(msgs().shown.first().owner, e);
         QVERIFY(EditorState::of(e) == before);
+    }
+
+    // After a paste the value field shows the pasted matrix's element at
+    // the position the element fields name; without one it is left alone.
+    void pasteShowsThePastedElement() {
+        TForm2* e = editorWith(MatrixOf({{7, 7}, {7, 7}}));
+        const auto c = kvtest::controls(e);
+        c.Edit3->setText(QStringLiteral("2"));
+        c.Edit4->setText(QStringLiteral("1"));
+        QCOMPARE(c.Edit5->text(), QStringLiteral("7"));
+        clipboard()->setText(QStringLiteral("1 2\n3 4"));
+        focus(c.RichEdit1);
+        pressPaste(c.RichEdit1);
+        verifyHolds(e, MatrixOf({{1, 2}, {3, 4}}));
+        QCOMPARE(c.Edit3->text(), QStringLiteral("2"));
+        QCOMPARE(c.Edit4->text(), QStringLiteral("1"));
+        QCOMPARE(c.Edit5->text(), QStringLiteral("3"));
+
+        // A position outside the pasted size shows what the grid holds there.
+        c.Edit3->setText(QStringLiteral("3"));
+        clipboard()->setText(QStringLiteral("5"));
+        pressPaste(c.RichEdit1);
+        verifyHolds(e, MatrixOf({{5}}));
+        QCOMPARE(c.Edit5->text(), QStringLiteral("0"));
+
+        c.Edit4->clear(); // its rule says the field is malformed
+        c.Edit5->setText(QStringLiteral("9"));
+        msgs().clear();
+        clipboard()->setText(QStringLiteral("6 6"));
+        pressPaste(c.RichEdit1);
+        verifyHolds(e, MatrixOf({{6, 6}}));
+        QCOMPARE(c.Edit5->text(), QStringLiteral("9"));
     }
 
     void roundTrip_data() {
@@ -404,17 +456,27 @@ private slots:
                                                             {-32768, 65536, -65536},
                                                             {1, 1, 1}})
                                                << "B";
+        QTest::newRow("equal magnitudes, touching")
+            << MatrixOf({{999, -999, 999}, {-999, -999, 999}}) << "A";
+        QTest::newRow("minimum beside small values")
+            << MatrixOf({{5, INT_MIN, -1}, {INT_MIN, INT_MIN, 0}}) << "C";
     }
     // Every form Copy makes pastes back to the same matrix: the plain text,
-    // the HTML a word processor would hand back, and the LaTeX.
+    // the HTML a word processor would hand back, the LaTeX, and the text
+    // area's own text (Ctrl+A, Ctrl+C).
     void roundTrip() {
         QFETCH(kv::TMatrix, m);
         QFETCH(QString, from);
         QWidget* source = showing(from, m);
-        for (const char* form : {"plain", "html", "latex"}) {
+        for (const char* form : {"plain", "html", "latex", "view"}) {
             msgs().clear();
             if (QLatin1String(form) == QLatin1String("latex")) {
                 QVERIFY(triggerMenuItem(areaOf(source), QStringLiteral("Копировать как LaTeX")));
+            } else if (QLatin1String(form) == QLatin1String("view")) {
+                focus(areaOf(source));
+                QTest::keyClick(areaOf(source), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(areaOf(source), Qt::Key_C, Qt::ControlModifier);
+                QCOMPARE(clipboard()->text(), kvtest::layout(m));
             } else {
                 QVERIFY(triggerMenuItem(areaOf(source), QStringLiteral("Копировать матрицу")));
             }
