@@ -203,18 +203,14 @@ void ExactWindow::compute() {
     const bool steps = ui.showStepsCheck->isChecked();
     const std::int64_t k = ui.powerSpin->value();
     if (const auto refusal = kv::TaskRefusal(t, kv::MatA, kv::MatB, k, steps)) {
-        // Said in the report area, nothing worked out; delivered from the
-        // event loop as a run's result is, so that whoever pressed sees it
-        // arrive the same way.
-        runs_.cancel();
+        // Said in the report area, nothing worked out. It comes back through
+        // the runs as a result does, so that a newer press still wins.
         kv::TaskResult r;
         r.doc.heading(kv::TaskTitle(t));
         r.doc.text(*refusal);
         r.text = r.shown = *refusal + "\n";
-        QMetaObject::invokeMethod(
-            this, [this, r = std::move(r)]() mutable { showResult(std::move(r)); },
-            Qt::QueuedConnection);
-        showBusy(false);
+        runs_.start([r = std::move(r)](const LatestRunBase::Stop&) { return r; });
+        showBusy(true);
         return;
     }
     runs_.start(
