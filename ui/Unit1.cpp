@@ -7,6 +7,7 @@
 #include "forms.h"
 #include "help.h"
 #include "messages.h"
+#include "onscreen.h"
 #include "sound.h"
 #include "subwindow.h"
 
@@ -19,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 
@@ -54,8 +56,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ui.setupUi(this);
     move(31, 30);
     // The first run keeps the designed place and size; later runs come back
-    // where the user left the window, maximised or not.
-    restoreGeometry(kv::ui::settings()->value(GeometryKey).toByteArray());
+    // where the user left the window, maximised or not, fitted to the screen.
+    restoreGeometry(
+        kv::ui::fittedGeometry(kv::ui::settings()->value(GeometryKey).toByteArray(),
+                               style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this)));
     ui.ClientArea->setBackground(palette().brush(QPalette::Dark));
     // Buttons 27 x 25 around 16 x 16 pictures, gaps of 8 between the groups.
     // A raised edge on all four sides, light above and left, dark below and right.
