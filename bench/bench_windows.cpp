@@ -6,7 +6,7 @@
 
 #include "windowsteps.h"
 
-#include "application.h"
+#include "ui/application.h"
 
 #include <QPixmap>
 

@@ -4,12 +4,12 @@
 // a view or an editor lays a matrix out and is painted into a pixmap. Shared
 // with the window test that checks the steps paint what they claim to paint.
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit4.h"
-#include "forms.h"
-#include "matview.h"
-#include "sound.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit4.h"
+#include "ui/forms.h"
+#include "ui/matview.h"
+#include "ui/sound.h"
 
 #include "core/matrix.h"
 #include "core/workspace.h"

@@ -1,7 +1,7 @@
 #include "exact/report.h"
 
+#include "core/copyforms.h"
 #include "core/determinant.h"
-#include "core/exchange.h"
 #include "core/numtext.h"
 #include "exact/steptext.h"
 

@@ -81,7 +81,7 @@ struct TraceTexts {
 // StepFormula (exact/steptext.h) and the working matrix after it
 // (FractionColumns, a bar before the augmented part), parted by empty lines;
 // a closing line (for the determinant with exactDet, its value). In latex
-// each matrix is FractionLatex (core/exchange.h), the lines the same.
+// each matrix is FractionLatex (core/copyforms.h), the lines the same.
 TraceTexts TraceText(const StepTrace& trace, const std::string& exactDet);
 
 // rows x cols fractions (row order) as text: "a/b", a whole number as its

@@ -1,7 +1,7 @@
-#include "K_Dialog.h"
+#include "ui/K_Dialog.h"
 
-#include "convert.h"
-#include "messages.h"
+#include "ui/convert.h"
+#include "ui/messages.h"
 
 #include "core/arithmetic.h"
 #include "core/fields.h"

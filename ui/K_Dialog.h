@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms.h"
+#include "ui/forms.h"
 
 #include "ui_K_Dialog.h"
 

@@ -1,15 +1,15 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
-#include "application.h"
-#include "colours.h"
-#include "convert.h"
 #include "files/filename.h"
-#include "forms.h"
-#include "help.h"
-#include "messages.h"
-#include "onscreen.h"
-#include "sound.h"
-#include "subwindow.h"
+#include "ui/application.h"
+#include "ui/colours.h"
+#include "ui/convert.h"
+#include "ui/forms.h"
+#include "ui/help.h"
+#include "ui/messages.h"
+#include "ui/onscreen.h"
+#include "ui/sound.h"
+#include "ui/subwindow.h"
 
 #include "core/arithmetic.h"
 #include "core/workspace.h"
@@ -71,9 +71,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // items of "Окна"; the list is filled each time the menu opens.
     ui.N19->addSeparator();
     cascade_ = ui.N19->addAction(QStringLiteral("Каскадом"));
-    cascade_->setObjectName(QStringLiteral("Cascade1"));
+    cascade_->setObjectName(QStringLiteral("Cascade"));
     tile_ = ui.N19->addAction(QStringLiteral("Мозаикой"));
-    tile_->setObjectName(QStringLiteral("Tile1"));
+    tile_->setObjectName(QStringLiteral("Tile"));
     listStart_ = ui.N19->addSeparator();
     for (QAction* a : ui.ToolBar1->actions()) {
         if (QWidget* button = ui.ToolBar1->widgetForAction(a);
@@ -98,7 +98,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(ui.AB3, &QAction::triggered, this, &TForm1::AB3Click);
     connect(ui.BA2, &QAction::triggered, this, &TForm1::BA2Click);
     connect(ui.N9, &QAction::triggered, this, &TForm1::N9Click);
-    connect(ui.N20, &QAction::triggered, this, &TForm1::N20Click);
+    connect(ui.ExactItem, &QAction::triggered, this, &TForm1::ExactClick);
     connect(ui.A3, &QAction::triggered, this, &TForm1::A3Click);
     connect(ui.B3, &QAction::triggered, this, &TForm1::B3Click);
     connect(ui.A4, &QAction::triggered, this, &TForm1::A4Click);
@@ -123,7 +123,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(ui.ToolButton9, &QAction::triggered, this, &TForm1::ToolButton9Click);
     connect(ui.ToolButton10, &QAction::triggered, this, &TForm1::ToolButton10Click);
     connect(ui.ToolButton11, &QAction::triggered, this, &TForm1::ToolButton11Click);
-    connect(ui.ToolButton12, &QAction::triggered, this, &TForm1::ToolButton12Click);
+    connect(ui.ExactButton, &QAction::triggered, this, &TForm1::ExactButtonClick);
 
     setAcceptDrops(true);
     // Fields and text areas take drops of their own: a file dropped on them
@@ -300,7 +300,7 @@ void TForm1::N9Click() {
     kv::ui::showLinearSystem();
 }
 
-void TForm1::N20Click() {
+void TForm1::ExactClick() {
     kv::ui::showExact();
 }
 
@@ -404,6 +404,6 @@ void TForm1::ToolButton10Click() {
 void TForm1::ToolButton11Click() {
     N9Click();
 }
-void TForm1::ToolButton12Click() {
-    N20Click();
+void TForm1::ExactButtonClick() {
+    ExactClick();
 }

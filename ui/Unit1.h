@@ -43,15 +43,15 @@ public:
     void N4Click(); // open a matrix file into a new editor
     void N5Click(); // exit
     // "Операции"
-    void AB1Click(); // C := A + B
-    void AB2Click(); // C := A - B
-    void BA1Click(); // C := B - A
-    void kA1Click(); // k * A, in the scalar dialog
-    void kB1Click(); // k * B
-    void AB3Click(); // C := A * B
-    void BA2Click(); // C := B * A
-    void N9Click();  // the linear-system window
-    void N20Click(); // the window "Точный расчёт"
+    void AB1Click();   // C := A + B
+    void AB2Click();   // C := A - B
+    void BA1Click();   // C := B - A
+    void kA1Click();   // k * A, in the scalar dialog
+    void kB1Click();   // k * B
+    void AB3Click();   // C := A * B
+    void BA2Click();   // C := B * A
+    void N9Click();    // the linear-system window
+    void ExactClick(); // the window "Точный расчёт"
     // "Прировнять"
     void A3Click();  // A := B
     void B3Click();  // A := C
@@ -83,7 +83,7 @@ public:
     void ToolButton9Click();
     void ToolButton10Click();
     void ToolButton11Click();
-    void ToolButton12Click();
+    void ExactButtonClick();
 
 protected:
     // Runs FormClose.

@@ -1,11 +1,11 @@
-#include "Unit2.h"
+#include "ui/Unit2.h"
 
-#include "clipboard.h"
-#include "convert.h"
-#include "fitfont.h"
-#include "forms.h"
-#include "messages.h"
-#include "subwindow.h"
+#include "ui/clipboard.h"
+#include "ui/convert.h"
+#include "ui/fitfont.h"
+#include "ui/forms.h"
+#include "ui/messages.h"
+#include "ui/subwindow.h"
 
 #include "core/determinant.h"
 #include "core/entry.h"

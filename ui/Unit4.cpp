@@ -1,4 +1,4 @@
-#include "Unit4.h"
+#include "ui/Unit4.h"
 
 #include "core/determinant.h"
 #include "core/workspace.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "matview.h"
+#include "ui/matview.h"
 
 // The view of A, "Матрица A".
 class TForm4 : public TMatView {

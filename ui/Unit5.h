@@ -1,6 +1,6 @@
 #pragma once
 
-#include "matview.h"
+#include "ui/matview.h"
 
 // The view of B, "Матрица B".
 class TForm5 : public TMatView {

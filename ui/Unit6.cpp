@@ -1,4 +1,4 @@
-#include "Unit6.h"
+#include "ui/Unit6.h"
 
 #include "core/determinant.h"
 #include "core/workspace.h"

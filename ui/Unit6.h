@@ -1,6 +1,6 @@
 #pragma once
 
-#include "matview.h"
+#include "ui/matview.h"
 
 // The answer window, "Окно ответа": the view of C, the only one that wraps.
 class TForm6 : public TMatView {

@@ -1,10 +1,10 @@
-#include "Unit8.h"
+#include "ui/Unit8.h"
 
-#include "colours.h"
-#include "convert.h"
-#include "fitfont.h"
-#include "messages.h"
-#include "subwindow.h"
+#include "ui/colours.h"
+#include "ui/convert.h"
+#include "ui/fitfont.h"
+#include "ui/messages.h"
+#include "ui/subwindow.h"
 
 #include "core/cramer.h"
 #include "core/workspace.h"

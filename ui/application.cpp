@@ -1,7 +1,7 @@
-#include "application.h"
+#include "ui/application.h"
 
-#include "convert.h"
-#include "messages.h"
+#include "ui/convert.h"
+#include "ui/messages.h"
 
 #include <QCommandLineParser>
 #include <QFont>

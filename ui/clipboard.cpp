@@ -1,7 +1,7 @@
-#include "clipboard.h"
+#include "ui/clipboard.h"
 
-#include "convert.h"
-#include "messages.h"
+#include "ui/convert.h"
+#include "ui/messages.h"
 
 #include "core/exchange.h"
 #include "core/layout.h"

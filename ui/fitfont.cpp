@@ -1,4 +1,4 @@
-#include "fitfont.h"
+#include "ui/fitfont.h"
 
 #include <QFontMetrics>
 #include <QPushButton>

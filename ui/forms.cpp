@@ -1,16 +1,16 @@
-#include "forms.h"
+#include "ui/forms.h"
 
-#include "K_Dialog.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "Unit6.h"
-#include "Unit7.h"
-#include "Unit8.h"
-#include "Unit9.h"
-#include "help.h"
-#include "subwindow.h"
+#include "ui/K_Dialog.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+#include "ui/Unit6.h"
+#include "ui/Unit7.h"
+#include "ui/Unit8.h"
+#include "ui/exactwindow.h"
+#include "ui/help.h"
+#include "ui/subwindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -26,10 +26,11 @@ TForm5* Form5 = nullptr;
 TForm6* Form6 = nullptr;
 TForm7* Form7 = nullptr;
 TForm8* Form8 = nullptr;
-TForm9* Form9 = nullptr;
 Tk_DialogForm* k_DialogForm = nullptr;
 
 namespace kv::ui {
+
+ExactWindow* exactWindow = nullptr;
 
 namespace {
 
@@ -102,11 +103,11 @@ void showLinearSystem() {
 }
 
 void showExact() {
-    if (Form9 == nullptr) {
-        Form9 = new TForm9();
-        Form9->Attach(Form1->mdiArea());
+    if (exactWindow == nullptr) {
+        exactWindow = new ExactWindow();
+        exactWindow->attach(Form1->mdiArea());
     }
-    bringToFront(Form9);
+    bringToFront(exactWindow);
 }
 
 void showAbout() {
@@ -163,7 +164,7 @@ void DestroyWindows() {
                 delete frame;
             }
         };
-        take(Form9);
+        take(kv::ui::exactWindow);
         take(Form8);
         take(Form6);
         take(Form5);

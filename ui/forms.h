@@ -19,19 +19,15 @@ class TForm5;
 class TForm6;
 class TForm7;
 class TForm8;
-class TForm9;
 class Tk_DialogForm;
 
-extern TForm1* Form1;
-extern TForm4* Form4;
-extern TForm5* Form5;
-extern TForm6* Form6;
-extern TForm7* Form7;
-extern TForm8* Form8;
-// The window "Точный расчёт": made on first use by kv::ui::showExact, then
-// kept for the run; nullptr until then.
-extern TForm9* Form9;
-extern Tk_DialogForm* k_DialogForm;
+extern TForm1* Form1;               // the main window "KVILON", the frame of the others
+extern TForm4* Form4;               // the view of A, "Матрица A"
+extern TForm5* Form5;               // the view of B, "Матрица B"
+extern TForm6* Form6;               // the view of C, "Окно ответа"
+extern TForm7* Form7;               // the about window "Коротко о..."
+extern TForm8* Form8;               // the linear-system window "Решение СЛАУ"
+extern Tk_DialogForm* k_DialogForm; // the scalar dialog "Умножение матрицы на число"
 
 // Creates the seven fixed windows in their order (Form1, Form4, Form5, Form6,
 // Form7, Form8, k_DialogForm), the four child windows shown in the frame and
@@ -42,6 +38,11 @@ void CreateWindows();
 void DestroyWindows();
 
 namespace kv::ui {
+
+class ExactWindow;
+// The window "Точный расчёт": made on first use by showExact, then kept for
+// the run; nullptr until then.
+extern ExactWindow* exactWindow;
 
 // The source of the scalar dialog's product.
 enum class ScalarSource { A, B };

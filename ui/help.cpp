@@ -1,9 +1,9 @@
-#include "help.h"
+#include "ui/help.h"
 
-#include "application.h"
-#include "colours.h"
-#include "messages.h"
-#include "onscreen.h"
+#include "ui/application.h"
+#include "ui/colours.h"
+#include "ui/messages.h"
+#include "ui/onscreen.h"
 
 #include <QApplication>
 #include <QCoreApplication>

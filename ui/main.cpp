@@ -1,5 +1,5 @@
-#include "application.h"
-#include "forms.h"
+#include "ui/application.h"
+#include "ui/forms.h"
 
 #include "files/filename.h"
 

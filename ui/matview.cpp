@@ -1,4 +1,4 @@
-#include "matview.h"
+#include "ui/matview.h"
 
 #include "core/determinant.h"
 #include "core/layout.h"
@@ -6,11 +6,11 @@
 
 #include "core/exchange.h"
 
-#include "clipboard.h"
-#include "colours.h"
-#include "convert.h"
-#include "fitfont.h"
-#include "subwindow.h"
+#include "ui/clipboard.h"
+#include "ui/colours.h"
+#include "ui/convert.h"
+#include "ui/fitfont.h"
+#include "ui/subwindow.h"
 
 #include <QIcon>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "messages.h"
+#include "ui/messages.h"
 
-#include "application.h"
-#include "convert.h"
+#include "ui/application.h"
+#include "ui/convert.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "onscreen.h"
+#include "ui/onscreen.h"
 
 #include <QDataStream>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "subwindow.h"
+#include "ui/subwindow.h"
 
 #include <QEvent>
 #include <QMdiArea>

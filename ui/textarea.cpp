@@ -1,4 +1,4 @@
-#include "textarea.h"
+#include "ui/textarea.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>

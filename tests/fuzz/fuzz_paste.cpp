@@ -6,7 +6,8 @@
 
 #include "check.h"
 
-#include "core/exchange.h"
+#include "core/copyforms.h"
+#include "core/pastereader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,8 +6,8 @@
 
 #include "uitest.h"
 
-#include "application.h"
-#include "help.h"
+#include "ui/application.h"
+#include "ui/help.h"
 
 #include <QCoreApplication>
 #include <QDir>

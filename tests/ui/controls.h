@@ -4,12 +4,12 @@
 // designer's form), for tests that type into fields and read what a window
 // shows. The windows keep their forms private.
 
-#include "K_Dialog.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit7.h"
-#include "Unit8.h"
-#include "matview.h"
+#include "ui/K_Dialog.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit7.h"
+#include "ui/Unit8.h"
+#include "ui/matview.h"
 
 #include <QObject>
 #include <QTest>

@@ -5,10 +5,10 @@
 // (MatrixOf, shared with the core tests), and small readers of what an editor
 // shows.
 
-#include "Unit1.h"
-#include "Unit2.h"
 #include "controls.h"
-#include "forms.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/forms.h"
 #include "uitest.h"
 
 #include "core/matrix.h"

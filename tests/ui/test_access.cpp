@@ -5,7 +5,7 @@
 
 #include "shelltest.h"
 
-#include "help.h"
+#include "ui/help.h"
 
 #include <QAccessible>
 #include <QLineEdit>

@@ -5,10 +5,10 @@
 
 #include "shelltest.h"
 
-#include "application.h"
-#include "help.h"
-#include "messages.h"
-#include "subwindow.h"
+#include "ui/application.h"
+#include "ui/help.h"
+#include "ui/messages.h"
+#include "ui/subwindow.h"
 
 #include <QAction>
 #include <QDataStream>

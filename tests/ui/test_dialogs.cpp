@@ -5,8 +5,8 @@
 
 #include "uitest.h"
 
-#include "application.h"
-#include "messages.h"
+#include "ui/application.h"
+#include "ui/messages.h"
 
 #include <QAbstractProxyModel>
 #include <QDateTime>

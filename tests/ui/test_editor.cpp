@@ -3,9 +3,9 @@
 
 #include "shelltest.h"
 
-#include "Unit4.h"
-#include "Unit5.h"
-#include "matview.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+#include "ui/matview.h"
 
 #include "core/layout.h"
 

@@ -3,8 +3,8 @@
 // kept for copying), its copy forms; the warning labels and red cells of the
 // views and the mark of the linear-system window.
 
-#include "Unit9.h"
 #include "shelltest.h"
+#include "ui/exactwindow.h"
 
 #include "core/cramer.h"
 #include "core/exchange.h"
@@ -39,17 +39,17 @@ constexpr std::int32_t Max32 = std::numeric_limits<std::int32_t>::max();
 
 template <class P>
 P control(const char* name) {
-    return kvtest::child<P>(Form9, name);
+    return kvtest::child<P>(kv::ui::exactWindow, name);
 }
 
 QString windowText() {
-    return control<QPlainTextEdit*>("RichEdit1")->toPlainText();
+    return control<QPlainTextEdit*>("reportText")->toPlainText();
 }
 
 // Presses "Рассчитать" and waits for the worker's report.
 bool calculate() {
-    QSignalSpy done(Form9, &TForm9::Calculated);
-    control<QPushButton*>("Button1")->click();
+    QSignalSpy done(kv::ui::exactWindow, &kv::ui::ExactWindow::calculated);
+    control<QPushButton*>("computeButton")->click();
     return done.wait(120'000);
 }
 
@@ -109,11 +109,11 @@ class TestExact : public kvtest::ProgramTest {
 
 private slots:
     void commandMakesOneWindowThatFits() {
-        QVERIFY(Form9 == nullptr);
+        QVERIFY(kv::ui::exactWindow == nullptr);
         QTest::keySequence(Form1, QKeySequence(Qt::CTRL | Qt::Key_E));
-        QVERIFY(Form9 != nullptr);
-        TForm9* first = Form9;
-        auto* sub = qobject_cast<QMdiSubWindow*>(Form9->parentWidget());
+        QVERIFY(kv::ui::exactWindow != nullptr);
+        kv::ui::ExactWindow* first = kv::ui::exactWindow;
+        auto* sub = qobject_cast<QMdiSubWindow*>(kv::ui::exactWindow->parentWidget());
         QVERIFY(sub != nullptr);
         QCOMPARE(kvtest::frontWindow(), sub);
         QCOMPARE(sub->windowTitle(), QStringLiteral("Точный расчёт"));
@@ -122,17 +122,17 @@ private slots:
         QVERIFY(QRect(QPoint(0, 0), Form1->mdiArea()->size()).contains(sub->geometry()));
         // Nothing is laid out before the first press.
         QVERIFY(windowText().isEmpty());
-        QVERIFY(!Form9->busy());
-        QVERIFY(!control<QProgressBar*>("ProgressBar1")->isVisible());
+        QVERIFY(!kv::ui::exactWindow->busy());
+        QVERIFY(!control<QProgressBar*>("busyBar")->isVisible());
         sub->close();
         QVERIFY(sub->isMinimized());
         Form4->ShowInFront();
-        Form1->ToolButton12Click();
-        QCOMPARE(Form9, first);
+        Form1->ExactButtonClick();
+        QCOMPARE(kv::ui::exactWindow, first);
         QVERIFY(!sub->isMinimized());
         QCOMPARE(kvtest::frontWindow(), sub);
-        Form1->N20Click();
-        QCOMPARE(Form9, first);
+        Form1->ExactClick();
+        QCOMPARE(kv::ui::exactWindow, first);
     }
 
     void texts_data() {
@@ -192,48 +192,48 @@ private slots:
         QFETCH(kv::TMatrix, a);
         QFETCH(kv::TMatrix, b);
         QFETCH(QString, expected);
-        Form1->N20Click();
+        Form1->ExactClick();
         kv::MatA = a;
         kv::MatB = b;
         QVERIFY(calculate());
         QCOMPARE(windowText(), expected + "\n");
         // The same run copied whole gives the same text.
-        QCOMPARE(QString::fromStdString(Form9->report().text), expected + "\n");
+        QCOMPARE(QString::fromStdString(kv::ui::exactWindow->report().text), expected + "\n");
     }
 
     void busyWhileTheWorkerRuns() {
-        Form1->N20Click();
+        Form1->ExactClick();
         kv::MatA = MatrixOf({{1, 2}, {3, 4}});
-        QSignalSpy done(Form9, &TForm9::Calculated);
-        control<QPushButton*>("Button1")->click();
+        QSignalSpy done(kv::ui::exactWindow, &kv::ui::ExactWindow::calculated);
+        control<QPushButton*>("computeButton")->click();
         // The press returns at once; the report comes through the event loop.
-        QVERIFY(Form9->busy());
-        QVERIFY(control<QProgressBar*>("ProgressBar1")->isVisible());
-        QVERIFY(control<QLabel*>("Label1")->isVisible());
-        QVERIFY(control<QPushButton*>("Button1")->isEnabled());
+        QVERIFY(kv::ui::exactWindow->busy());
+        QVERIFY(control<QProgressBar*>("busyBar")->isVisible());
+        QVERIFY(control<QLabel*>("busyLabel")->isVisible());
+        QVERIFY(control<QPushButton*>("computeButton")->isEnabled());
         QVERIFY(windowText().isEmpty());
         QVERIFY(done.wait(60'000));
-        QVERIFY(!Form9->busy());
-        QVERIFY(!control<QProgressBar*>("ProgressBar1")->isVisible());
-        QVERIFY(!control<QLabel*>("Label1")->isVisible());
+        QVERIFY(!kv::ui::exactWindow->busy());
+        QVERIFY(!control<QProgressBar*>("busyBar")->isVisible());
+        QVERIFY(!control<QLabel*>("busyLabel")->isVisible());
         QVERIFY(windowText().startsWith("Матрица A: 2 × 2\n"));
     }
 
     void newerPressSupersedesTheOlder() {
-        Form1->N20Click();
-        QSignalSpy done(Form9, &TForm9::Calculated);
+        Form1->ExactClick();
+        QSignalSpy done(kv::ui::exactWindow, &kv::ui::ExactWindow::calculated);
         // The first run is long (the inverse of order 60), the second short.
         kv::MatA = bigEntries(60);
-        control<QPushButton*>("Button1")->click();
+        control<QPushButton*>("computeButton")->click();
         kv::MatA = MatrixOf({{5}});
         kv::MatB = kv::TMatrix{};
-        control<QPushButton*>("Button1")->click();
+        control<QPushButton*>("computeButton")->click();
         QVERIFY(done.wait(120'000));
         // Every worker ended, and its finish delivered: the first never shows.
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         QCOMPARE(done.count(), 1);
-        QVERIFY(!Form9->busy());
+        QVERIFY(!kv::ui::exactWindow->busy());
         QCOMPARE(windowText(), QStringLiteral("Матрица A: 1 × 1\nОпределитель: 5\nРанг: 1\n\n"
                                               "Обратная матрица:\n1/5\n\n"
                                               "Матрица B не существует: систему A·x = B не "
@@ -241,12 +241,12 @@ private slots:
     }
 
     void inverseOfOrderHundredIsCopiedNotShown() {
-        Form1->N20Click();
+        Form1->ExactClick();
         kv::MatA = bigEntries(100);
         kv::MatB = kv::TMatrix{};
         QVERIFY(calculate());
         const QString shown = windowText();
-        const QString whole = QString::fromStdString(Form9->report().text);
+        const QString whole = QString::fromStdString(kv::ui::exactWindow->report().text);
         QVERIFY(shown.contains("Обратная матрица:\nОбратная матрица слишком велика для экрана: "));
         QVERIFY(shown.contains(" МБ текста. Весь текст копирует кнопка «Копировать»."));
         QVERIFY(shown.size() < 2000);
@@ -258,48 +258,48 @@ private slots:
         QCOMPARE(rows[0].split("  ", Qt::SkipEmptyParts).size(), 100);
         QCOMPARE(rows[99].split("  ", Qt::SkipEmptyParts).size(), 100);
         QCOMPARE(rows[100], QString());
-        control<QPushButton*>("Button2")->click();
+        control<QPushButton*>("copyAllButton")->click();
         QCOMPARE(QApplication::clipboard()->text(), whole);
     }
 
     void copyForms() {
-        Form1->N20Click();
-        QVERIFY(!control<QPushButton*>("Button3")->isEnabled());
+        Form1->ExactClick();
+        QVERIFY(!control<QPushButton*>("copyMatrixButton")->isEnabled());
         kv::MatA = MatrixOf({{1, 2}, {3, 4}});
         kv::MatB = MatrixOf({{1}, {1}});
         QVERIFY(calculate());
         QClipboard* clip = QApplication::clipboard();
         // The buttons copy the inverse when there is one.
-        control<QPushButton*>("Button3")->click();
+        control<QPushButton*>("copyMatrixButton")->click();
         QCOMPARE(clip->mimeData()->text(), QStringLiteral("-2\t1\n3/2\t-1/2\n"));
         QCOMPARE(clip->mimeData()->html(),
                  QStringLiteral("<table>\n<tr><td>-2</td><td>1</td></tr>\n"
                                 "<tr><td>3/2</td><td>-1/2</td></tr>\n</table>\n"));
-        control<QPushButton*>("Button4")->click();
+        control<QPushButton*>("copyLatexButton")->click();
         QCOMPARE(clip->text(), QStringLiteral("\\begin{pmatrix}\n-2 & 1 \\\\\n"
                                               "\\frac{3}{2} & -\\frac{1}{2}\n\\end{pmatrix}\n"));
         QVERIFY(!clip->mimeData()->hasHtml());
-        Form9->CopyMatrix(TForm9::Result::Solution);
+        kv::ui::exactWindow->copyMatrix(kv::ui::ExactWindow::Result::Solution);
         QCOMPARE(clip->mimeData()->text(), QStringLiteral("-1\n1\n"));
         QCOMPARE(clip->mimeData()->html(),
                  QStringLiteral("<table>\n<tr><td>-1</td></tr>\n<tr><td>1</td></tr>\n</table>\n"));
-        Form9->CopyLatex(TForm9::Result::Solution);
+        kv::ui::exactWindow->copyLatex(kv::ui::ExactWindow::Result::Solution);
         QCOMPARE(clip->text(), QStringLiteral("\\begin{pmatrix}\n-1 \\\\\n1\n\\end{pmatrix}\n"));
 
         // Without an inverse the buttons copy the particular solution.
         kv::MatA = MatrixOf({{2, 4}});
         kv::MatB = MatrixOf({{3}});
         QVERIFY(calculate());
-        control<QPushButton*>("Button4")->click();
+        control<QPushButton*>("copyLatexButton")->click();
         QCOMPARE(clip->text(), QStringLiteral("\\begin{pmatrix}\n\\frac{3}{2} \\\\\n0\n"
                                               "\\end{pmatrix}\n"));
         // With neither, nothing is copied.
         kv::MatB = MatrixOf({{1}, {2}});
         QVERIFY(calculate());
-        QVERIFY(!control<QPushButton*>("Button3")->isEnabled());
-        QVERIFY(!control<QPushButton*>("Button4")->isEnabled());
+        QVERIFY(!control<QPushButton*>("copyMatrixButton")->isEnabled());
+        QVERIFY(!control<QPushButton*>("copyLatexButton")->isEnabled());
         clip->setText(QStringLiteral("before"));
-        Form9->CopyMatrix(TForm9::Result::Inverse);
+        kv::ui::exactWindow->copyMatrix(kv::ui::ExactWindow::Result::Inverse);
         QCOMPARE(clip->text(), QStringLiteral("before"));
     }
 
@@ -442,8 +442,8 @@ private slots:
         kv::MatB = MatrixOf({{1}, {2}, {3}});
         kv::ui::showWritten(kv::MatA);
         Form4->subWindow()->move(0, 0);
-        Form1->N20Click();
-        Form9->parentWidget()->setGeometry(340, 110, 640, 470);
+        Form1->ExactClick();
+        kv::ui::exactWindow->parentWidget()->setGeometry(340, 110, 640, 470);
         QVERIFY(calculate());
         QCOMPARE(label(Form4), QStringLiteral("⚠ Определитель вне 32 бит"));
         QVERIFY(windowText().contains("Определитель (точно): -3940265694\n"
@@ -451,13 +451,14 @@ private slots:
                                       "354701602\n"));
         // No text of the window is cut: the buttons' captions, the busy
         // label, the hint, and the longest line of the report fits the area.
-        for (const char* name : {"Button1", "Button2", "Button3", "Button4"}) {
+        for (const char* name :
+             {"computeButton", "copyAllButton", "copyMatrixButton", "copyLatexButton"}) {
             auto* b = control<QPushButton*>(name);
             QVERIFY2(b->width() >= b->sizeHint().width(), name);
         }
-        auto* hint = control<QLabel*>("Label2");
+        auto* hint = control<QLabel*>("sourceNote");
         QVERIFY(hint->fontMetrics().horizontalAdvance(hint->text()) <= hint->width());
-        auto* area = control<QPlainTextEdit*>("RichEdit1");
+        auto* area = control<QPlainTextEdit*>("reportText");
         for (const QString& line : windowText().split('\n')) {
             QVERIFY2(area->fontMetrics().horizontalAdvance(line) < area->viewport()->width(),
                      qPrintable(line));
@@ -471,26 +472,26 @@ private slots:
         Form1->resize(1000, 760);
         kv::MatA = MatrixOf({{2, 1, 1}, {1, 3, 2}, {1, 0, 0}});
         kv::MatB = MatrixOf({{4}, {5}, {6}});
-        Form1->N20Click();
-        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(Form9->parentWidget());
+        Form1->ExactClick();
+        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(kv::ui::exactWindow->parentWidget());
         sub->setGeometry(10, 10, 620, 640);
-        control<QCheckBox*>("CheckBox1")->setChecked(true);
-        control<QComboBox*>("ComboBox1")->setCurrentIndex(1);
+        control<QCheckBox*>("showStepsCheck")->setChecked(true);
+        control<QComboBox*>("taskCombo")->setCurrentIndex(1);
         QVERIFY(calculate());
         QVERIFY(windowText().contains("\nХод решения: обратная матрица.\n"));
         QVERIFY(windowText().endsWith(
             "Слева получилась единичная матрица, справа — обратная матрица A⁻¹.\n"));
         // Every line of the trace fits the text area's width.
-        auto* area = control<QPlainTextEdit*>("RichEdit1");
+        auto* area = control<QPlainTextEdit*>("reportText");
         for (const QString& line : windowText().split('\n')) {
             QVERIFY2(area->fontMetrics().horizontalAdvance(line) < area->viewport()->width(),
                      qPrintable(line));
         }
-        QCOMPARE(control<QCheckBox*>("CheckBox1")->width() >=
-                     control<QCheckBox*>("CheckBox1")->sizeHint().width(),
+        QCOMPARE(control<QCheckBox*>("showStepsCheck")->width() >=
+                     control<QCheckBox*>("showStepsCheck")->sizeHint().width(),
                  true);
-        QVERIFY(control<QToolButton*>("ToolButton1")->width() >=
-                control<QToolButton*>("ToolButton1")->sizeHint().width());
+        QVERIFY(control<QToolButton*>("copyTraceButton")->width() >=
+                control<QToolButton*>("copyTraceButton")->sizeHint().width());
         // The trace from its heading on, the answers above it in sight.
         QTextCursor at = area->document()->find(QStringLiteral("Ход решения"));
         QVERIFY(!at.isNull());
@@ -564,34 +565,34 @@ private slots:
         QFETCH(kv::TMatrix, b);
         QFETCH(int, task);
         QFETCH(QString, expected);
-        Form1->N20Click();
+        Form1->ExactClick();
         kv::MatA = a;
         kv::MatB = b;
-        control<QComboBox*>("ComboBox1")->setCurrentIndex(task);
+        control<QComboBox*>("taskCombo")->setCurrentIndex(task);
         QVERIFY(calculate());
         // Without the switch, the answers alone.
         QVERIFY(!windowText().contains("Ход решения"));
         const QString answers = windowText();
-        QVERIFY(!control<QToolButton*>("ToolButton1")->isEnabled());
-        control<QCheckBox*>("CheckBox1")->click();
+        QVERIFY(!control<QToolButton*>("copyTraceButton")->isEnabled());
+        control<QCheckBox*>("showStepsCheck")->click();
         QVERIFY(calculate());
         QCOMPARE(windowText(), answers + "\n" + expected);
         const bool made = expected.contains("Исходная матрица");
-        QCOMPARE(control<QToolButton*>("ToolButton1")->isEnabled(), made);
+        QCOMPARE(control<QToolButton*>("copyTraceButton")->isEnabled(), made);
         if (made) {
             // The copy is the trace without its heading line.
-            control<QToolButton*>("ToolButton1")->click();
+            control<QToolButton*>("copyTraceButton")->click();
             QCOMPARE(QApplication::clipboard()->text(), expected.mid(expected.indexOf('\n') + 1));
         }
     }
 
     void traceCopiesAsLatex() {
-        Form1->N20Click();
+        Form1->ExactClick();
         kv::MatA = MatrixOf({{0, 1}, {2, 3}});
-        control<QCheckBox*>("CheckBox1")->setChecked(true);
-        control<QComboBox*>("ComboBox1")->setCurrentIndex(0);
+        control<QCheckBox*>("showStepsCheck")->setChecked(true);
+        control<QComboBox*>("taskCombo")->setCurrentIndex(0);
         QVERIFY(calculate());
-        Form9->CopyTraceLatex();
+        kv::ui::exactWindow->copyTraceLatex();
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("Приводим A к треугольному виду.\n\nИсходная матрица:\n"
                                 "\\begin{pmatrix}\n0 & 1 \\\\\n2 & 3\n\\end{pmatrix}\n\n"
@@ -601,16 +602,16 @@ private slots:
                                 "диагонали, взятому с обратным знаком: -2.\n"));
         // Fractions as \frac, a bar-less pmatrix for the augmented matrix.
         kv::MatA = MatrixOf({{2, 1}, {1, 1}});
-        control<QComboBox*>("ComboBox1")->setCurrentIndex(1);
+        control<QComboBox*>("taskCombo")->setCurrentIndex(1);
         QVERIFY(calculate());
-        Form9->CopyTraceLatex();
+        kv::ui::exactWindow->copyTraceLatex();
         QVERIFY(QApplication::clipboard()->text().contains(
             "Шаг 1. Строку 1 умножим на 1/2    С₁ ← 1/2·С₁\n\\begin{pmatrix}\n"
             "1 & \\frac{1}{2} & \\frac{1}{2} & 0 \\\\\n1 & 1 & 0 & 1\n\\end{pmatrix}\n"));
     }
 
     void traceAboveOrderTenIsCopiedNotShown() {
-        Form1->N20Click();
+        Form1->ExactClick();
         kv::TMatrix m;
         m.Rows = m.Cols = 11;
         for (int r = 1; r <= 11; ++r) {
@@ -619,22 +620,22 @@ private slots:
             }
         }
         kv::MatA = m;
-        control<QCheckBox*>("CheckBox1")->setChecked(true);
-        control<QComboBox*>("ComboBox1")->setCurrentIndex(1);
+        control<QCheckBox*>("showStepsCheck")->setChecked(true);
+        control<QComboBox*>("taskCombo")->setCurrentIndex(1);
         QVERIFY(calculate());
         const QString shown = windowText();
         QVERIFY(shown.contains(QRegularExpression(
             "\nХод решения: обратная матрица\\.\n[0-9]+ шаг(а|ов)?, [0-9]+ КБ текста: слишком "
             "длинно для экрана\\. Ход решения копирует кнопка «Копировать ход решения»\\.\n$")));
         QVERIFY(!shown.contains("Шаг 1."));
-        control<QToolButton*>("ToolButton1")->click();
+        control<QToolButton*>("copyTraceButton")->click();
         const QString trace = QApplication::clipboard()->text();
-        QCOMPARE(trace, QString::fromStdString(Form9->report().trace));
+        QCOMPARE(trace, QString::fromStdString(kv::ui::exactWindow->report().trace));
         QVERIFY(trace.startsWith("Приводим [A | E] к виду [E | A⁻¹].\n\nИсходная матрица:\n"));
         QVERIFY(trace.endsWith("Слева получилась единичная матрица, справа — обратная матрица "
                                "A⁻¹.\n"));
         // The whole text holds it too.
-        QVERIFY(QString::fromStdString(Form9->report().text).endsWith(trace));
+        QVERIFY(QString::fromStdString(kv::ui::exactWindow->report().text).endsWith(trace));
     }
 
     // The marks as X draws them: the view of C with both warnings, the

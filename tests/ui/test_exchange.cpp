@@ -4,8 +4,8 @@
 
 #include "shelltest.h"
 
-#include "application.h"
-#include "clipboard.h"
+#include "ui/application.h"
+#include "ui/clipboard.h"
 
 #include "core/exchange.h"
 #include "files/filename.h"

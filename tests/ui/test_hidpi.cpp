@@ -2,8 +2,8 @@
 // drawn at 32 pixels, not the 16-pixel ones blown up, and still differ from
 // each other.
 
-#include "colours.h"
 #include "shelltest.h"
+#include "ui/colours.h"
 
 #include <QAction>
 #include <QApplication>

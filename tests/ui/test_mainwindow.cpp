@@ -4,10 +4,10 @@
 
 #include "shelltest.h"
 
-#include "application.h"
-#include "help.h"
-#include "sound.h"
-#include "subwindow.h"
+#include "ui/application.h"
+#include "ui/help.h"
+#include "ui/sound.h"
+#include "ui/subwindow.h"
 
 #include "core/determinant.h"
 #include "files/matrixfile.h"
@@ -197,9 +197,9 @@ private slots:
         QTest::newRow("N9") << "N9"
                             << "Решить СЛАУ"
                             << "F9" << true;
-        QTest::newRow("N20") << "N20"
-                             << "Точный расчёт"
-                             << "Ctrl+E" << true;
+        QTest::newRow("ExactItem") << "ExactItem"
+                                   << "Точный расчёт"
+                                   << "Ctrl+E" << true;
         QTest::newRow("A3") << "A3"
                             << "Матрица B"
                             << "" << false;
@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(order,
                  (QStringList{"ToolButton1", "ToolButton2", "|", "ToolButton3", "|", "ToolButton4",
                               "ToolButton5", "|", "ToolButton7", "ToolButton8", "|", "ToolButton9",
-                              "ToolButton10", "|", "ToolButton11", "|", "ToolButton12"}));
+                              "ToolButton10", "|", "ToolButton11", "|", "ExactButton"}));
         const QStringList hints{"Новая матрица",   "Открыть матрицу", "Сложить A и B",
                                 "Вычесть B из A",  "Вычесть A из B",  "Умножить k на A",
                                 "Умножить k на B", "Умножить A на B", "Умножить B на A",

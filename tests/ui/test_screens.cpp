@@ -6,10 +6,10 @@
 // buttons. With KV_SCREENSHOT_DIR set (see scripts/screenshot_editor.sh) the
 // pictures are saved there as well.
 
-#include "Unit7.h"
-#include "Unit9.h"
-#include "colours.h"
 #include "shelltest.h"
+#include "ui/Unit7.h"
+#include "ui/colours.h"
+#include "ui/exactwindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -277,20 +277,20 @@ private slots:
     void exactWindowFits() {
         kv::MatA = MatrixOf({{2, 1, 1}, {1, 3, 2}, {1, 0, 0}});
         kv::MatB = MatrixOf({{4}, {5}, {6}});
-        Form1->N20Click();
-        QWidget* exact = Form9;
-        kvtest::child<QCheckBox*>(exact, "CheckBox1")->setChecked(true);
-        QSignalSpy done(Form9, &TForm9::Calculated);
-        kvtest::child<QPushButton*>(exact, "Button1")->click();
+        Form1->ExactClick();
+        QWidget* exact = kv::ui::exactWindow;
+        kvtest::child<QCheckBox*>(exact, "showStepsCheck")->setChecked(true);
+        QSignalSpy done(kv::ui::exactWindow, &kv::ui::ExactWindow::calculated);
+        kvtest::child<QPushButton*>(exact, "computeButton")->click();
         QVERIFY(done.wait(60'000));
         textsFit(exact);
         for (const QWidget* w :
-             {static_cast<QWidget*>(kvtest::child<QComboBox*>(exact, "ComboBox1")),
-              static_cast<QWidget*>(kvtest::child<QToolButton*>(exact, "ToolButton1"))}) {
+             {static_cast<QWidget*>(kvtest::child<QComboBox*>(exact, "taskCombo")),
+              static_cast<QWidget*>(kvtest::child<QToolButton*>(exact, "copyTraceButton"))}) {
             QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
         }
         // The report lines up in columns only in a fixed-pitch font.
-        const QFontMetrics mono(kvtest::child<QPlainTextEdit*>(exact, "RichEdit1")->font());
+        const QFontMetrics mono(kvtest::child<QPlainTextEdit*>(exact, "reportText")->font());
         QCOMPARE(mono.horizontalAdvance(QStringLiteral("il1/")),
                  mono.horizontalAdvance(QStringLiteral("WM0-")));
     }

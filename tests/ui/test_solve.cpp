@@ -1,8 +1,8 @@
 // The linear-system window: its look, the solve and its refusals, and the
 // Symbol look of the solution.
 
-#include "Unit8.h"
 #include "shelltest.h"
+#include "ui/Unit8.h"
 
 #include <QPushButton>
 #include <QTextEdit>

@@ -3,7 +3,7 @@
 
 #include "uitest.h"
 
-#include "sound.h"
+#include "ui/sound.h"
 
 #include "files/wave.h"
 #include "support/wave_image.h"

@@ -609,11 +609,11 @@ private:
             break;
         case 4:
             note(QStringLiteral("Окна > Каскадом"));
-            action("Cascade1")->trigger();
+            action("Cascade")->trigger();
             break;
         case 5:
             note(QStringLiteral("Окна > Мозаикой"));
-            action("Tile1")->trigger();
+            action("Tile")->trigger();
             break;
         case 6: {
             // The list of windows, built as the menu opens, then one of its items.

@@ -4,7 +4,7 @@
 // claim to paint.
 
 #include "shelltest.h"
-#include "textarea.h"
+#include "ui/textarea.h"
 
 #include "bench/windowsteps.h"
 

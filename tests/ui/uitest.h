@@ -3,9 +3,9 @@
 // Shared pieces of the window tests: a recorder in place of the real message
 // windows and file dialogs, and a watchdog against modal windows.
 
-#include "application.h"
-#include "messages.h"
-#include "sound.h"
+#include "ui/application.h"
+#include "ui/messages.h"
+#include "ui/sound.h"
 
 #include <QApplication>
 #include <QClipboard>

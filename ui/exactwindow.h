@@ -2,7 +2,7 @@
 
 #include "exact/report.h"
 
-#include "ui_Unit9.h"
+#include "ui_exactwindow.h"
 
 #include <QFutureWatcher>
 #include <QString>
@@ -13,6 +13,8 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+
+namespace kv::ui {
 
 // The window "Точный расчёт": the true determinant, rank, inverse and
 // solution for A, with B as the right-hand side (kv::BuildExactReport), laid
@@ -25,30 +27,30 @@ class QMdiSubWindow;
 // while it runs the busy indicator shows. A newer press supersedes an older
 // run: the older one is asked to stop and its result, should it still come,
 // is dropped.
-class TForm9 : public QWidget {
+class ExactWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm9(QWidget* parent = nullptr);
-    ~TForm9() override;
+    explicit ExactWindow(QWidget* parent = nullptr);
+    ~ExactWindow() override;
 
     // Puts the window into the frame as a sizeable child window, at a first
     // size that fits the frame, with the minimising close, and shows it.
-    QMdiSubWindow* Attach(QMdiArea* area);
+    QMdiSubWindow* attach(QMdiArea* area);
 
-    void Button1Click(); // "Рассчитать"
-    void Button2Click(); // "Копировать": the whole text, also what the screen leaves out
-    void Button3Click(); // "Копировать матрицу": the inverse, else the solution (plain + HTML)
-    void Button4Click(); // "Копировать как LaTeX": the same as LaTeX
+    void compute(); // "Рассчитать"
+    void copyAll(); // "Копировать": the whole text, also what the screen leaves out
+    void copyShownMatrix(); // "Копировать матрицу": the inverse, else the solution (plain + HTML)
+    void copyShownLatex(); // "Копировать как LaTeX": the same as LaTeX
     // "Копировать ход решения": the trace as plain text; its menu offers
-    // that and CopyTraceLatex.
-    void ToolButton1Click();
-    void CopyTraceLatex();
+    // that and copyTraceLatex.
+    void copyTrace();
+    void copyTraceLatex();
 
     // The copy forms of one result, as the buttons and the context menu put
     // them on the clipboard.
     enum class Result { Inverse, Solution };
-    void CopyMatrix(Result which);
-    void CopyLatex(Result which);
+    void copyMatrix(Result which);
+    void copyLatex(Result which);
 
     bool busy() const { return running_; }
     // The last shown report (empty before the first).
@@ -56,10 +58,10 @@ public:
 
 signals:
     // A run's report was laid out (a superseded run's never is).
-    void Calculated();
+    void calculated();
 
 private:
-    Ui::TForm9 ui;
+    Ui::ExactWindow ui;
     struct Outcome {
         int run = 0;
         kv::ExactReport report;
@@ -77,3 +79,5 @@ private:
     bool has(Result which) const;
     void showMenu(const QPoint& at);
 };
+
+} // namespace kv::ui

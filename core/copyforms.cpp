@@ -1,0 +1,132 @@
+#include "core/copyforms.h"
+
+#include "core/numtext.h"
+
+#include <cstddef>
+#include <string>
+
+namespace kv {
+
+namespace {
+
+enum class Form { Plain, Html, Latex };
+
+// The three forms share one shape; only the cell text differs between
+// matrices and fractions.
+template <class CellText>
+std::string Write(int rows, int cols, Form form, CellText cell) {
+    std::string out;
+    if (rows <= 0 || cols <= 0) {
+        return out;
+    }
+    if (form == Form::Html) {
+        out += "<table>\n";
+    } else if (form == Form::Latex) {
+        out += "\\begin{pmatrix}\n";
+    }
+    for (int r = 0; r < rows; ++r) {
+        if (form == Form::Html) {
+            out += "<tr>";
+        }
+        for (int c = 0; c < cols; ++c) {
+            if (form == Form::Html) {
+                out += "<td>";
+            } else if (c > 0) {
+                out += form == Form::Plain ? "\t" : " & ";
+            }
+            out += cell(r, c, form);
+            if (form == Form::Html) {
+                out += "</td>";
+            }
+        }
+        if (form == Form::Html) {
+            out += "</tr>";
+        } else if (form == Form::Latex && r + 1 < rows) {
+            out += " \\\\";
+        }
+        out += '\n';
+    }
+    if (form == Form::Html) {
+        out += "</table>\n";
+    } else if (form == Form::Latex) {
+        out += "\\end{pmatrix}\n";
+    }
+    return out;
+}
+
+std::string WriteMatrix(const TMatrix& m, Form form) {
+    return Write(m.Rows, m.Cols, form, [&m](int r, int c, Form) {
+        return NumberText(m.Grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+    });
+}
+
+// The fraction texts come from another layer; in HTML they are escaped all
+// the same, so that no text can break the table.
+std::string HtmlEscaped(std::string_view s) {
+    std::string out;
+    for (char ch : s) {
+        switch (ch) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        default:
+            out += ch;
+        }
+    }
+    return out;
+}
+
+std::string FractionCell(const FractionView& f, Form form) {
+    const auto [num, den] = f;
+    if (den == "1") {
+        return form == Form::Html ? HtmlEscaped(num) : std::string(num);
+    }
+    if (form == Form::Latex) {
+        const bool negative = !num.empty() && num.front() == '-';
+        const std::string_view magnitude = negative ? num.substr(1) : num;
+        return std::string(negative ? "-" : "") + "\\frac{" + std::string(magnitude) + "}{" +
+               std::string(den) + "}";
+    }
+    const std::string text = std::string(num) + "/" + std::string(den);
+    return form == Form::Html ? HtmlEscaped(text) : text;
+}
+
+std::string WriteFractions(int rows, int cols, std::span<const FractionView> cells, Form form) {
+    return Write(rows, cols, form, [&](int r, int c, Form f) {
+        return FractionCell(cells[static_cast<std::size_t>(r * cols + c)], f);
+    });
+}
+
+} // namespace
+
+std::string MatrixPlainText(const TMatrix& m) {
+    return WriteMatrix(m, Form::Plain);
+}
+
+std::string MatrixHtml(const TMatrix& m) {
+    return WriteMatrix(m, Form::Html);
+}
+
+std::string MatrixLatex(const TMatrix& m) {
+    return WriteMatrix(m, Form::Latex);
+}
+
+std::string FractionPlainText(int rows, int cols, std::span<const FractionView> cells) {
+    return WriteFractions(rows, cols, cells, Form::Plain);
+}
+
+std::string FractionHtml(int rows, int cols, std::span<const FractionView> cells) {
+    return WriteFractions(rows, cols, cells, Form::Html);
+}
+
+std::string FractionLatex(int rows, int cols, std::span<const FractionView> cells) {
+    return WriteFractions(rows, cols, cells, Form::Latex);
+}
+
+} // namespace kv
