@@ -2,7 +2,7 @@
 #include "exact/exact.h"
 #include "exact/report.h"
 #include "exact/steps.h"
-#include "support/core_matrices.h"
+#include "exactbench.h"
 
 #include <benchmark/benchmark.h>
 #include <flint/fmpz.h>
@@ -16,31 +16,19 @@
 // calculator can hold, so the largest fractions.
 namespace {
 
-kv::TMatrix Uniform(int n, unsigned seed) {
-    std::mt19937 gen(seed);
-    return kvtest::RandomMatrix(n, n, gen);
-}
+using kvbench::Uniform;
 
 // FLINT alone, on a matrix already in its own form: what ExactDet adds on top
 // is the conversion in and the decimal text out.
 void BM_FlintDet(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const kv::TMatrix m = Uniform(n, 1);
-    fmpz_mat_t a;
-    fmpz_mat_init(a, n, n);
-    for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c) {
-            fmpz_set_si(fmpz_mat_entry(a, r, c), m.at(r + 1, c + 1));
-        }
-    }
+    kvbench::FlintMatrix a(Uniform(static_cast<int>(state.range(0)), 1));
     fmpz_t det;
     fmpz_init(det);
     for (auto _ : state) {
-        fmpz_mat_det(det, a);
+        fmpz_mat_det(det, a.get());
         benchmark::DoNotOptimize(det);
     }
     fmpz_clear(det);
-    fmpz_mat_clear(a);
 }
 BENCHMARK(BM_FlintDet)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
 

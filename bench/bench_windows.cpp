@@ -4,7 +4,7 @@
 // that follows on screen which depends on the text. The CPU column is the UI
 // thread's time.
 
-#include "windowsteps.h"
+#include "support/windowsteps.h"
 
 #include "ui/application.h"
 

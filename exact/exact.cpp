@@ -10,15 +10,7 @@ using detail::Int;
 using detail::IntMatrix;
 using detail::RatMatrix;
 
-namespace {
-
-void RequireSquare(const TMatrix& m, const char* what) {
-    if (!m.exists() || m.Rows != m.Cols) {
-        throw std::invalid_argument(std::string(what) + ": the matrix must be square");
-    }
-}
-
-} // namespace
+using detail::RequireSquare;
 
 std::string ExactDet(const TMatrix& m) {
     detail::ReleaseCachesAtThreadExit();
@@ -87,15 +79,7 @@ ExactSolution ExactSolve(const TMatrix& a, const TMatrix& b) {
     IntMatrix rref(rows, n + 1);
     Int den;
     const slong rank = fmpz_mat_rref(rref.get(), den.get(), aug.get());
-    std::vector<slong> pivots;
-    pivots.reserve(static_cast<std::size_t>(rank));
-    for (slong r = 0; r < rank; ++r) {
-        slong c = 0;
-        while (fmpz_is_zero(rref.at(r, c))) {
-            ++c;
-        }
-        pivots.push_back(c);
-    }
+    const std::vector<slong> pivots = detail::PivotColumns(rref, rank);
     if (rank > 0 && pivots.back() == n) {
         return ExactSolution{ExactSolution::Kind::None, static_cast<int>(rank - 1), {}};
     }

@@ -11,8 +11,7 @@ build=${KV_BUILD_DIR:-build}
 out=$(realpath -m "${1:-$build/screens}")
 
 scripts/setup.sh --screenshot
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target ui_test_screens
+scripts/build.sh "$build" -DCMAKE_BUILD_TYPE=Release
 rm -rf "$out"
 mkdir -p "$out"
 

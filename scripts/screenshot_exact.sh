@@ -15,8 +15,7 @@ build=${KV_BUILD_DIR:-build}
 out=$(realpath -m "${1:-$build/screens}")
 
 scripts/setup.sh --screenshot
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target ui_test_exact
+scripts/build.sh "$build" -DCMAKE_BUILD_TYPE=Release
 mkdir -p "$out"
 rm -f "$out/exact.png" "$out/steps.png"
 

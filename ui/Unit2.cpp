@@ -2,6 +2,7 @@
 
 #include "ui/clipboard.h"
 #include "ui/convert.h"
+#include "ui/fileerrors.h"
 #include "ui/fitfont.h"
 #include "ui/forms.h"
 #include "ui/messages.h"
@@ -48,7 +49,6 @@ constexpr int TextPixels = 13;
 const QString OpenTitle = QStringLiteral("Открыть матрицу");
 const QString OpenFilter = QStringLiteral("Файлы \"Kvilon 2.0\" (*.kv)");
 
-const QString SaveCaption = QStringLiteral("Ошибка сохранения");
 const QString SaveTitle = QStringLiteral("Сохранить матрицу");
 // The inverse command's boxes: its refusals under InverseErrorCaption, the
 // question with Yes, No and Cancel (Yes: the adjugate, the divisor shown
@@ -442,21 +442,6 @@ void TForm2::Button8Click() {
     });
 }
 
-void TForm2::showFileError(const kv::FileError& error) {
-    switch (error.kind) {
-    case kv::FileErrorKind::NoSuchFile:
-        messages().plain(this, qs(error.text));
-        return;
-    case kv::FileErrorKind::NoMatrix:
-    case kv::FileErrorKind::CannotCreate:
-        messages().box(this, qs(error.text), SaveCaption, Buttons::Ok);
-        return;
-    case kv::FileErrorKind::Other:
-        break;
-    }
-    messages().appError(kv::ui::errorBoxText(qs(error.text)));
-}
-
 void TForm2::BitBtn1Click() {
     guarded([this] { openMatrix(); });
 }
@@ -486,7 +471,7 @@ void TForm2::openMatrix() {
     // outside the file's size keeps what MatWork held there.
     kv::TMatrix read = kv::MatWork;
     if (const auto error = kv::ReadMatrixFile(name, read)) {
-        showFileError(*error);
+        kv::ui::showFileError(this, *error);
         return;
     }
     takeMatrix(read);
@@ -521,7 +506,7 @@ bool TForm2::chooseSaveName() {
     // always its last check, and no file is touched.
     if (const auto error = kv::WriteMatrixFile({}, kv::MatWork);
         error && error->text != kv::NoFileNameText) {
-        showFileError(*error);
+        kv::ui::showFileError(this, *error);
         return false;
     }
     const auto chosen = messages().saveFile(this, SaveTitle, OpenFilter);
@@ -545,7 +530,7 @@ void TForm2::BitBtn2Click() {
         // The name exactly as typed. The writer checks every element before it
         // touches a file and replaces an existing one only when all is written.
         if (const auto error = kv::WriteMatrixFile(kv::NativeName(ui.Edit8->text()), kv::MatWork)) {
-            showFileError(*error);
+            kv::ui::showFileError(this, *error);
         }
     });
 }

@@ -11,10 +11,6 @@
 #include <cstdint>
 #include <optional>
 
-namespace kv {
-struct FileError;
-}
-
 class QLabel;
 class QLineEdit;
 class QMdiArea;
@@ -107,8 +103,6 @@ private:
     // name without an extension, goes into the name field; false when nothing
     // is to be saved (the writer's refusal shown, or the dialog cancelled).
     bool chooseSaveName();
-    // A failure of the reader or the writer, in the window its kind names.
-    void showFileError(const kv::FileError& error);
     void applyFonts();
 
     Ui::TForm2 ui;

@@ -10,13 +10,7 @@
 #include "core/workspace.h"
 #include "exact/detcheck.h"
 
-#include <QCoreApplication>
 #include <QMdiSubWindow>
-#include <QPainter>
-#include <QPointer>
-#include <QProxyStyle>
-#include <QStyleOptionTitleBar>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <variant>
 
@@ -26,68 +20,10 @@ namespace {
 const char16_t SymbolUpper[] = u"ΑΒΧΔΕΦΓΗΙϑΚΛΜΝΟΠΘΡΣΤΥςΩΞΨΖ";
 const char16_t SymbolLower[] = u"αβχδεφγηιϕκλμνοπθρστυϖωξψζ";
 
-// The frame of a tool window: a small caption bar. The one instance lives as
-// long as the application, beyond every window that uses it.
-class ToolFrameStyle final : public QProxyStyle {
-public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override {
-        if (metric == PM_TitleBarHeight) {
-            return 18;
-        }
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-
-    // The styles inset the cross of a close box by a fixed margin, which in
-    // a bar this small leaves a dot of two pixels: the box is drawn here, a
-    // button face with a cross across most of it.
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                            QPainter* painter, const QWidget* widget) const override {
-        const auto* bar = qstyleoption_cast<const QStyleOptionTitleBar*>(option);
-        if (control != CC_TitleBar || bar == nullptr ||
-            !(bar->subControls & SC_TitleBarCloseButton)) {
-            QProxyStyle::drawComplexControl(control, option, painter, widget);
-            return;
-        }
-        QStyleOptionTitleBar rest(*bar);
-        rest.subControls &= ~SC_TitleBarCloseButton;
-        QProxyStyle::drawComplexControl(control, &rest, painter, widget);
-        const QRect box = subControlRect(CC_TitleBar, bar, SC_TitleBarCloseButton, widget);
-        if (box.isValid()) {
-            drawCloseBox(*bar, box, painter);
-        }
-    }
-
-private:
-    static void drawCloseBox(const QStyleOptionTitleBar& bar, const QRect& box, QPainter* painter) {
-        const bool down =
-            (bar.activeSubControls & SC_TitleBarCloseButton) && (bar.state & State_Sunken);
-        const QPalette& p = bar.palette;
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing, true);
-        painter->setPen(p.color(QPalette::Dark));
-        painter->setBrush(down ? p.color(QPalette::Mid) : p.color(QPalette::Button));
-        painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-        const QRectF cross = QRectF(box).adjusted(3.5, 3.5, -3.5, -3.5);
-        painter->setPen(QPen(p.color(QPalette::ButtonText), 1.6, Qt::SolidLine, Qt::RoundCap));
-        painter->drawLine(cross.topLeft(), cross.bottomRight());
-        painter->drawLine(cross.topRight(), cross.bottomLeft());
-        painter->restore();
-    }
-};
-
-QStyle* toolFrameStyle() {
-    static QPointer<QStyle> style;
-    if (style.isNull()) {
-        style = new ToolFrameStyle;
-        style->setParent(QCoreApplication::instance());
-    }
-    return style;
-}
-
 } // namespace
 
-TForm8::TForm8(QWidget* parent) : QWidget(parent) {
+TForm8::TForm8(QWidget* parent)
+    : QWidget(parent), markChecks_([this](bool wrapped) { setMark(wrapped); }) {
     ui.setupUi(this);
     setFixedSize(400, 273);
     setFont(kv::ui::pixelFont({QStringLiteral("MS Sans Serif")}, 11));
@@ -116,13 +52,6 @@ TForm8::TForm8(QWidget* parent) : QWidget(parent) {
         "здесь они показаны по модулю 2³², и решение может быть неверным.\n"
         "Точное решение — в окне «Точный расчёт» (Операции, Ctrl+E)."));
     mark_->hide();
-    connect(&markWatcher_, &QFutureWatcherBase::finished, this, [this] {
-        const auto [solve, wrapped] = markWatcher_.result();
-        if (solve == solve_) {
-            markPending_ = false;
-            setMark(wrapped);
-        }
-    });
     connect(ui.Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
 }
 
@@ -154,8 +83,7 @@ void TForm8::Button1Click() {
 }
 
 void TForm8::checkWrapping() {
-    const int solve = ++solve_;
-    markPending_ = false;
+    markChecks_.cancel();
     const kv::TMatrix& a = kv::MatA;
     const kv::TMatrix& b = kv::MatB;
     if (!a.exists() || a.Rows != a.Cols || b.Rows != a.Rows || b.Cols != 1) {
@@ -167,11 +95,10 @@ void TForm8::checkWrapping() {
         return;
     }
     setMark(false);
-    markPending_ = true;
-    // Copies: the slots may change before the check ends.
-    markWatcher_.setFuture(QtConcurrent::run([a = a, b = b, solve] {
-        return std::pair{solve, kv::CramerDetsDiffer(a, b)};
-    }));
+    // On copies: the slots may change before the check ends.
+    markChecks_.start([](const kv::ui::LatestRunBase::Stop&, const kv::TMatrix& ca,
+                         const kv::TMatrix& cb) { return kv::CramerDetsDiffer(ca, cb); },
+                      a, b);
 }
 
 void TForm8::setMark(bool wrapped) {
@@ -189,7 +116,7 @@ bool TForm8::event(QEvent* e) {
     // fixed one with a close box only.
     if (e->type() == QEvent::ParentChange) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            sub->setStyle(toolFrameStyle());
+            sub->setStyle(kv::ui::toolFrameStyle());
             kv::ui::fixSubWindow(sub, Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                           Qt::WindowCloseButtonHint);
         }

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "ui/latestrun.h"
+
 #include "ui_Unit8.h"
 
-#include <QFutureWatcher>
 #include <QString>
 #include <QWidget>
-
-#include <utility>
 
 // The linear-system window: solves A x = b by Cramer's rule, b being the single
 // column of B. One instance for the whole run; closing it minimises it.
@@ -35,7 +34,7 @@ public:
     // order SyncCheckOrder; markPending() says that check has not been
     // shown yet.
     QLabel* wrapMark() const { return mark_; }
-    bool markPending() const { return markPending_; }
+    bool markPending() const { return markChecks_.busy(); }
     static constexpr int SyncCheckOrder = 16;
 
 signals:
@@ -49,9 +48,7 @@ private:
     Ui::TForm8 ui;
     QString text_;
     QLabel* mark_ = nullptr;
-    int solve_ = 0; // the solve a running check belongs to
-    bool markPending_ = false;
-    QFutureWatcher<std::pair<int, bool>> markWatcher_;
+    kv::ui::LatestRun<bool> markChecks_; // a later solve drops a stale answer
 
     void checkWrapping();
     void setMark(bool wrapped);

@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QToolButton>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <exception>
@@ -54,7 +53,8 @@ Grid gridOf(const kv::ExactReport& r, ExactWindow::Result which) {
 
 } // namespace
 
-ExactWindow::ExactWindow(QWidget* parent) : QWidget(parent) {
+ExactWindow::ExactWindow(QWidget* parent)
+    : QWidget(parent), runs_([this](Outcome out) { showOutcome(std::move(out)); }) {
     ui.setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/icons/11_exact.png")));
     // Fractions line up in columns only in a fixed-pitch font.
@@ -78,7 +78,7 @@ ExactWindow::ExactWindow(QWidget* parent) : QWidget(parent) {
     ui.copyTraceButton->setMenu(traceMenu);
     // The inverse is what a student most often works out by hand.
     ui.taskCombo->setCurrentIndex(1);
-    setBusy(false);
+    showBusy(false);
     updateCopy();
 
     connect(ui.computeButton, &QPushButton::clicked, this, &ExactWindow::compute);
@@ -87,15 +87,11 @@ ExactWindow::ExactWindow(QWidget* parent) : QWidget(parent) {
     connect(ui.copyLatexButton, &QPushButton::clicked, this, &ExactWindow::copyShownLatex);
     connect(ui.copyTraceButton, &QToolButton::clicked, this, &ExactWindow::copyTrace);
     connect(ui.reportText, &QWidget::customContextMenuRequested, this, &ExactWindow::showMenu);
-    connect(&watcher_, &QFutureWatcherBase::finished, this, &ExactWindow::finished);
 }
 
-ExactWindow::~ExactWindow() {
-    // A run still going has nobody to report to: let it end at its next step.
-    if (stop_) {
-        stop_->store(true);
-    }
-}
+// A run still going has nobody to report to: runs_ lets it end at its next
+// step.
+ExactWindow::~ExactWindow() = default;
 
 QMdiSubWindow* ExactWindow::attach(QMdiArea* area) {
     QMdiSubWindow* sub = area->addSubWindow(this);
@@ -111,24 +107,18 @@ QMdiSubWindow* ExactWindow::attach(QMdiArea* area) {
 }
 
 void ExactWindow::compute() {
-    if (stop_) {
-        stop_->store(true);
-    }
-    stop_ = std::make_shared<std::atomic<bool>>(false);
-    const int run = ++run_;
     std::optional<kv::StepTask> steps;
     if (ui.showStepsCheck->isChecked()) {
         constexpr kv::StepTask tasks[] = {kv::StepTask::Determinant, kv::StepTask::Inverse,
                                           kv::StepTask::Solve};
         steps = tasks[std::clamp(ui.taskCombo->currentIndex(), 0, 2)];
     }
-    // Copies: the slots may change while the work runs.
-    watcher_.setFuture(
-        QtConcurrent::run([a = kv::MatA, b = kv::MatB, stop = stop_, run, steps]() -> Outcome {
+    runs_.start(
+        [steps](const LatestRunBase::Stop& stop, const kv::TMatrix& a,
+                const kv::TMatrix& b) -> Outcome {
             Outcome out;
-            out.run = run;
             try {
-                out.report = kv::BuildExactReport(a, b, stop.get(), steps);
+                out.report = kv::BuildExactReport(a, b, &stop, steps);
             } catch (const std::exception& e) {
                 // The shapes are checked before every call, so this is a
                 // fault or a lack of memory; the window says so and stays.
@@ -138,24 +128,20 @@ void ExactWindow::compute() {
             }
             out.shown = qs(out.report.shown);
             return out;
-        }));
-    setBusy(true);
+        },
+        kv::MatA, kv::MatB);
+    showBusy(true);
 }
 
-void ExactWindow::finished() {
-    Outcome out = watcher_.future().takeResult();
-    if (out.run != run_ || out.report.stopped) {
-        return;
-    }
+void ExactWindow::showOutcome(Outcome out) {
     report_ = std::move(out.report);
     ui.reportText->setPlainText(out.shown);
-    setBusy(false);
+    showBusy(false);
     updateCopy();
     emit calculated();
 }
 
-void ExactWindow::setBusy(bool busy) {
-    running_ = busy;
+void ExactWindow::showBusy(bool busy) {
     ui.busyBar->setVisible(busy);
     ui.busyLabel->setVisible(busy);
 }

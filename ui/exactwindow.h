@@ -2,14 +2,12 @@
 
 #include "exact/report.h"
 
+#include "ui/latestrun.h"
+
 #include "ui_exactwindow.h"
 
-#include <QFutureWatcher>
 #include <QString>
 #include <QWidget>
-
-#include <atomic>
-#include <memory>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -52,7 +50,7 @@ public:
     void copyMatrix(Result which);
     void copyLatex(Result which);
 
-    bool busy() const { return running_; }
+    bool busy() const { return runs_.busy(); }
     // The last shown report (empty before the first).
     const kv::ExactReport& report() const { return report_; }
 
@@ -63,18 +61,14 @@ signals:
 private:
     Ui::ExactWindow ui;
     struct Outcome {
-        int run = 0;
         kv::ExactReport report;
         QString shown;
     };
-    QFutureWatcher<Outcome> watcher_;
-    int run_ = 0;
-    bool running_ = false;
-    std::shared_ptr<std::atomic<bool>> stop_;
+    LatestRun<Outcome> runs_;
     kv::ExactReport report_;
 
-    void finished();
-    void setBusy(bool busy);
+    void showOutcome(Outcome out);
+    void showBusy(bool busy);
     void updateCopy();
     bool has(Result which) const;
     void showMenu(const QPoint& at);

@@ -18,7 +18,6 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTextBlock>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -68,7 +67,11 @@ QString brokenNumber(const std::string& digits) {
 } // namespace
 
 TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
-    : QWidget(parent), data_(data), panel0_(new QLabel), panel1_(new QLabel) {
+    : QWidget(parent), data_(data), panel0_(new QLabel), panel1_(new QLabel),
+      detChecks_([this](const kv::DetCheck& check) {
+          markDet(check);
+          showWarning();
+      }) {
     ui.setupUi(this);
     // The designer's MS Sans Serif 8 is 11 pixels on the 96-dpi screen the
     // fixed layout was drawn for; in points it would outgrow the buttons
@@ -118,14 +121,6 @@ TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
     warn_->setAccessibleName(QStringLiteral("Предупреждение о переполнении"));
     warn_->setFont(warningFont());
     warn_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(&detWatcher_, &QFutureWatcherBase::finished, this, [this] {
-        const auto& [run, check] = detWatcher_.result();
-        if (run == detRun_) {
-            detPending_ = false;
-            markDet(check);
-            showWarning();
-        }
-    });
 
     connect(ui.Button1, &QPushButton::clicked, this, &TMatView::Button1Click);
     connect(ui.CheckBox1, &QCheckBox::clicked, this, &TMatView::CheckBox1Click);
@@ -174,8 +169,7 @@ void TMatView::ShowMat() {
     const kv::TMatrix& m = slot();
     if (!m.exists()) {
         ui.RichEdit1->setPlainText(kv::ui::qs(kv::NoMatrixText));
-        ++detRun_;
-        detPending_ = false;
+        detChecks_.cancel();
         markDet(kv::DetCheck{});
         showWraps();
         return;
@@ -286,18 +280,16 @@ void TMatView::ShowDet() {
     } else {
         panel1_->setText(data_.detLabel + kv::ui::qs(kv::NumberText(kv::Get_Det(m))));
     }
-    const int run = ++detRun_;
-    detPending_ = false;
+    detChecks_.cancel();
     markDet(kv::DetCheck{});
     if (ui.CheckBox2->isChecked() && m.exists() && m.Rows == m.Cols && !kv::DetBoundFits32(m)) {
         if (m.Rows <= SyncDetOrder) {
             markDet(kv::CheckDet(m));
         } else {
-            // The matrix is copied: the slot may change before the check ends.
-            detPending_ = true;
-            detWatcher_.setFuture(QtConcurrent::run([m = m, run] {
-                return std::pair{run, kv::CheckDet(m)};
-            }));
+            // On a copy: the slot may change before the check ends.
+            detChecks_.start([](const kv::ui::LatestRunBase::Stop&,
+                                const kv::TMatrix& copy) { return kv::CheckDet(copy); },
+                             m);
         }
     }
     showWarning();

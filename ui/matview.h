@@ -3,10 +3,10 @@
 #include "core/matrix.h"
 #include "core/wrapcount.h"
 #include "exact/detcheck.h"
+#include "ui/latestrun.h"
 
 #include "ui_MatView.h"
 
-#include <QFutureWatcher>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -76,7 +76,7 @@ public:
     // The warning label, and whether a determinant's check off the UI thread
     // has not been shown yet.
     QLabel* wrapLabel() const { return warn_; }
-    bool detPending() const { return detPending_; }
+    bool detPending() const { return detChecks_.busy(); }
     static constexpr int SyncDetOrder = 16;
 
     // Puts the view into the frame as a child window of the designed size and
@@ -115,9 +115,7 @@ private:
     QString overflowLine_;
     QString detLine_;
     QString detTip_;
-    int detRun_ = 0; // the layout a running check belongs to
-    bool detPending_ = false;
-    QFutureWatcher<std::pair<int, kv::DetCheck>> detWatcher_;
+    kv::ui::LatestRun<kv::DetCheck> detChecks_; // a later layout drops a stale answer
 
     void showWraps();
     void markDet(const kv::DetCheck& check);

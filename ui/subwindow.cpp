@@ -1,8 +1,13 @@
 #include "ui/subwindow.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionTitleBar>
 
 namespace kv::ui {
 
@@ -31,6 +36,56 @@ protected:
             return true;
         }
         return false;
+    }
+};
+
+// The frame of a tool window: a small caption bar. The one instance lives as
+// long as the application, beyond every window that uses it.
+class ToolFrameStyle final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_TitleBarHeight) {
+            return 18;
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    // The styles inset the cross of a close box by a fixed margin, which in
+    // a bar this small leaves a dot of two pixels: the box is drawn here, a
+    // button face with a cross across most of it.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        const auto* bar = qstyleoption_cast<const QStyleOptionTitleBar*>(option);
+        if (control != CC_TitleBar || bar == nullptr ||
+            !(bar->subControls & SC_TitleBarCloseButton)) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionTitleBar rest(*bar);
+        rest.subControls &= ~SC_TitleBarCloseButton;
+        QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+        const QRect box = subControlRect(CC_TitleBar, bar, SC_TitleBarCloseButton, widget);
+        if (box.isValid()) {
+            drawCloseBox(*bar, box, painter);
+        }
+    }
+
+private:
+    static void drawCloseBox(const QStyleOptionTitleBar& bar, const QRect& box, QPainter* painter) {
+        const bool down =
+            (bar.activeSubControls & SC_TitleBarCloseButton) && (bar.state & State_Sunken);
+        const QPalette& p = bar.palette;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(p.color(QPalette::Dark));
+        painter->setBrush(down ? p.color(QPalette::Mid) : p.color(QPalette::Button));
+        painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        const QRectF cross = QRectF(box).adjusted(3.5, 3.5, -3.5, -3.5);
+        painter->setPen(QPen(p.color(QPalette::ButtonText), 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter->drawLine(cross.topLeft(), cross.bottomRight());
+        painter->drawLine(cross.topRight(), cross.bottomLeft());
+        painter->restore();
     }
 };
 
@@ -79,6 +134,15 @@ void bringToFront(QWidget* w) {
     if (QMdiArea* area = sub->mdiArea()) {
         area->setActiveSubWindow(sub);
     }
+}
+
+QStyle* toolFrameStyle() {
+    static QPointer<QStyle> style;
+    if (style.isNull()) {
+        style = new ToolFrameStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
 }
 
 } // namespace kv::ui

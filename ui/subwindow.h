@@ -5,6 +5,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QStyle;
 class QWidget;
 
 // The frames of the child windows of the main window, shared by every window
@@ -18,6 +19,11 @@ QMdiSubWindow* addFixedSubWindow(QMdiArea* area, QWidget* widget, Qt::WindowFlag
 
 // Gives an existing child window the same fixed frame.
 void fixSubWindow(QMdiSubWindow* sub, Qt::WindowFlags flags);
+
+// The style of a tool window's frame: a small caption bar, and a close box
+// drawn as a button face with a cross across most of it. One instance, owned
+// by the application and outliving every frame that uses it.
+QStyle* toolFrameStyle();
 
 // A closed child window of the frame is minimised, not destroyed: the fixed
 // windows live for the whole run and keep what they show. w is the child

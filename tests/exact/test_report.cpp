@@ -15,21 +15,6 @@ using kv::Fraction;
 using kv::TMatrix;
 using kvtest::MatrixOf;
 
-// An order-n matrix of entries up to a million in size: its inverse runs to
-// hundreds of digits a cell.
-TMatrix BigEntries(int n) {
-    TMatrix m;
-    m.Rows = m.Cols = static_cast<std::uint8_t>(n);
-    std::uint32_t x = 7;
-    for (int r = 1; r <= n; ++r) {
-        for (int c = 1; c <= n; ++c) {
-            x = x * 1103515245u + 12345u;
-            m.at(r, c) = static_cast<std::int32_t>(x % 2000001u) - 1000000;
-        }
-    }
-    return m;
-}
-
 TEST(FractionColumns, RightAlignedColumnsOfTheirOwnWidths) {
     const std::vector<Fraction> cells{{"-2", "1"}, {"1", "1"},  {"3", "2"},
                                       {"-1", "2"}, {"10", "1"}, {"0", "1"}};
@@ -90,8 +75,8 @@ TEST(BuildExactReport, OneUnknownInTheSingular) {
 }
 
 TEST(BuildExactReport, ALargeSectionIsShownByItsSize) {
-    const TMatrix a = BigEntries(30);
-    TMatrix b = BigEntries(30);
+    const TMatrix a = kvtest::BigEntries(30, 7);
+    TMatrix b = kvtest::BigEntries(30, 7);
     b.Cols = 1;
     const kv::ExactReport r = kv::BuildExactReport(a, b);
     const std::string inverse = kv::FractionColumns(30, 30, *r.inverse);

@@ -130,13 +130,17 @@ inline kv::TMatrix RefAdjugate(const kv::TMatrix& m) {
     return r;
 }
 
-// det(A with column j replaced by the first column of B), wrapped.
-inline std::int32_t RefCramerNumerator(const kv::TMatrix& A, const kv::TMatrix& B, std::size_t j) {
+// det(A with column j replaced by the first column of B).
+inline Big BigCramerNumerator(const kv::TMatrix& A, const kv::TMatrix& B, std::size_t j) {
     BigMatrix a = BigBlock(A, A.Rows);
     for (std::size_t r = 0; r < A.Rows; ++r) {
         a[r][j] = B.Grid[r][0];
     }
-    return Wrap(BareissDet(std::move(a)));
+    return BareissDet(std::move(a));
+}
+
+inline std::int32_t RefCramerNumerator(const kv::TMatrix& A, const kv::TMatrix& B, std::size_t j) {
+    return Wrap(BigCramerNumerator(A, B, j));
 }
 
 } // namespace kvtest

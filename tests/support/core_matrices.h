@@ -76,6 +76,22 @@ inline kv::TMatrix Marked(int rows = 0, int cols = 0) {
     return m;
 }
 
+// An order-n matrix of entries up to a million in size, drawn from seed by a
+// linear congruential step: its determinant is far beyond 32 bits and its
+// inverse runs to hundreds of digits a cell.
+inline kv::TMatrix BigEntries(int n, std::uint32_t seed) {
+    kv::TMatrix m;
+    m.Rows = m.Cols = static_cast<std::uint8_t>(n);
+    std::uint32_t x = seed;
+    for (int r = 1; r <= n; ++r) {
+        for (int c = 1; c <= n; ++c) {
+            x = x * 1103515245u + 12345u;
+            m.at(r, c) = static_cast<std::int32_t>(x % 2000001u) - 1000000;
+        }
+    }
+    return m;
+}
+
 // rows x cols of uniform 32-bit values; the rest of the grid is random too,
 // so that a loop that strays outside the size shows in the result.
 inline kv::TMatrix RandomMatrix(int rows, int cols, std::mt19937& gen) {

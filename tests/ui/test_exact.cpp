@@ -6,6 +6,8 @@
 #include "shelltest.h"
 #include "ui/exactwindow.h"
 
+#include "support/core_matrices.h"
+
 #include "core/cramer.h"
 #include "core/exchange.h"
 
@@ -19,7 +21,6 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QThreadPool>
@@ -55,16 +56,7 @@ bool calculate() {
 
 // An order-n matrix of large entries whose determinant is far beyond 32 bits.
 kv::TMatrix bigEntries(int n) {
-    kv::TMatrix m;
-    m.Rows = m.Cols = static_cast<std::uint8_t>(n);
-    std::uint32_t x = 12345;
-    for (int r = 1; r <= n; ++r) {
-        for (int c = 1; c <= n; ++c) {
-            x = x * 1103515245u + 12345u;
-            m.at(r, c) = static_cast<std::int32_t>(x % 2000001u) - 1000000;
-        }
-    }
-    return m;
+    return kvtest::BigEntries(n, 12345);
 }
 
 QString label(const TMatView* v) {
@@ -624,9 +616,9 @@ private slots:
         control<QComboBox*>("taskCombo")->setCurrentIndex(1);
         QVERIFY(calculate());
         const QString shown = windowText();
-        QVERIFY(shown.contains(QRegularExpression(
-            "\nХод решения: обратная матрица\\.\n[0-9]+ шаг(а|ов)?, [0-9]+ КБ текста: слишком "
-            "длинно для экрана\\. Ход решения копирует кнопка «Копировать ход решения»\\.\n$")));
+        QVERIFY(shown.endsWith(
+            "\nХод решения: обратная матрица.\n113 шагов, 225 КБ текста: слишком длинно для "
+            "экрана. Ход решения копирует кнопка «Копировать ход решения».\n"));
         QVERIFY(!shown.contains("Шаг 1."));
         control<QToolButton*>("copyTraceButton")->click();
         const QString trace = QApplication::clipboard()->text();

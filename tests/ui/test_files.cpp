@@ -98,8 +98,9 @@ private slots:
         TForm2::Get256_10(lo, hi, static_cast<std::uint16_t>(value));
         QCOMPARE(int(lo), low);
         QCOMPARE(int(hi), high);
-        std::uint16_t joined = 0;
-        TForm2::Get10_256(lo, hi, joined);
+        // Joined from the table's bytes, not from what the split above gave.
+        std::uint16_t joined = 1;
+        TForm2::Get10_256(static_cast<std::uint8_t>(low), static_cast<std::uint8_t>(high), joined);
         QCOMPARE(int(joined), value);
     }
 

@@ -6,7 +6,7 @@
 #include "shelltest.h"
 #include "ui/textarea.h"
 
-#include "bench/windowsteps.h"
+#include "support/windowsteps.h"
 
 #include <QClipboard>
 #include <QScrollBar>

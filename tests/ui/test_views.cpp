@@ -3,8 +3,6 @@
 
 #include "shelltest.h"
 
-#include "core/determinant.h"
-
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -143,10 +141,12 @@ private slots:
 
     void determinantMethodsAreTheCoreOne() {
         const kv::TMatrix m = MatrixOf({{2, -1, 0}, {1, 3, 5}, {7, 0, -2}});
-        QCOMPARE(Form4->Get_Det(m), kv::Get_Det(m));
-        QCOMPARE(Form5->Get_det(m), kv::Get_Det(m));
-        QCOMPARE(Form6->Get_Det(m), kv::Get_Det(m));
         QCOMPARE(Form4->Get_Det(m), -49);
+        QCOMPARE(Form5->Get_det(m), -49);
+        QCOMPARE(Form6->Get_Det(m), -49);
+        // Past 32 bits, wrapped as the core wraps: det diag(65536, 65536) = 2^32.
+        const kv::TMatrix big = MatrixOf({{65536, 0}, {0, 65536}});
+        QCOMPARE(Form4->Get_Det(big), 0);
     }
 
     void transposeTwice() {

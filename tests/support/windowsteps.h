@@ -11,6 +11,8 @@
 #include "ui/matview.h"
 #include "ui/sound.h"
 
+#include "support/core_matrices.h"
+
 #include "core/matrix.h"
 #include "core/workspace.h"
 
@@ -23,7 +25,6 @@
 #include <QRect>
 #include <QWidget>
 
-#include <climits>
 #include <cstdint>
 #include <random>
 
@@ -33,16 +34,7 @@ namespace kvbench {
 // range, so that nearly every cell is ten or eleven characters wide.
 inline kv::TMatrix FullRange(int order, unsigned seed = 1) {
     std::mt19937 gen(seed);
-    std::uniform_int_distribution<std::int32_t> dist(INT32_MIN, INT32_MAX);
-    kv::TMatrix m;
-    m.Rows = static_cast<std::uint8_t>(order);
-    m.Cols = static_cast<std::uint8_t>(order);
-    for (auto& row : m.Grid) {
-        for (auto& v : row) {
-            v = dist(gen);
-        }
-    }
-    return m;
+    return kvtest::RandomMatrix(order, order, gen);
 }
 
 // The fixed windows as start-up creates them, without the start-up sound, and
