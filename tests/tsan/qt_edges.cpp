@@ -2,28 +2,26 @@
 // and nowhere else.
 //
 // Qt is not instrumented, and its QMutex waits on a futex that the sanitizer
-// does not see: a task that QtConcurrent::run hands to the thread pool, and a
-// result that comes back through QFuture, cross threads with no ordering the
-// sanitizer knows of. Without it, every capture a worker reads and every
-// result the window takes would be reported as a race. These definitions
-// stand in for the few QFutureInterfaceBase calls on each side of the two
-// hand-overs (the program's own definition comes before the library's), tell
-// the sanitizer of the ordering that Qt's lock gives there, and call Qt's own.
-// What they order is only what Qt orders too: a write after the task started,
-// or a read before its result is reported, is still a race.
+// does not see: a job that goes to the thread pool, and the call that brings
+// its result back to the UI thread, cross threads with no ordering the
+// sanitizer knows of, and every capture a worker reads and every result the
+// window takes would be reported as a race. These definitions stand in for
+// Qt's own at the two hand-overs (the program's own definition comes before
+// the library's), tell the sanitizer of the ordering that Qt's queue gives
+// there, and call Qt's. Each hand-over is ordered on an address of its own,
+// so a write after a job was handed over, or a read before its result was,
+// is still a race.
 
-// Makes QFutureInterfaceBase::d visible: the shared state of a promise and
-// its futures, and so the one address both sides of a result's hand-over
-// know. The task's hand-over is ordered on the promise itself, which the
-// task holds: the worker may not read its d before that.
-#define QFUTURE_TEST
-#include <QFutureInterfaceBase>
+#include <QMetaObject>
+#include <QThreadPool>
 
 #include <dlfcn.h>
 #include <sanitizer/tsan_interface.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -37,58 +35,73 @@ Fn qtOwn(const char* symbol) {
     return reinterpret_cast<Fn>(found);
 }
 
-using Call = void (*)(QFutureInterfaceBase*);
-using CallAt = void (*)(QFutureInterfaceBase*, int);
-using CallRange = void (*)(QFutureInterfaceBase*, int, int);
-using Ask = bool (*)(const QFutureInterfaceBase*);
+// A queued call, wrapped: the sender's writes before the call reach the
+// receiver's thread before the call runs there (or is dropped with its
+// receiver).
+class OrderedCall final : public QtPrivate::QSlotObjectBase {
+public:
+    explicit OrderedCall(QtPrivate::QSlotObjectBase* inner)
+        : QSlotObjectBase(&OrderedCall::impl), inner_(inner) {
+        __tsan_release(this);
+    }
+
+private:
+    static void impl(int which, QSlotObjectBase* self, QObject* receiver, void** args, bool* ret) {
+        auto* call = static_cast<OrderedCall*>(self);
+        __tsan_acquire(call);
+        switch (which) {
+        case Call:
+            call->inner_->call(receiver, args);
+            break;
+        case Destroy:
+            call->inner_->destroyIfLastRef();
+            delete call;
+            break;
+        case Compare:
+            *ret = false;
+            break;
+        default:
+            break;
+        }
+    }
+
+    QtPrivate::QSlotObjectBase* inner_;
+};
+
+// A job, wrapped: ordered on its own address, which it knows without reading
+// anything the submitting thread wrote. Too large for std::function's inline
+// buffer, it stays where it was made however Qt moves the std::function.
+struct OrderedJob {
+    std::function<void()> work;
+    void operator()() {
+        __tsan_acquire(this);
+        work();
+    }
+};
 
 } // namespace
 
-// The submitting thread, after the task and its captures are built and
-// before the pool gets it.
-void QFutureInterfaceBase::reportStarted() {
-    static const auto own = qtOwn<Call>("_ZN20QFutureInterfaceBase13reportStartedEv");
-    __tsan_release(this);
-    own(this);
+// The job's hand-over: what the submitting thread wrote before start() is
+// seen by the worker that runs the job.
+void QThreadPool::start(std::function<void()> functionToRun, int priority) {
+    // A function parameter of class type goes by the address of the caller's
+    // copy.
+    using Own = void (*)(QThreadPool*, std::function<void()>*, int);
+    static const auto own = qtOwn<Own>("_ZN11QThreadPool5startESt8functionIFvvEEi");
+    std::function<void()> ordered = OrderedJob{std::move(functionToRun)};
+    __tsan_release(ordered.target<OrderedJob>());
+    own(this, &ordered, priority);
 }
 
-// The worker, after its results are stored.
-void QFutureInterfaceBase::reportResultsReady(int beginIndex, int endIndex) {
-    static const auto own = qtOwn<CallRange>("_ZN20QFutureInterfaceBase18reportResultsReadyEii");
-    __tsan_release(d);
-    own(this, beginIndex, endIndex);
-}
-
-void QFutureInterfaceBase::reportFinished() {
-    static const auto own = qtOwn<Call>("_ZN20QFutureInterfaceBase14reportFinishedEv");
-    __tsan_release(d);
-    own(this);
-}
-
-// The worker's first call when it starts the task; the window's when it
-// looks whether a run was stopped.
-bool QFutureInterfaceBase::isCanceled() const {
-    static const auto own = qtOwn<Ask>("_ZNK20QFutureInterfaceBase10isCanceledEv");
-    __tsan_acquire(const_cast<QFutureInterfaceBase*>(this));
-    return own(this);
-}
-
-bool QFutureInterfaceBase::isFinished() const {
-    static const auto own = qtOwn<Ask>("_ZNK20QFutureInterfaceBase10isFinishedEv");
-    const bool finished = own(this);
-    __tsan_acquire(d);
-    return finished;
-}
-
-// The window, before it reads a result (result(), takeResult()).
-void QFutureInterfaceBase::waitForResult(int resultIndex) {
-    static const auto own = qtOwn<CallAt>("_ZN20QFutureInterfaceBase13waitForResultEi");
-    own(this, resultIndex);
-    __tsan_acquire(d);
-}
-
-void QFutureInterfaceBase::waitForFinished() {
-    static const auto own = qtOwn<Call>("_ZN20QFutureInterfaceBase15waitForFinishedEv");
-    own(this);
-    __tsan_acquire(d);
+// The way back: a call queued to an object of another thread.
+bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* slot,
+                                   Qt::ConnectionType type, void* ret) {
+    using Own = bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*);
+    static const auto own = qtOwn<Own>(
+        "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14"
+        "ConnectionTypeEPv");
+    if (type != Qt::QueuedConnection) {
+        return own(object, slot, type, ret);
+    }
+    return own(object, new OrderedCall(slot), type, ret);
 }
