@@ -37,7 +37,8 @@ Fn qtOwn(const char* symbol) {
 
 // A queued call, wrapped: the sender's writes before the call reach the
 // receiver's thread before the call runs there (or is dropped with its
-// receiver).
+// receiver), and the call's own reach whichever thread lets go of it last, as
+// the reference count that Qt changes inside itself orders them.
 class OrderedCall final : public QtPrivate::QSlotObjectBase {
 public:
     explicit OrderedCall(QtPrivate::QSlotObjectBase* inner)
@@ -52,6 +53,9 @@ private:
         switch (which) {
         case Call:
             call->inner_->call(receiver, args);
+            // The last of Qt's references may go on the sending thread,
+            // which then destroys what the call left.
+            __tsan_release(call);
             break;
         case Destroy:
             call->inner_->destroyIfLastRef();
