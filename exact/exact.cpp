@@ -1,6 +1,7 @@
 #include "exact/exact.h"
 
 #include "exact/flintwrap.h"
+#include "exact/inverse.h"
 
 #include <stdexcept>
 
@@ -8,7 +9,6 @@ namespace kv {
 
 using detail::Int;
 using detail::IntMatrix;
-using detail::RatMatrix;
 
 namespace {
 
@@ -43,26 +43,7 @@ int ExactRank(const TMatrix& m) {
 std::optional<std::vector<Fraction>> ExactInverse(const TMatrix& m) {
     detail::ReleaseCachesAtThreadExit();
     RequireSquare(m, "ExactInverse");
-    const slong n = m.Rows;
-    IntMatrix a(n, n);
-    detail::Load(a, m);
-    // A^-1 = B / den with an integer B: one solve over the integers, then a
-    // gcd per entry, is several times faster than inverting over the rationals.
-    IntMatrix b(n, n);
-    Int den;
-    if (fmpz_mat_inv(b.get(), den.get(), a.get()) == 0) {
-        return std::nullopt;
-    }
-    RatMatrix q(n, n);
-    fmpq_mat_set_fmpz_mat_div_fmpz(q.get(), b.get(), den.get());
-    std::vector<Fraction> out;
-    out.reserve(static_cast<std::size_t>(n * n));
-    for (slong r = 0; r < n; ++r) {
-        for (slong c = 0; c < n; ++c) {
-            out.push_back(detail::ToFraction(q.at(r, c)));
-        }
-    }
-    return out;
+    return detail::InverseGivenDet(m, ExactDet(m), nullptr);
 }
 
 ExactSolution ExactSolve(const TMatrix& a, const TMatrix& b) {
