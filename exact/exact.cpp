@@ -9,6 +9,7 @@ namespace kv {
 
 using detail::Int;
 using detail::IntMatrix;
+using detail::RatMatrix;
 
 namespace {
 
@@ -57,6 +58,25 @@ ExactSolution ExactSolve(const TMatrix& a, const TMatrix& b) {
     }
     const slong rows = a.Rows;
     const slong n = a.Cols;
+    if (rows == n) {
+        // A square a is mostly invertible, and then FLINT's solve (p-adic at
+        // the larger orders) is a few times faster than the echelon form
+        // below.
+        IntMatrix square(n, n);
+        detail::Load(square, a);
+        IntMatrix rhs(n, 1);
+        detail::Load(rhs, b);
+        RatMatrix x(n, 1);
+        if (fmpq_mat_solve_fmpz_mat(x.get(), square.get(), rhs.get()) != 0) {
+            std::vector<Fraction> unknowns;
+            unknowns.reserve(static_cast<std::size_t>(n));
+            for (slong r = 0; r < n; ++r) {
+                unknowns.push_back(detail::ToFraction(x.at(r, 0)));
+            }
+            return ExactSolution{ExactSolution::Kind::Unique, static_cast<int>(n),
+                                 std::move(unknowns)};
+        }
+    }
     IntMatrix aug(rows, n + 1);
     detail::Load(aug, a);
     for (slong r = 0; r < rows; ++r) {

@@ -7,12 +7,15 @@
 #include <flint/ulong_extras.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 // A^-1 = adj(A) / det. With det known, Hadamard's bound on the cofactors says
 // how many word-size primes fix adj(A): modulo each, adj(A) = det * A^-1 by
@@ -75,58 +78,125 @@ bool Stopped(const std::atomic<bool>* stop) {
 }
 
 // Threads for an inverse of order n. Below order 16 the whole inverse takes
-// less than starting a thread.
+// less than starting a thread; below 50, starting and ending more than four
+// costs more than they save.
 unsigned Workers(slong n) {
     if (n < 16) {
         return 1;
     }
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    return std::clamp(std::thread::hardware_concurrency(), 1u, n < 50 ? 4u : 8u);
 }
 
-// task(0) ... task(count - 1), each exactly once, on up to `workers` threads
-// (the caller's among them); every task writes only its own part of the
-// result. stop is read before each task. False when stopped; an exception
-// of a task is rethrown here once all threads have ended.
-template <typename Task>
-bool ParallelFor(std::size_t count, unsigned workers, const std::atomic<bool>* stop,
-                 const Task& task) {
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
-    std::exception_ptr error;
-    std::mutex errorLock;
-    const auto work = [&] {
+// A few threads for the pieces of one inverse, made once and kept for its
+// stages. run hands out task(0) ... task(count - 1), each exactly once, to
+// the team and the caller's own thread; each task writes only its own part
+// of the result. stop is read before each task.
+class Team {
+public:
+    Team(unsigned size, const std::atomic<bool>* stop) : stop_(stop) {
+        for (unsigned t = 1; t < size; ++t) {
+            threads_.emplace_back([this] { serve(); });
+        }
+    }
+    ~Team() {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        for (auto& t : threads_) {
+            t.join();
+        }
+    }
+    Team(const Team&) = delete;
+    Team& operator=(const Team&) = delete;
+
+    // False when stopped; an exception of a task is rethrown here once every
+    // thread is out of the stage.
+    bool run(std::size_t count, const std::function<void(std::size_t)>& task) {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            task_ = &task;
+            count_ = count;
+            next_.store(0);
+            failed_.store(false);
+            open_ = true;
+            ++round_;
+        }
+        wake_.notify_all();
+        work();
+        std::exception_ptr error;
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            // A thread that wakes after this finds the stage closed: the
+            // caller has taken every task there was.
+            done_.wait(hold, [this] { return busy_ == 0; });
+            open_ = false;
+            error = std::exchange(error_, nullptr);
+        }
+        if (error) {
+            std::rethrow_exception(error);
+        }
+        return !Stopped(stop_);
+    }
+
+private:
+    void serve() {
         ReleaseCachesAtThreadExit();
-        while (!failed.load(std::memory_order_relaxed) && !Stopped(stop)) {
-            const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
-            if (i >= count) {
+        std::uint64_t seen = 0;
+        std::unique_lock<std::mutex> hold(lock_);
+        while (true) {
+            wake_.wait(hold, [&] { return quit_ || round_ != seen; });
+            if (quit_) {
+                return;
+            }
+            seen = round_;
+            if (!open_) {
+                continue;
+            }
+            ++busy_;
+            hold.unlock();
+            work();
+            hold.lock();
+            if (--busy_ == 0) {
+                done_.notify_all();
+            }
+        }
+    }
+
+    void work() {
+        while (!failed_.load(std::memory_order_relaxed) && !Stopped(stop_)) {
+            const std::size_t i = next_.fetch_add(1, std::memory_order_relaxed);
+            if (i >= count_) {
                 return;
             }
             try {
-                task(i);
+                (*task_)(i);
             } catch (...) {
-                const std::lock_guard<std::mutex> hold(errorLock);
-                if (!error) {
-                    error = std::current_exception();
+                const std::lock_guard<std::mutex> hold(lock_);
+                if (!error_) {
+                    error_ = std::current_exception();
                 }
-                failed.store(true);
+                failed_.store(true);
             }
         }
-    };
-    std::vector<std::thread> threads;
-    const std::size_t extra = std::min<std::size_t>(workers, count) - (count > 0 ? 1 : 0);
-    threads.reserve(extra);
-    for (std::size_t t = 0; t < extra; ++t) {
-        threads.emplace_back(work);
     }
-    work();
-    for (auto& t : threads) {
-        t.join();
-    }
-    if (error) {
-        std::rethrow_exception(error);
-    }
-    return !Stopped(stop);
-}
+
+    const std::atomic<bool>* stop_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    const std::function<void(std::size_t)>* task_ = nullptr;
+    std::size_t count_ = 0;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<bool> failed_{false};
+    std::exception_ptr error_;
+    std::uint64_t round_ = 0;
+    unsigned busy_ = 0;
+    bool open_ = false;
+    bool quit_ = false;
+    std::vector<std::thread> threads_;
+};
 
 // h with every cofactor of m below 2^h. By Hadamard a minor of order n - 1 is
 // at most the product of the lengths of its rows, and leaving out a column
@@ -246,25 +316,34 @@ std::optional<std::vector<Fraction>> InverseGivenDet(const TMatrix& m, const std
     if (fmpz_is_zero(det.get())) {
         return std::nullopt;
     }
-    const unsigned workers = Workers(n);
+    Team team(Workers(n), stop);
     const std::vector<mp_limb_t> primes = Primes(m, det.get());
 
     std::vector<std::unique_ptr<NmodMatrix>> residues(primes.size());
-    if (!ParallelFor(primes.size(), workers, stop, [&](std::size_t k) {
-            residues[k] = AdjugateModulo(m, det.get(), primes[k]);
-        })) {
+    if (!team.run(primes.size(),
+                  [&](std::size_t k) { residues[k] = AdjugateModulo(m, det.get(), primes[k]); })) {
         return std::nullopt;
     }
 
     // adj(A) from its remainders, row by row; with det < 0 negated, so that
-    // every fraction is adj_ij / |det| with a positive denominator.
+    // every fraction is adj_ij / |det| with a positive denominator. Beside
+    // it the product of the row's nonzero entries modulo |det|: a prime
+    // that divides both adj_ij and det divides the product of all of them
+    // and det, so G = gcd(product mod |det|, |det|) holds every factor any
+    // fraction can lose, and gcd(adj_ij, G) = gcd(adj_ij, det). G is mostly
+    // 1, and then no entry needs a gcd of its own.
     IntMatrix adj(n, n);
+    Int absDet;
+    fmpz_abs(absDet.get(), det.get());
     const int sign = fmpz_sgn(det.get());
+    std::vector<Int> rowProducts(rows);
     {
         const Comb comb(primes);
-        if (!ParallelFor(rows, workers, stop, [&](std::size_t i) {
+        if (!team.run(rows, [&](std::size_t i) {
                 CombScratch scratch(comb);
                 std::vector<mp_limb_t> remainders(primes.size());
+                fmpz* product = rowProducts[i].get();
+                fmpz_one(product);
                 for (slong j = 0; j < n; ++j) {
                     for (std::size_t k = 0; k < primes.size(); ++k) {
                         remainders[k] = residues[k]->at(static_cast<slong>(i), j);
@@ -274,33 +353,16 @@ std::optional<std::vector<Fraction>> InverseGivenDet(const TMatrix& m, const std
                     if (sign < 0) {
                         fmpz_neg(x, x);
                     }
+                    if (!fmpz_is_zero(x)) {
+                        fmpz_mul(product, product, x);
+                        fmpz_mod(product, product, absDet.get());
+                    }
                 }
             })) {
             return std::nullopt;
         }
     }
     residues.clear();
-
-    // A prime that divides both adj_ij and det divides the product of the
-    // nonzero entries and det: G = gcd(product mod |det|, |det|) holds every
-    // factor any fraction can lose, and gcd(adj_ij, G) = gcd(adj_ij, det).
-    // G is mostly 1, and then no entry needs a gcd of its own.
-    Int absDet;
-    fmpz_abs(absDet.get(), det.get());
-    std::vector<Int> rowProducts(rows);
-    if (!ParallelFor(rows, workers, stop, [&](std::size_t i) {
-            fmpz* acc = rowProducts[i].get();
-            fmpz_one(acc);
-            for (slong j = 0; j < n; ++j) {
-                const fmpz* x = adj.at(static_cast<slong>(i), j);
-                if (!fmpz_is_zero(x)) {
-                    fmpz_mul(acc, acc, x);
-                    fmpz_mod(acc, acc, absDet.get());
-                }
-            }
-        })) {
-        return std::nullopt;
-    }
     Int shared;
     fmpz_one(shared.get());
     for (const Int& p : rowProducts) {
@@ -312,7 +374,7 @@ std::optional<std::vector<Fraction>> InverseGivenDet(const TMatrix& m, const std
 
     const std::string wholeDen = Text(absDet.get());
     std::vector<Fraction> out(rows * rows);
-    if (!ParallelFor(rows, workers, stop, [&](std::size_t i) {
+    if (!team.run(rows, [&](std::size_t i) {
             Denominators dens(absDet.get());
             Int g;
             Int num;

@@ -3,6 +3,7 @@
 #include "core/determinant.h"
 #include "core/exchange.h"
 #include "core/numtext.h"
+#include "exact/inverse.h"
 #include "exact/steptext.h"
 
 #include <algorithm>
@@ -97,25 +98,37 @@ private:
 } // namespace
 
 std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells, int bar) {
-    std::vector<std::string> texts;
-    texts.reserve(cells.size());
-    for (const Fraction& f : cells) {
-        texts.push_back(CellText(f));
-    }
+    // Sizes first and the text once: at order 100 the cells run to tens of
+    // megabytes, and copies of them cost more than the layout.
+    const auto width = [](const Fraction& f) {
+        return f.den == "1" ? f.num.size() : f.num.size() + 1 + f.den.size();
+    };
     std::vector<std::size_t> widths(static_cast<std::size_t>(cols), 0);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
         std::size_t& w = widths[i % static_cast<std::size_t>(cols)];
-        w = std::max(w, texts[i].size());
+        w = std::max(w, width(cells[i]));
+    }
+    std::size_t rowBytes = 1;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        rowBytes += widths[c] + (c == 0                                          ? 0
+                                 : bar > 0 && c == static_cast<std::size_t>(bar) ? 5
+                                                                                 : 2);
     }
     std::string out;
+    out.reserve(rowBytes * static_cast<std::size_t>(rows));
     std::size_t i = 0;
     for (int r = 0; r < rows; ++r) {
         for (std::size_t c = 0; c < widths.size(); ++c, ++i) {
             if (c > 0) {
                 out += bar > 0 && c == static_cast<std::size_t>(bar) ? "  |  " : "  ";
             }
-            out.append(widths[c] - texts[i].size(), ' ');
-            out += texts[i];
+            const Fraction& f = cells[i];
+            out.append(widths[c] - width(f), ' ');
+            out += f.num;
+            if (f.den != "1") {
+                out += '/';
+                out += f.den;
+            }
         }
         out += '\n';
     }
@@ -260,13 +273,14 @@ ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b, const std::atom
     if (stopped()) {
         return r;
     }
-    out.line("Ранг: " + std::to_string(ExactRank(a)));
+    // A determinant other than 0 already says the rank.
+    out.line("Ранг: " + std::to_string(square && det != "0" ? n : ExactRank(a)));
     if (square) {
         if (stopped()) {
             return r;
         }
         out.blank();
-        r.inverse = ExactInverse(a);
+        r.inverse = detail::InverseGivenDet(a, det, stop);
         if (stopped()) {
             return r;
         }
