@@ -3,6 +3,7 @@
 #include "exact/report.h"
 #include "exact/steps.h"
 #include "support/core_matrices.h"
+#include "support/resident.h"
 
 #include <benchmark/benchmark.h>
 #include <flint/fmpq.h>
@@ -17,7 +18,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -347,18 +347,6 @@ BENCHMARK(BM_ReportStopLatency)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
-// The resident memory of the process, in megabytes, from /proc/self/status.
-double ResidentMb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-        }
-    }
-    return 0;
-}
-
 // One long-lived worker that runs the jobs handed to it in turn, as the
 // window's thread pool does when each run ends before the next press.
 class Worker {
@@ -419,7 +407,7 @@ void BM_WindowMemory(benchmark::State& state) {
             std::optional<kv::ExactReport> made;
             worker.run([&] { made = kv::BuildExactReport(s.a, s.b); });
             kept = std::move(made);
-            (run == 1 ? one : ten) = ResidentMb();
+            (run == 1 ? one : ten) = kvtest::ResidentMb();
         }
         benchmark::DoNotOptimize(kept);
     }

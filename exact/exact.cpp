@@ -3,6 +3,9 @@
 #include "exact/flintwrap.h"
 #include "exact/inverse.h"
 
+#include <malloc.h>
+
+#include <mutex>
 #include <stdexcept>
 
 namespace kv {
@@ -110,6 +113,19 @@ ExactSolution ExactSolve(const TMatrix& a, const TMatrix& b) {
     }
     const auto kind = rank == n ? ExactSolution::Kind::Unique : ExactSolution::Kind::Many;
     return ExactSolution{kind, static_cast<int>(rank), std::move(x)};
+}
+
+void ReturnFreedMemory() {
+    flint_cleanup();
+#if defined(__GLIBC__)
+    // glibc serves a block from the arenas once a block of its size has been
+    // freed (up to 32 MB), and there a freed report's texts stay resident
+    // until a trim. A fixed threshold keeps the large blocks mapped, so they
+    // go back the moment they are freed.
+    static std::once_flag fixed;
+    std::call_once(fixed, [] { mallopt(M_MMAP_THRESHOLD, 64 * 1024); });
+    malloc_trim(0);
+#endif
 }
 
 } // namespace kv

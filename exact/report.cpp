@@ -13,6 +13,8 @@ namespace kv {
 
 namespace {
 
+constexpr std::size_t LargeReport = 1'000'000;
+
 std::string CellText(const Fraction& f) {
     return f.den == "1" ? f.num : f.num + "/" + f.den;
 }
@@ -238,8 +240,10 @@ TraceTexts TraceText(const StepTrace& t, const std::string& exactDet) {
     return out;
 }
 
-ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b, const std::atomic<bool>* stop,
-                             std::optional<StepTask> steps) {
+namespace {
+
+ExactReport Build(const TMatrix& a, const TMatrix& b, const std::atomic<bool>* stop,
+                  std::optional<StepTask> steps) {
     ExactReport r;
     Builder out(r);
     const auto stopped = [&] {
@@ -355,6 +359,18 @@ ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b, const std::atom
     }
     r.trace = std::move(texts.text);
     r.traceLatex = std::move(texts.latex);
+    return r;
+}
+
+} // namespace
+
+ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b, const std::atomic<bool>* stop,
+                             std::optional<StepTask> steps) {
+    ExactReport r = Build(a, b, stop, steps);
+    // The work that made a large report freed several times its size.
+    if (r.text.size() + r.trace.size() > LargeReport) {
+        ReturnFreedMemory();
+    }
     return r;
 }
 

@@ -134,6 +134,7 @@ void TForm9::finished() {
         return;
     }
     report_ = std::move(out.report);
+    kv::ReturnFreedMemory(); // what the replaced report held
     ui.RichEdit1->setPlainText(out.shown);
     setBusy(false);
     updateCopy();
