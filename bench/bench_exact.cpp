@@ -313,18 +313,21 @@ BENCHMARK(BM_BuildExactReport)->Apply([](auto* b) {
                                   BothRanges(b, {10, 30, 100});
                               }) -> Unit(benchmark::kMillisecond);
 
-// How long a run asked to stop goes on: the flag is set 50 ms into an order-
-// 100 report, and the time is from then to the return. The iteration time
-// includes the 50 ms.
+// How long a run asked to stop goes on: the flag is set `after_ms` into the
+// report (50 ms, and 5 ms to land inside the inverse), and the time is from
+// then to the return. At order 20 the report makes the trace of the
+// inverse, at 100 it is refused and the answers are the work. The iteration
+// time includes the wait.
 void BM_ReportStopLatency(benchmark::State& state) {
     const System s(RangeOf(state), static_cast<int>(state.range(0)), 9);
+    const auto delay = std::chrono::milliseconds(state.range(2));
     double worst = 0;
     double total = 0;
     for (auto _ : state) {
         std::atomic<bool> stop{false};
         std::chrono::steady_clock::time_point asked;
         std::thread asker([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(delay);
             asked = std::chrono::steady_clock::now();
             stop.store(true);
         });
@@ -340,10 +343,11 @@ void BM_ReportStopLatency(benchmark::State& state) {
     state.counters["worst_after_stop_ms"] = worst;
 }
 BENCHMARK(BM_ReportStopLatency)
-    ->Args({20, 0})
-    ->Args({100, 0})
-    ->Args({100, 1})
-    ->ArgNames({"n", "file_range"})
+    ->Args({20, 0, 50})
+    ->Args({100, 0, 50})
+    ->Args({100, 1, 50})
+    ->Args({100, 0, 5})
+    ->ArgNames({"n", "file_range", "after_ms"})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 

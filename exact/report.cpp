@@ -177,7 +177,8 @@ int TraceOrder(StepTask task, const TMatrix& a) {
     return task == StepTask::Solve ? std::max<int>(a.Rows, a.Cols) : a.Rows;
 }
 
-TraceTexts TraceText(const StepTrace& t, const std::string& exactDet) {
+TraceTexts TraceText(const StepTrace& t, const std::string& exactDet,
+                     const std::atomic<bool>* stop) {
     const int n = t.task == StepTask::Solve ? t.cols - 1 : t.rows;
     const int bar = t.task == StepTask::Determinant ? 0 : n;
     TraceTexts out;
@@ -206,6 +207,9 @@ TraceTexts TraceText(const StepTrace& t, const std::string& exactDet) {
     matrix(t.start);
     int swaps = 0;
     for (std::size_t k = 0; k < t.steps.size(); ++k) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+            return out;
+        }
         const RowStep& step = t.steps[k];
         swaps += step.op == RowStep::Op::Swap ? 1 : 0;
         para("");
@@ -342,11 +346,14 @@ ExactReport Build(const TMatrix& a, const TMatrix& b, const std::atomic<bool>* s
     if (stopped()) {
         return r;
     }
-    const StepTrace trace = EliminationSteps(*steps, a, &b);
+    const StepTrace trace = EliminationSteps(*steps, a, &b, stop);
     if (stopped()) {
         return r;
     }
-    TraceTexts texts = TraceText(trace, det);
+    TraceTexts texts = TraceText(trace, det, stop);
+    if (stopped()) {
+        return r;
+    }
     out.line(heading + ".");
     r.text += texts.text;
     if (TraceOrder(*steps, a) <= MaxShownTraceOrder) {

@@ -81,8 +81,11 @@ struct TraceTexts {
 // StepFormula (exact/steptext.h) and the working matrix after it
 // (FractionColumns, a bar before the augmented part), parted by empty lines;
 // a closing line (for the determinant with exactDet, its value). In latex
-// each matrix is FractionLatex (core/exchange.h), the lines the same.
-TraceTexts TraceText(const StepTrace& trace, const std::string& exactDet);
+// each matrix is FractionLatex (core/exchange.h), the lines the same. stop,
+// when given, is read before each step: once it is set the texts end there,
+// for a caller that drops them.
+TraceTexts TraceText(const StepTrace& trace, const std::string& exactDet,
+                     const std::atomic<bool>* stop = nullptr);
 
 // rows x cols fractions (row order) as text: "a/b", a whole number as its
 // numerator; each column right-aligned to its widest cell, columns parted by
