@@ -77,14 +77,14 @@ bool Stopped(const std::atomic<bool>* stop) {
     return stop != nullptr && stop->load(std::memory_order_relaxed);
 }
 
-// Threads for an inverse of order n. Below order 16 the whole inverse takes
-// less than starting a thread; below 50, starting and ending more than four
-// costs more than they save.
+// Threads for an inverse of order n. Below order 40 the whole inverse takes a
+// few milliseconds, and threads gain little there and lose much on a busy
+// machine, where they wait for a core at each stage; from 40 they pay.
 unsigned Workers(slong n) {
-    if (n < 16) {
+    if (n < 40) {
         return 1;
     }
-    return std::clamp(std::thread::hardware_concurrency(), 1u, n < 50 ? 4u : 8u);
+    return std::clamp(std::thread::hardware_concurrency(), 1u, n < 64 ? 4u : 8u);
 }
 
 // A few threads for the pieces of one inverse, made once and kept for its

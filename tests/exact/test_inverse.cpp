@@ -200,15 +200,16 @@ TEST(MultimodularInverse, HandWorkedDeterminantsOfLargePrimes) {
                                                           {"-2147483648", den}}));
 }
 
-// Orders 1..30 in every family: the single-threaded orders, the few threads
-// from order 16 on, and the shapes that make primes divide det.
-TEST(MultimodularInverse, EveryFamilyOrdersOneToThirty) {
+// Orders 1..30 in every family, and 45 where the work is shared among
+// threads: the shapes that make primes divide det, and the limits.
+TEST(MultimodularInverse, EveryFamilyOrdersOneToThirtyAndFortyFive) {
     for (const auto& family : kvtest::Families()) {
         SCOPED_TRACE(family.name);
         kvtest::Gen g(kvtest::SeedOf(family.name) + 30);
-        for (int n = family.minOrder; n <= 30; ++n) {
-            SCOPED_TRACE(::testing::Message() << "order " << n);
-            const TMatrix m = family.make(n, g);
+        for (int n = family.minOrder; n <= 31; ++n) {
+            const int order = n <= 30 ? n : 45;
+            SCOPED_TRACE(::testing::Message() << "order " << order);
+            const TMatrix m = family.make(order, g);
             ExpectTrueInverse(m, kv::ExactInverse(m));
             if (HasFailure()) {
                 return;
@@ -251,7 +252,7 @@ TEST(MultimodularInverse, AStopSetBeforehandEndsItWithoutAnAnswer) {
 TEST(MultimodularInverse, SameAnswersFromConcurrentCallers) {
     kvtest::Gen g(41);
     std::vector<TMatrix> matrices;
-    for (int n : {16, 24, 40, 55}) {
+    for (int n : {24, 40, 55, 70}) {
         matrices.push_back(kvtest::UniformEntries(n, g));
     }
     std::vector<std::optional<std::vector<Fraction>>> alone;
