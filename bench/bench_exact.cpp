@@ -245,6 +245,33 @@ BENCHMARK(BM_FlintInverse)->Apply([](auto* b) {
                               BothRanges(b, {10, 30, 100});
                           }) -> Unit(benchmark::kMillisecond);
 
+// The digits of the report's inverse on one thread: every numerator and
+// denominator written in decimal, as the inverse does on its threads.
+void BM_InverseDigits(benchmark::State& state) {
+    const kv::TMatrix m = Entries(RangeOf(state), static_cast<int>(state.range(0)), 9);
+    const auto inverse = kv::ExactInverse(m);
+    std::vector<fmpz> numbers(2 * inverse->size());
+    for (std::size_t i = 0; i < inverse->size(); ++i) {
+        fmpz_init(&numbers[2 * i]);
+        fmpz_init(&numbers[2 * i + 1]);
+        fmpz_set_str(&numbers[2 * i], (*inverse)[i].num.c_str(), 10);
+        fmpz_set_str(&numbers[2 * i + 1], (*inverse)[i].den.c_str(), 10);
+    }
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (const fmpz& x : numbers) {
+            bytes += FlintText(&x).size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    for (fmpz& x : numbers) {
+        fmpz_clear(&x);
+    }
+}
+BENCHMARK(BM_InverseDigits)->Apply([](auto* b) {
+                               BothRanges(b, {30, 100});
+                           }) -> Unit(benchmark::kMillisecond);
+
 // The text part of the report's inverse: the n x n fractions laid out in
 // columns, from fractions already made.
 void BM_InverseColumns(benchmark::State& state) {
