@@ -27,8 +27,9 @@ namespace kv::detail {
 
 namespace {
 
-// Near the top of a word but below FLINT_BITS - 1, where nmod_mat still
-// takes its fastest dot products.
+// An inversion modulo p costs about the same from 26 to 62 bits (measured at
+// order 100), so the largest primes that stay clear of the top bit need the
+// fewest inversions.
 constexpr int PrimeBits = 62;
 
 class NmodMatrix {
