@@ -423,7 +423,8 @@ private:
 };
 
 // The window's memory over ten runs: each order-100 report is made on the
-// worker and handed to the main thread, which keeps the newest only. The
+// worker and handed to the main thread, which keeps the newest only and
+// returns what the replaced one held, as the window does. The
 // counters are megabytes of resident memory after the first run and after
 // the tenth, and their ratio. Run it alone (--benchmark_filter), as a fresh
 // process: what other benchmarks left behind counts too.
@@ -438,6 +439,7 @@ void BM_WindowMemory(benchmark::State& state) {
             std::optional<kv::ExactReport> made;
             worker.run([&] { made = kv::BuildExactReport(s.a, s.b); });
             kept = std::move(made);
+            kv::ReturnFreedMemory();
             (run == 1 ? one : ten) = kvtest::ResidentMb();
         }
         benchmark::DoNotOptimize(kept);
