@@ -135,6 +135,7 @@ void ExactWindow::compute() {
 
 void ExactWindow::showOutcome(Outcome out) {
     report_ = std::move(out.report);
+    kv::ReturnFreedMemory(); // what the replaced report held
     ui.reportText->setPlainText(out.shown);
     showBusy(false);
     updateCopy();
