@@ -7,6 +7,7 @@
 #include "ui/forms.h"
 #include "ui/help.h"
 #include "ui/messages.h"
+#include "ui/onscreen.h"
 #include "ui/printing.h"
 #include "ui/sound.h"
 #include "ui/subwindow.h"
@@ -20,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 
@@ -55,8 +57,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ui.setupUi(this);
     move(31, 30);
     // The first run keeps the designed place and size; later runs come back
-    // where the user left the window, maximised or not.
-    restoreGeometry(kv::ui::settings()->value(GeometryKey).toByteArray());
+    // where the user left the window, maximised or not, fitted to the screen.
+    restoreGeometry(
+        kv::ui::fittedGeometry(kv::ui::settings()->value(GeometryKey).toByteArray(),
+                               style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this)));
     ui.ClientArea->setBackground(palette().brush(QPalette::Dark));
     // Buttons 27 x 25 around 16 x 16 pictures, gaps of 8 between the groups.
     // A raised edge on all four sides, light above and left, dark below and right.

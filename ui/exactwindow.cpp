@@ -231,9 +231,14 @@ void ExactWindow::compute() {
     showBusy(true);
 }
 
+const kv::ExactReport& ExactWindow::report() const {
+    static const kv::ExactReport none;
+    return result_.report ? *result_.report : none;
+}
+
 void ExactWindow::showResult(kv::TaskResult r) {
     result_ = std::move(r);
-    report_ = result_.report.value_or(kv::ExactReport{});
+    kv::ReturnFreedMemory(); // what the replaced result held
     ui.reportPage->setDocument(result_.doc);
     ui.reportText->setPlainText(qs(result_.shown));
     ui.eigenPlane->setPoints(result_.eigenvalues);
@@ -249,7 +254,7 @@ void ExactWindow::showBusy(bool busy) {
 }
 
 bool ExactWindow::has(Result which) const {
-    return which == Result::Inverse ? report_.inverse.has_value() : !report_.solution.empty();
+    return which == Result::Inverse ? report().inverse.has_value() : !report().solution.empty();
 }
 
 void ExactWindow::updateCopy() {
@@ -322,13 +327,13 @@ void ExactWindow::copyShownLatex() {
 
 void ExactWindow::copyMatrix(Result which) {
     if (has(which)) {
-        copyGrid(gridOf(report_, which));
+        copyGrid(gridOf(report(), which));
     }
 }
 
 void ExactWindow::copyLatex(Result which) {
     if (has(which)) {
-        copyGridLatex(gridOf(report_, which));
+        copyGridLatex(gridOf(report(), which));
     }
 }
 
