@@ -4,8 +4,8 @@
 
 #include "uitest.h"
 
-#include "ui/commandline.h"
 #include "files/filename.h"
+#include "ui/commandline.h"
 
 #include <QStyle>
 
