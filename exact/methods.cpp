@@ -18,6 +18,8 @@ namespace kv {
 namespace {
 
 using detail::Int;
+using detail::Poly;
+using detail::PolyFactors;
 using detail::Rat;
 
 const Fraction One{"1", "1"};
@@ -229,6 +231,100 @@ std::string SarrusLines(const TMatrix& a, const Formula& name, MathDoc& doc) {
     return det;
 }
 
+struct Factor {
+    std::vector<std::string> coeffs; // highest power first
+    int multiplicity;
+};
+
+std::vector<Factor> FactorOverQ(const std::vector<std::string>& coeffs) {
+    Poly p;
+    Int c;
+    const auto n = static_cast<slong>(coeffs.size());
+    for (slong i = 0; i < n; ++i) {
+        SetText(c, coeffs[static_cast<std::size_t>(i)]);
+        fmpz_poly_set_coeff_fmpz(p.get(), n - 1 - i, c.get());
+    }
+    PolyFactors fac;
+    fmpz_poly_factor(fac.get(), p.get());
+    std::vector<Factor> out;
+    for (slong k = 0; k < fac.get()->num; ++k) {
+        const fmpz_poly_struct* q = fac.get()->p + k;
+        Factor f;
+        for (slong d = fmpz_poly_degree(q); d >= 0; --d) {
+            f.coeffs.push_back(detail::Text(q->coeffs + d));
+        }
+        f.multiplicity = static_cast<int>(fac.get()->exp[k]);
+        out.push_back(std::move(f));
+    }
+    // Linear factors first, by their roots ascending; then by degree.
+    std::sort(out.begin(), out.end(), [](const Factor& x, const Factor& y) {
+        if (x.coeffs.size() != y.coeffs.size()) {
+            return x.coeffs.size() < y.coeffs.size();
+        }
+        if (x.coeffs.size() == 2) {
+            Int rx;
+            Int ry;
+            SetText(rx, x.coeffs[1]);
+            SetText(ry, y.coeffs[1]);
+            return fmpz_cmp(rx.get(), ry.get()) > 0; // x + c: root −c
+        }
+        return x.coeffs < y.coeffs;
+    });
+    return out;
+}
+
+// The determinant of a minor of order 1..3 written out, with its name; its
+// value.
+std::string MinorLines(const TMatrix& m, const Formula& name, MathDoc& doc) {
+    if (m.Rows == 1) {
+        const std::string v = Entry(m, 0, 0);
+        doc.formula(Formula().append(name).t(" = ").num(v));
+        return v;
+    }
+    if (m.Rows == 2) {
+        std::string v;
+        Formula f = Formula().append(name).t(" = ").matrix(MatrixOf(m, MathMatrix::Fence::Bars));
+        f.t(" = ").append(TwoByTwo(m, v));
+        doc.formula(std::move(f));
+        return v;
+    }
+    doc.formula(Formula().append(name).t(" = ").matrix(MatrixOf(m, MathMatrix::Fence::Bars)));
+    return SarrusLines(m, name, doc);
+}
+
+// A with column c (0-based) replaced by b.
+TMatrix WithColumn(const TMatrix& a, const TMatrix& b, int c) {
+    TMatrix m = a;
+    for (int r = 0; r < a.Rows; ++r) {
+        m.Grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
+            b.Grid[static_cast<std::size_t>(r)][0];
+    }
+    return m;
+}
+
+void RequireSystem(const TMatrix& a, const TMatrix& b, bool square, const char* what) {
+    if (!a.exists() || (square && a.Rows != a.Cols) || b.Rows != a.Rows || b.Cols != 1) {
+        throw std::invalid_argument(std::string(what) + ": the shapes do not fit");
+    }
+}
+
+// A working matrix of the trace, with the augmented bar; `drop` leaves out
+// the last column (the zero right-hand side of a trace on A alone).
+MathMatrix TraceMatrix(const StepTrace& t, const std::vector<Fraction>& cells, bool drop) {
+    if (!drop) {
+        MathMatrix m = FractionMatrix(t.rows, t.cols, cells);
+        m.bar = t.cols - 1;
+        return m;
+    }
+    std::vector<Fraction> kept;
+    for (int r = 0; r < t.rows; ++r) {
+        for (int c = 0; c + 1 < t.cols; ++c) {
+            kept.push_back(cells[static_cast<std::size_t>(r * t.cols + c)]);
+        }
+    }
+    return FractionMatrix(t.rows, t.cols - 1, std::move(kept));
+}
+
 } // namespace
 
 std::string ComplexText(std::complex<double> z) {
@@ -288,76 +384,6 @@ Formula PolynomialFormula(const std::vector<std::string>& coeffs, const std::str
     return f;
 }
 
-namespace {
-
-class Poly {
-public:
-    Poly() { fmpz_poly_init(p_); }
-    ~Poly() { fmpz_poly_clear(p_); }
-    Poly(const Poly&) = delete;
-    Poly& operator=(const Poly&) = delete;
-    fmpz_poly_struct* get() { return p_; }
-
-private:
-    fmpz_poly_t p_;
-};
-
-class PolyFactors {
-public:
-    PolyFactors() { fmpz_poly_factor_init(f_); }
-    ~PolyFactors() { fmpz_poly_factor_clear(f_); }
-    PolyFactors(const PolyFactors&) = delete;
-    PolyFactors& operator=(const PolyFactors&) = delete;
-    fmpz_poly_factor_struct* get() { return f_; }
-
-private:
-    fmpz_poly_factor_t f_;
-};
-
-struct Factor {
-    std::vector<std::string> coeffs; // highest power first
-    int multiplicity;
-};
-
-std::vector<Factor> FactorOverQ(const std::vector<std::string>& coeffs) {
-    Poly p;
-    Int c;
-    const auto n = static_cast<slong>(coeffs.size());
-    for (slong i = 0; i < n; ++i) {
-        SetText(c, coeffs[static_cast<std::size_t>(i)]);
-        fmpz_poly_set_coeff_fmpz(p.get(), n - 1 - i, c.get());
-    }
-    PolyFactors fac;
-    fmpz_poly_factor(fac.get(), p.get());
-    std::vector<Factor> out;
-    for (slong k = 0; k < fac.get()->num; ++k) {
-        const fmpz_poly_struct* q = fac.get()->p + k;
-        Factor f;
-        for (slong d = fmpz_poly_degree(q); d >= 0; --d) {
-            f.coeffs.push_back(detail::Text(q->coeffs + d));
-        }
-        f.multiplicity = static_cast<int>(fac.get()->exp[k]);
-        out.push_back(std::move(f));
-    }
-    // Linear factors first, by their roots ascending; then by degree.
-    std::sort(out.begin(), out.end(), [](const Factor& x, const Factor& y) {
-        if (x.coeffs.size() != y.coeffs.size()) {
-            return x.coeffs.size() < y.coeffs.size();
-        }
-        if (x.coeffs.size() == 2) {
-            Int rx;
-            Int ry;
-            SetText(rx, x.coeffs[1]);
-            SetText(ry, y.coeffs[1]);
-            return fmpz_cmp(rx.get(), ry.get()) > 0; // x + c: root −c
-        }
-        return x.coeffs < y.coeffs;
-    });
-    return out;
-}
-
-} // namespace
-
 Formula FactoredFormula(const std::vector<std::string>& coeffs, const std::string& var) {
     const std::vector<Factor> factors = FactorOverQ(coeffs);
     if (factors.size() == 1 && factors[0].multiplicity == 1) {
@@ -386,29 +412,6 @@ MathDoc SarrusWork(const TMatrix& a, const Formula& name) {
     SarrusLines(a, name, doc);
     return doc;
 }
-
-namespace {
-
-// The determinant of a minor of order 1..3 written out, with its name; its
-// value.
-std::string MinorLines(const TMatrix& m, const Formula& name, MathDoc& doc) {
-    if (m.Rows == 1) {
-        const std::string v = Entry(m, 0, 0);
-        doc.formula(Formula().append(name).t(" = ").num(v));
-        return v;
-    }
-    if (m.Rows == 2) {
-        std::string v;
-        Formula f = Formula().append(name).t(" = ").matrix(MatrixOf(m, MathMatrix::Fence::Bars));
-        f.t(" = ").append(TwoByTwo(m, v));
-        doc.formula(std::move(f));
-        return v;
-    }
-    doc.formula(Formula().append(name).t(" = ").matrix(MatrixOf(m, MathMatrix::Fence::Bars)));
-    return SarrusLines(m, name, doc);
-}
-
-} // namespace
 
 MathDoc LaplaceWork(const TMatrix& a) {
     if (a.Rows != a.Cols || a.Rows < 2 || a.Rows > MaxLaplaceOrder) {
@@ -576,26 +579,6 @@ MathDoc AdjugateWork(const TMatrix& a) {
     return doc;
 }
 
-namespace {
-
-// A with column c (0-based) replaced by b.
-TMatrix WithColumn(const TMatrix& a, const TMatrix& b, int c) {
-    TMatrix m = a;
-    for (int r = 0; r < a.Rows; ++r) {
-        m.Grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
-            b.Grid[static_cast<std::size_t>(r)][0];
-    }
-    return m;
-}
-
-void RequireSystem(const TMatrix& a, const TMatrix& b, bool square, const char* what) {
-    if (!a.exists() || (square && a.Rows != a.Cols) || b.Rows != a.Rows || b.Cols != 1) {
-        throw std::invalid_argument(std::string(what) + ": the shapes do not fit");
-    }
-}
-
-} // namespace
-
 MathDoc CramerMethodWork(const TMatrix& a, const TMatrix& b) {
     RequireSystem(a, b, true, "CramerMethodWork");
     const int n = a.Rows;
@@ -669,27 +652,6 @@ MathDoc MatrixMethodWork(const TMatrix& a, const TMatrix& b) {
                     .matrix(Column(s.x)));
     return doc;
 }
-
-namespace {
-
-// A working matrix of the trace, with the augmented bar; `drop` leaves out
-// the last column (the zero right-hand side of a trace on A alone).
-MathMatrix TraceMatrix(const StepTrace& t, const std::vector<Fraction>& cells, bool drop) {
-    if (!drop) {
-        MathMatrix m = FractionMatrix(t.rows, t.cols, cells);
-        m.bar = t.cols - 1;
-        return m;
-    }
-    std::vector<Fraction> kept;
-    for (int r = 0; r < t.rows; ++r) {
-        for (int c = 0; c + 1 < t.cols; ++c) {
-            kept.push_back(cells[static_cast<std::size_t>(r * t.cols + c)]);
-        }
-    }
-    return FractionMatrix(t.rows, t.cols - 1, std::move(kept));
-}
-
-} // namespace
 
 MathDoc EliminationWork(const TMatrix& a, const TMatrix* b) {
     TMatrix zero;

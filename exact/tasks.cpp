@@ -27,6 +27,108 @@ bool IsSquare(const TMatrix& a) {
     return a.exists() && a.Rows == a.Cols;
 }
 
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        out.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+}
+
+MathMatrix Fractions(int rows, int cols, const std::vector<Fraction>& cells, int bar = 0) {
+    MathMatrix m;
+    m.rows = rows;
+    m.cols = cols;
+    m.cells = cells;
+    m.bar = bar;
+    return m;
+}
+
+MathMatrix Integers(int rows, int cols, const std::vector<std::string>& cells) {
+    std::vector<Fraction> f;
+    for (const std::string& c : cells) {
+        f.push_back({c, "1"});
+    }
+    return Fractions(rows, cols, f);
+}
+
+Formula Unknown(std::size_t i, const Fraction& x) {
+    return Formula().indexed("x", std::to_string(i + 1)).t(" = ").frac(x);
+}
+
+// The pieces of one result, as it is put together: the page, its plain text
+// (whole and as shown) and its LaTeX.
+class Assembly {
+public:
+    explicit Assembly(TaskResult& r) : r_(r) {}
+
+    void add(const MathDoc& d) {
+        const std::string text = PlainText(d);
+        add(d, text, text, LatexText(d));
+    }
+    void add(const MathDoc& d, const std::string& text, const std::string& shown,
+             const std::string& latex) {
+        if (!r_.text.empty()) {
+            r_.doc.text("");
+            r_.text += "\n";
+            r_.shown += "\n";
+            r_.latex += "\n";
+        }
+        r_.doc.append(d);
+        r_.text += text;
+        r_.shown += shown;
+        r_.latex += latex;
+    }
+    // The method, under its heading; its copy forms apart as well.
+    void method(const std::string& title, const MathDoc& d) {
+        MathDoc page;
+        page.heading("Ход решения: " + title);
+        page.append(d);
+        add(page);
+        r_.methodText = PlainText(d);
+        r_.methodLatex = LatexText(d);
+    }
+
+private:
+    TaskResult& r_;
+};
+
+// The text before the trace's section of a report ("\nХод решения: …" to the
+// end), and the section.
+std::pair<std::string, std::string> SplitAtTrace(const std::string& text) {
+    const std::size_t at = text.rfind("\nХод решения: ");
+    if (at == std::string::npos) {
+        return {text, {}};
+    }
+    return {text.substr(0, at), text.substr(at)};
+}
+
+MathDoc Heading(const std::string& title) {
+    MathDoc d;
+    d.heading(title);
+    return d;
+}
+
+std::optional<StepTask> TraceTask(ExactTask task) {
+    switch (task) {
+    case ExactTask::DetGauss:
+        return StepTask::Determinant;
+    case ExactTask::InverseGaussJordan:
+        return StepTask::Inverse;
+    case ExactTask::SystemGeneral:
+        return StepTask::Solve;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 const std::vector<TaskGroup>& TaskGroups() {
@@ -147,46 +249,6 @@ std::optional<std::string> TaskRefusal(ExactTask task, const TMatrix& a, const T
     }
 }
 
-namespace {
-
-bool StartsWith(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find('\n', at);
-        out.push_back(text.substr(at, end - at));
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    return out;
-}
-
-MathMatrix Fractions(int rows, int cols, const std::vector<Fraction>& cells, int bar = 0) {
-    MathMatrix m;
-    m.rows = rows;
-    m.cols = cols;
-    m.cells = cells;
-    m.bar = bar;
-    return m;
-}
-
-MathMatrix Integers(int rows, int cols, const std::vector<std::string>& cells) {
-    std::vector<Fraction> f;
-    for (const std::string& c : cells) {
-        f.push_back({c, "1"});
-    }
-    return Fractions(rows, cols, f);
-}
-
-Formula Unknown(std::size_t i, const Fraction& x) {
-    return Formula().indexed("x", std::to_string(i + 1)).t(" = ").frac(x);
-}
-
-} // namespace
-
 MathDoc ReportDoc(const ExactReport& r, const StepTrace* trace) {
     MathDoc doc;
     const std::vector<std::string> lines = Lines(r.shown);
@@ -227,76 +289,6 @@ MathDoc ReportDoc(const ExactReport& r, const StepTrace* trace) {
     }
     return doc;
 }
-
-namespace {
-
-// The pieces of one result, as it is put together: the page, its plain text
-// (whole and as shown) and its LaTeX.
-class Assembly {
-public:
-    explicit Assembly(TaskResult& r) : r_(r) {}
-
-    void add(const MathDoc& d) {
-        const std::string text = PlainText(d);
-        add(d, text, text, LatexText(d));
-    }
-    void add(const MathDoc& d, const std::string& text, const std::string& shown,
-             const std::string& latex) {
-        if (!r_.text.empty()) {
-            r_.doc.text("");
-            r_.text += "\n";
-            r_.shown += "\n";
-            r_.latex += "\n";
-        }
-        r_.doc.append(d);
-        r_.text += text;
-        r_.shown += shown;
-        r_.latex += latex;
-    }
-    // The method, under its heading; its copy forms apart as well.
-    void method(const std::string& title, const MathDoc& d) {
-        MathDoc page;
-        page.heading("Ход решения: " + title);
-        page.append(d);
-        add(page);
-        r_.methodText = PlainText(d);
-        r_.methodLatex = LatexText(d);
-    }
-
-private:
-    TaskResult& r_;
-};
-
-// The text before the trace's section of a report ("\nХод решения: …" to the
-// end), and the section.
-std::pair<std::string, std::string> SplitAtTrace(const std::string& text) {
-    const std::size_t at = text.rfind("\nХод решения: ");
-    if (at == std::string::npos) {
-        return {text, {}};
-    }
-    return {text.substr(0, at), text.substr(at)};
-}
-
-MathDoc Heading(const std::string& title) {
-    MathDoc d;
-    d.heading(title);
-    return d;
-}
-
-std::optional<StepTask> TraceTask(ExactTask task) {
-    switch (task) {
-    case ExactTask::DetGauss:
-        return StepTask::Determinant;
-    case ExactTask::InverseGaussJordan:
-        return StepTask::Inverse;
-    case ExactTask::SystemGeneral:
-        return StepTask::Solve;
-    default:
-        return std::nullopt;
-    }
-}
-
-} // namespace
 
 TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::int64_t k, bool steps,
                      const std::atomic<bool>* stop) {

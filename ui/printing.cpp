@@ -139,6 +139,17 @@ QFont fittedFixedFont(const PrintableDocument& doc, qreal width, const QPagedPai
     return fixedFont(std::max(points, SmallestFixedPoints));
 }
 
+void preparePrinter(QPrinter& printer, const PrintableDocument& doc) {
+    printer.setDocName(doc.title);
+    printer.setCreator(QStringLiteral("Kvilon " KV_VERSION));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+}
+
+bool printOn(QPrinter& printer, const PrintableDocument& doc, const QDate& date) {
+    return paintReport(doc, layoutReport(doc, printer), date, printer);
+}
+
 } // namespace
 
 ReportLayout layoutReport(const PrintableDocument& doc, const QPagedPaintDevice& device) {
@@ -236,21 +247,6 @@ bool paintReport(const PrintableDocument& doc, const ReportLayout& layout, const
     }
     return painter.end();
 }
-
-namespace {
-
-void preparePrinter(QPrinter& printer, const PrintableDocument& doc) {
-    printer.setDocName(doc.title);
-    printer.setCreator(QStringLiteral("Kvilon " KV_VERSION));
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-}
-
-bool printOn(QPrinter& printer, const PrintableDocument& doc, const QDate& date) {
-    return paintReport(doc, layoutReport(doc, printer), date, printer);
-}
-
-} // namespace
 
 bool writePdf(const PrintableDocument& doc, const QString& fileName, const QDate& date) {
     QPrinter printer(QPrinter::HighResolution);
