@@ -109,7 +109,8 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
     ui.BitBtn1->setIconSize(QSize(12, 12));
     ui.BitBtn2->setIconSize(QSize(12, 12));
     panel_ = new QLabel(ui.StatusBar1);
-    panel_->setAccessibleName(QStringLiteral("Наибольший и наименьший элемент"));
+    // Its text is its accessible name; what it is, its description.
+    panel_->setAccessibleDescription(QStringLiteral("Наибольший и наименьший элемент"));
     ui.StatusBar1->addWidget(panel_, 1);
     applyFonts();
     kv::ui::fitCaption(ui.BitBtn1);
