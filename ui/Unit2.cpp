@@ -220,10 +220,14 @@ TForm2* TForm2::Create(QMdiArea* area) {
     creating.reset();
 
     form->sub_->show();
+    // The area's own placing may leave it past the right or bottom edge.
+    kv::ui::keepInside(area, form->sub_);
     area->setActiveSubWindow(form->sub_);
     // The area reports the activation only while its window is active; the
     // new editor is the active one either way.
     form->FormActivate();
+    // Typing can start at once: in the first field, the number of rows.
+    form->ui.Edit1->setFocus();
     return form;
 }
 
@@ -476,6 +480,7 @@ void TForm2::openMatrix() {
         return;
     }
     takeMatrix(read);
+    setFileName(kv::DisplayName(name));
 }
 
 void TForm2::takeMatrix(const kv::TMatrix& m) {
@@ -484,6 +489,10 @@ void TForm2::takeMatrix(const kv::TMatrix& m) {
     kv::MatWork = m;
     kv::MatCells[cell_] = kv::MatWork;
     ShowMat();
+}
+
+void TForm2::setFileName(const QString& path) {
+    fileName_ = QFileInfo(path).fileName();
 }
 
 const kv::TMatrix& TForm2::matrix() const {
@@ -532,6 +541,8 @@ void TForm2::BitBtn2Click() {
         // touches a file and replaces an existing one only when all is written.
         if (const auto error = kv::WriteMatrixFile(kv::NativeName(ui.Edit8->text()), kv::MatWork)) {
             kv::ui::showFileError(this, *error);
+            return;
         }
+        setFileName(ui.Edit8->text());
     });
 }

@@ -118,9 +118,18 @@ void showAbout() {
 
 QString windowListCaption(const QMdiSubWindow* sub) {
     if (const auto* editor = qobject_cast<const TForm2*>(sub->widget())) {
-        return QStringLiteral("%1 %2").arg(editor->windowTitle()).arg(editor->cell());
+        const QString numbered =
+            QStringLiteral("%1 %2").arg(editor->windowTitle()).arg(editor->cell());
+        return editor->fileName().isEmpty()
+                   ? numbered
+                   : QStringLiteral("%1 — %2").arg(numbered, editor->fileName());
     }
     return sub->windowTitle();
+}
+
+bool isFixedView(const QMdiSubWindow* sub) {
+    const QWidget* inside = sub->widget();
+    return inside != nullptr && (inside == Form4 || inside == Form5 || inside == Form6);
 }
 
 } // namespace kv::ui
