@@ -251,7 +251,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::OpenFiles(const QStringList& names) {
     for (const QString& name : names) {
         if (const auto refusal = kv::ReserveEditor(kv::NativeName(name))) {
-            kv::ui::showRefusal(this, *refusal);
+            kv::ui::showRefusal(this, *refusal, kv::ui::Captions::Russian);
             return;
         }
         kv::ui::createEditor();
@@ -260,7 +260,7 @@ void TForm1::OpenFiles(const QStringList& names) {
 
 void TForm1::N2Click() {
     if (const auto refusal = kv::ReserveEditor(std::nullopt)) {
-        kv::ui::showRefusal(this, *refusal);
+        kv::ui::showRefusal(this, *refusal, kv::ui::Captions::Russian);
         return;
     }
     kv::ui::createEditor();
@@ -269,7 +269,7 @@ void TForm1::N2Click() {
 void TForm1::N4Click() {
     // Refused before the dialog is shown: no file is asked for in vain.
     if (const auto refusal = kv::EditorLimitRefusal()) {
-        kv::ui::showRefusal(this, *refusal);
+        kv::ui::showRefusal(this, *refusal, kv::ui::Captions::Russian);
         return;
     }
     const auto name = kv::ui::messages().openFile(this, QStringLiteral("Открыть матрицу"),

@@ -503,7 +503,7 @@ void TForm2::PasteMatrix() {
     guarded([this] {
         const auto pasted = kv::ui::pastedMatrix();
         if (const auto* refusal = std::get_if<kv::Refusal>(&pasted)) {
-            kv::ui::showRefusal(this, *refusal);
+            kv::ui::showRefusal(this, *refusal, kv::ui::Captions::Russian);
             return;
         }
         takeMatrix(std::get<kv::TMatrix>(pasted));

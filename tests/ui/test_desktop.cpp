@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -379,16 +380,28 @@ private slots:
                  QRect(8, 40, framed.width() - 25, framed.height() - 95));
     }
 
+    // F1 opens the help at the section of the window it is pressed in.
     void f1ShowsTheHelpFromEveryWindow_data() {
         QTest::addColumn<QString>("window");
-        QTest::newRow("main window") << "main";
-        QTest::newRow("editor") << "editor";
-        QTest::newRow("view of B") << "view";
-        QTest::newRow("about window") << "about";
-        QTest::newRow("help window") << "help";
+        QTest::addColumn<QString>("topic");
+        QTest::newRow("main window") << "main"
+                                     << "IDH_1";
+        QTest::newRow("editor") << "editor"
+                                << "editor";
+        QTest::newRow("view of B") << "view"
+                                   << "views";
+        QTest::newRow("linear system") << "slau"
+                                       << "slau";
+        QTest::newRow("exact window") << "exact"
+                                      << "exact";
+        QTest::newRow("about window") << "about"
+                                      << "about";
+        QTest::newRow("help window") << "help"
+                                     << "IDH_1";
     }
     void f1ShowsTheHelpFromEveryWindow() {
         QFETCH(QString, window);
+        QFETCH(QString, topic);
         const HelpFileHere file;
         QWidget* target = Form1;
         if (window == QStringLiteral("editor")) {
@@ -396,6 +409,13 @@ private slots:
         } else if (window == QStringLiteral("view")) {
             target = kvtest::controls(Form5).RichEdit1;
             Form5->ShowInFront();
+        } else if (window == QStringLiteral("slau")) {
+            target = kvtest::controls(Form8).Button1;
+            Form1->N9Click();
+        } else if (window == QStringLiteral("exact")) {
+            kv::ui::showExact();
+            target = kv::ui::exactWindow->findChild<QPushButton*>(QStringLiteral("computeButton"));
+            QVERIFY(target != nullptr);
         } else if (window == QStringLiteral("about")) {
             Form1->N13Click();
             target = Form7;
@@ -406,11 +426,35 @@ private slots:
             kv::ui::helpWindow()->verticalScrollBar()->setValue(0);
         }
         QVERIFY(activate(target->window()));
+        // The main window's own topic when no child window is active.
+        if (window == QStringLiteral("main")) {
+            Form1->mdiArea()->setActiveSubWindow(nullptr);
+        }
         target->setFocus();
         QVERIFY(kv::ui::helpWindow() == nullptr || !helpShownAtFirstTopic());
         QTest::keyClick(target, Qt::Key_F1);
-        QVERIFY(helpShownAtFirstTopic());
+        kv::ui::HelpWindow* help = kv::ui::helpWindow();
+        QVERIFY(help != nullptr && help->isVisible());
+        QVERIFY(help->verticalScrollBar()->value() > 0);
+        // At the topic: going there again does not move it.
+        const int at = help->verticalScrollBar()->value();
+        help->scrollToAnchor(topic);
+        QCOMPARE(help->verticalScrollBar()->value(), at);
+        if (topic != QStringLiteral("IDH_1")) {
+            help->scrollToAnchor(QStringLiteral("IDH_1"));
+            QVERIFY(help->verticalScrollBar()->value() != at);
+        }
         QVERIFY(fx->msgs.shown.isEmpty());
+    }
+
+    void escClosesTheHelp() {
+        const HelpFileHere file;
+        Form1->N12Click();
+        kv::ui::HelpWindow* help = kv::ui::helpWindow();
+        QVERIFY(help != nullptr);
+        QVERIFY(activate(help));
+        QTest::keyClick(help, Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
     }
 
     void f1ShowsTheHelpOverTheModalDialog() {
