@@ -51,4 +51,13 @@ void BM_LayoutText_100(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutText_100)->Unit(benchmark::kMicrosecond);
 
+// What a view lays out: the same text and the span of every cell.
+void BM_LayoutWithSpans_100(benchmark::State& state) {
+    const kv::TMatrix m = EveryWidth();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kv::LayoutWithSpans(m));
+    }
+}
+BENCHMARK(BM_LayoutWithSpans_100)->Unit(benchmark::kMicrosecond);
+
 } // namespace

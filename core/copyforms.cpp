@@ -2,6 +2,7 @@
 
 #include "core/numtext.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -11,10 +12,17 @@ namespace {
 
 enum class Form { Plain, Html, Latex };
 
+// What only the LaTeX array has: the bar of an augmented matrix after column
+// `bar` (0: none) and room between rows of stacked fractions.
+struct ArrayShape {
+    int bar = 0;
+    bool spaced = false;
+};
+
 // The three forms share one shape; only the cell text differs between
-// matrices and fractions.
+// matrices and fractions. The LaTeX form is the bare array.
 template <class CellText>
-std::string Write(int rows, int cols, Form form, CellText cell) {
+std::string Write(int rows, int cols, Form form, CellText cell, ArrayShape shape = {}) {
     std::string out;
     if (rows <= 0 || cols <= 0) {
         return out;
@@ -22,7 +30,11 @@ std::string Write(int rows, int cols, Form form, CellText cell) {
     if (form == Form::Html) {
         out += "<table>\n";
     } else if (form == Form::Latex) {
-        out += "\\begin{pmatrix}\n";
+        out += "\\left(\\begin{array}{";
+        for (int c = 0; c < cols; ++c) {
+            out += c == shape.bar && c > 0 ? "|c" : "c";
+        }
+        out += "}\n";
     }
     for (int r = 0; r < rows; ++r) {
         if (form == Form::Html) {
@@ -42,14 +54,14 @@ std::string Write(int rows, int cols, Form form, CellText cell) {
         if (form == Form::Html) {
             out += "</tr>";
         } else if (form == Form::Latex && r + 1 < rows) {
-            out += " \\\\";
+            out += shape.spaced ? " \\\\[6pt]" : " \\\\";
         }
         out += '\n';
     }
     if (form == Form::Html) {
         out += "</table>\n";
     } else if (form == Form::Latex) {
-        out += "\\end{pmatrix}\n";
+        out += "\\end{array}\\right)";
     }
     return out;
 }
@@ -58,6 +70,11 @@ std::string WriteMatrix(const TMatrix& m, Form form) {
     return Write(m.Rows, m.Cols, form, [&m](int r, int c, Form) {
         return NumberText(m.Grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
     });
+}
+
+// The display of a LaTeX array; nothing for an empty grid.
+std::string Displayed(const std::string& array) {
+    return array.empty() ? array : LatexDisplay(array);
 }
 
 // The fraction texts come from another layer; in HTML they are escaped all
@@ -90,17 +107,23 @@ std::string FractionCell(const FractionView& f, Form form) {
     if (form == Form::Latex) {
         const bool negative = !num.empty() && num.front() == '-';
         const std::string_view magnitude = negative ? num.substr(1) : num;
-        return std::string(negative ? "-" : "") + "\\frac{" + std::string(magnitude) + "}{" +
+        return std::string(negative ? "-" : "") + "\\dfrac{" + std::string(magnitude) + "}{" +
                std::string(den) + "}";
     }
     const std::string text = std::string(num) + "/" + std::string(den);
     return form == Form::Html ? HtmlEscaped(text) : text;
 }
 
-std::string WriteFractions(int rows, int cols, std::span<const FractionView> cells, Form form) {
-    return Write(rows, cols, form, [&](int r, int c, Form f) {
-        return FractionCell(cells[static_cast<std::size_t>(r * cols + c)], f);
-    });
+std::string WriteFractions(int rows, int cols, std::span<const FractionView> cells, Form form,
+                           int bar = 0) {
+    const bool stacked = std::any_of(cells.begin(), cells.end(),
+                                     [](const FractionView& f) { return f.second != "1"; });
+    return Write(
+        rows, cols, form,
+        [&](int r, int c, Form f) {
+            return FractionCell(cells[static_cast<std::size_t>(r * cols + c)], f);
+        },
+        ArrayShape{bar, stacked});
 }
 
 } // namespace
@@ -114,7 +137,7 @@ std::string MatrixHtml(const TMatrix& m) {
 }
 
 std::string MatrixLatex(const TMatrix& m) {
-    return WriteMatrix(m, Form::Latex);
+    return Displayed(WriteMatrix(m, Form::Latex));
 }
 
 std::string FractionPlainText(int rows, int cols, std::span<const FractionView> cells) {
@@ -126,7 +149,15 @@ std::string FractionHtml(int rows, int cols, std::span<const FractionView> cells
 }
 
 std::string FractionLatex(int rows, int cols, std::span<const FractionView> cells) {
-    return WriteFractions(rows, cols, cells, Form::Latex);
+    return Displayed(WriteFractions(rows, cols, cells, Form::Latex));
+}
+
+std::string FractionArrayLatex(int rows, int cols, std::span<const FractionView> cells, int bar) {
+    return WriteFractions(rows, cols, cells, Form::Latex, bar);
+}
+
+std::string LatexDisplay(const std::string& formula) {
+    return "\\[\n" + formula + "\n\\]\n";
 }
 
 } // namespace kv

@@ -48,6 +48,49 @@ Extremes FindExtremes(const TMatrix& m) {
     return e;
 }
 
+// The text of LayoutText, and the spans of its numbers when `spans` is
+// given: one writer, so that the spans cannot drift from the text.
+std::string WriteLayout(const TMatrix& m, std::vector<CellSpan>* spans) {
+    if (!m.exists()) {
+        return NoMatrixText;
+    }
+    const Extremes e = FindExtremes(m);
+    const auto cell = static_cast<std::size_t>(ColumnWidth(e.mx, e.mn) + 1);
+    const std::size_t rows = m.Rows;
+    const std::size_t cols = m.Cols;
+    if (spans != nullptr) {
+        spans->reserve(rows * cols);
+    }
+
+    // The text is written once into a buffer of blanks that is large enough
+    // for the widest case: a number text has at most 11 characters, so a cell
+    // takes max(cell, 11). The padding in front of each number is then just
+    // skipped over.
+    std::string out(rows * (cols * std::max<std::size_t>(cell, 11) + 1), ' ');
+    char* p = out.data();
+    for (std::size_t r = 0; r < rows; ++r) {
+        const char* line = p;
+        const auto& row = m.Grid[r];
+        for (std::size_t c = 0; c < cols; ++c) {
+            char digits[12];
+            const char* end = std::to_chars(digits, digits + sizeof digits, row[c]).ptr;
+            const auto len = static_cast<std::size_t>(end - digits);
+            if (len < cell) {
+                p += cell - len;
+            }
+            std::memcpy(p, digits, len);
+            if (spans != nullptr) {
+                const auto first = static_cast<int>(p - line);
+                spans->push_back(CellSpan{first, first + static_cast<int>(len)});
+            }
+            p += len;
+        }
+        *p++ = '\n';
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
+    return out;
+}
+
 } // namespace
 
 std::int32_t MaxElement(const TMatrix& m) {
@@ -71,36 +114,17 @@ int ColumnWidth(std::int32_t mx, std::int32_t mn) {
 }
 
 std::string LayoutText(const TMatrix& m) {
-    if (!m.exists()) {
-        return NoMatrixText;
-    }
-    const Extremes e = FindExtremes(m);
-    const auto cell = static_cast<std::size_t>(ColumnWidth(e.mx, e.mn) + 1);
-    const std::size_t rows = m.Rows;
-    const std::size_t cols = m.Cols;
+    return WriteLayout(m, nullptr);
+}
 
-    // The text is written once into a buffer of blanks that is large enough
-    // for the widest case: a number text has at most 11 characters, so a cell
-    // takes max(cell, 11). The padding in front of each number is then just
-    // skipped over.
-    std::string out(rows * (cols * std::max<std::size_t>(cell, 11) + 1), ' ');
-    char* p = out.data();
-    for (std::size_t r = 0; r < rows; ++r) {
-        const auto& row = m.Grid[r];
-        for (std::size_t c = 0; c < cols; ++c) {
-            char digits[12];
-            const char* end = std::to_chars(digits, digits + sizeof digits, row[c]).ptr;
-            const auto len = static_cast<std::size_t>(end - digits);
-            if (len < cell) {
-                p += cell - len;
-            }
-            std::memcpy(p, digits, len);
-            p += len;
-        }
-        *p++ = '\n';
+CellLayout LayoutWithSpans(const TMatrix& m) {
+    CellLayout layout;
+    layout.text = WriteLayout(m, &layout.spans);
+    if (m.exists()) {
+        layout.rows = m.Rows;
+        layout.cols = m.Cols;
     }
-    out.resize(static_cast<std::size_t>(p - out.data()));
-    return out;
+    return layout;
 }
 
 std::string MaxMinText(const TMatrix& m) {

@@ -2,8 +2,10 @@
 
 #include "core/matrix.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kv {
 
@@ -25,6 +27,31 @@ int ColumnWidth(std::int32_t mx, std::int32_t mn);
 // whose magnitude wraps) is written whole and pushes the rest of its row to
 // the right.
 std::string LayoutText(const TMatrix& m);
+
+// Where one number stands in its line of LayoutText: characters first to
+// last - 1, counted from the start of the line (the text is ASCII).
+struct CellSpan {
+    int first = 0;
+    int last = 0;
+
+    friend bool operator==(const CellSpan&, const CellSpan&) = default;
+};
+
+struct CellLayout {
+    std::string text; // LayoutText(m)
+    int rows = 0;     // m's size; 0 x 0 for a matrix that does not exist
+    int cols = 0;
+    std::vector<CellSpan> spans; // rows * cols in row order
+
+    // 1-based, inside rows x cols.
+    const CellSpan& span(int r, int c) const {
+        return spans[static_cast<std::size_t>((r - 1) * cols + (c - 1))];
+    }
+};
+
+// LayoutText(m) and the span of every number it wrote, so that a view can
+// find a cell without reading the text again.
+CellLayout LayoutWithSpans(const TMatrix& m);
 
 // "Max=<mx>,Min=<mn>".
 std::string MaxMinText(const TMatrix& m);

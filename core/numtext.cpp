@@ -79,6 +79,18 @@ std::optional<std::int32_t> ReadDecimal(std::string_view digits, bool negative) 
     return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
+bool AllOf(std::string_view digits, bool (*digit)(char)) {
+    if (digits.empty()) {
+        return false;
+    }
+    for (char ch : digits) {
+        if (!digit(ch)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::string NumberText(std::int32_t v) {
@@ -103,6 +115,19 @@ std::optional<std::int32_t> ReadInteger(std::string_view text) {
         return ReadHex(text.substr(prefix));
     }
     return ReadDecimal(text, false);
+}
+
+bool HasIntegerForm(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        return AllOf(text.substr(1), IsDecDigit);
+    }
+    if (const std::size_t prefix = HexPrefix(text); prefix != 0) {
+        return AllOf(text.substr(prefix), [](char ch) { return HexValue(ch) >= 0; });
+    }
+    return AllOf(text, IsDecDigit);
 }
 
 } // namespace kv

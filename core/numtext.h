@@ -18,4 +18,9 @@ std::string NumberText(std::int32_t v);
 // pattern). Nothing may follow the digits. nullopt when the text breaks it.
 std::optional<std::int32_t> ReadInteger(std::string_view text);
 
+// Whether text has the form that ReadInteger reads, whatever its value: so a
+// text that ReadInteger refuses and that has the form is a whole number out
+// of range (2147483648, -2147483649, $100000000).
+bool HasIntegerForm(std::string_view text);
+
 } // namespace kv

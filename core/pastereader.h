@@ -12,16 +12,26 @@ namespace kv {
 
 // Reads a pasted block into a new matrix (zero outside its Rows x Cols).
 //
-// The block may stand inside one pair of brackets, "[...]" or "(...)", or a
-// LaTeX environment: \begin{E} ... \end{E} with E one of matrix, pmatrix,
-// bmatrix, Bmatrix, vmatrix, Vmatrix, smallmatrix, optionally inside
-// \left<d> ... \right<d> and "$...$", "$$...$$" or "\[...\]". A leading UTF-8
-// byte-order mark and blank lines (or blank text) at both ends are ignored.
+// The block may stand inside one pair of brackets, "[...]", "{...}" or
+// "(...)", or a LaTeX environment: \begin{E} ... \end{E} with E one of
+// matrix, pmatrix, bmatrix, Bmatrix, vmatrix, Vmatrix, smallmatrix, or
+// array with its columns ("{cc|c}": the bar is ignored), optionally inside
+// \left<d> ... \right<d> and "$...$", "$$...$$" or "\[...\]". A leading
+// UTF-8 byte-order mark and blank lines (or blank text) at both ends are
+// ignored. The minus sign U+2212 and the dashes U+2012..U+2015 are read as
+// '-' everywhere.
 //
 // Rows and cells:
+//   - a list of rows, each in brackets of its own inside an outer pair:
+//     "[[1, 2], [3, 4]]" (Python), "[[1 2]\n [3 4]]" (a NumPy print),
+//     "{{1,2},{3,4}}"; also after a name in parentheses,
+//     "array([[1, 2], [3, 4]])" (a dtype after the list is dropped), or
+//     with the rows themselves in the parentheses, "matrix([1, 2], [3, 4])".
+//     Cells by commas or blanks; a line break inside a row is a blank.
 //   - LaTeX (one of the LaTeX wrappers above, or a '&' or "\\" anywhere):
 //     rows by "\\", cells by '&'; newlines are blanks. An empty last row
-//     after a final "\\" is ignored.
+//     after a final "\\" is ignored, and so are the space of a row break
+//     ("\\[6pt]") and \hline before a row.
 //   - otherwise, rows by line breaks (\n, \r\n or \r), cells by tabs, ','
 //     or ';', or by blanks; but a block of one line (blank lines at its ends
 //     dropped) parts its rows by ';' (as in "[1 2; 3 4]") and its cells by
@@ -30,24 +40,34 @@ namespace kv {
 //   Blanks next to a separator belong to it and a run of blanks is one
 //   separator; two separators with nothing between them hold an empty cell.
 //   One separator at the very end of a row (a spreadsheet's trailing tab, the
-//   ';' of "1 2;" followed by a line break) is ignored.
+//   ';' of "1 2;" followed by a line break) is ignored. Outside LaTeX a '-'
+//   right after a digit starts a new cell, as in the views' text, where a
+//   negative number as wide as the widest has no blank before it
+//   ("999-999 999", "  5-2147483648"): every view's text reads back.
 // A text that starts with '<' is read as an HTML table instead: each <tr> a
 // row, each <td> or <th> a cell, its text without tags and blanks.
 // Each cell is read by ReadInteger.
+//
+// The reading stops at the 101st row, and a row keeps only its first 100
+// cells (the rest are counted): whatever its size, a block costs no more
+// memory than about its own size.
 //
 // Refusals, all MsgKind::Error, the first that applies in this order:
 //   EmptyPasteText                           nothing but blanks and brackets;
 //   "Больше 100 строк";
 //   "Больше 100 столбцов: в строке R — N элементов" (the first such row);
 //   "Строки разной длины: в строке R — N элементов, а в первой — M";
-//   "Строка R, столбец C: «text» — не целое число" (the first bad cell in
-//   row order; a text over 24 characters is cut and ended with "…");
+//   "Строка R, столбец C: «text» — вне диапазона от -2147483648 до
+//   2147483647" for a whole number that does not fit (HasIntegerForm), and
+//   "Строка R, столбец C: «text» — не целое число" for any other text
+//   (the first bad cell in row order);
 //   "Строка R, столбец C: пустой элемент".
+// The quoted text is at most 24 characters, a longer one cut and ended with
+// "…"; a byte that begins no UTF-8 character counts as one and is quoted as
+// U+FFFD, a control character as its picture (NUL as "␀", U+2400), so the
+// message is valid UTF-8 and shows every character.
 std::variant<TMatrix, Refusal> ParseMatrixText(std::string_view text);
 
 inline constexpr char EmptyPasteText[] = "В буфере обмена нет матрицы";
-
-// "элемент", "элемента" or "элементов", as Russian counts them after n.
-const char* ElementsWord(long long n);
 
 } // namespace kv

@@ -132,7 +132,21 @@ WrapReport WrapsScale(const TMatrix& S, std::int32_t k) {
     return r;
 }
 
+WrapReport Transposed(const WrapReport& r) {
+    WrapReport t = Sized(r.cols, r.rows);
+    t.count = r.count;
+    for (int i = 1; i <= r.rows; ++i) {
+        for (int j = 1; j <= r.cols; ++j) {
+            t.cells[static_cast<std::size_t>((j - 1) * t.cols + (i - 1))] = r.wrapped(i, j);
+        }
+    }
+    return t;
+}
+
 bool DetBoundFits32(const TMatrix& m) {
+    if (m.Rows != m.Cols) {
+        return true;
+    }
     const std::size_t n = m.Rows;
     std::vector<UInt128> rows(n, 0), cols(n, 0);
     for (std::size_t i = 0; i < n; ++i) {

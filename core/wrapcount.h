@@ -36,11 +36,18 @@ WrapReport WrapsMulAB(const TMatrix& A, const TMatrix& B); // A * B
 WrapReport WrapsMulBA(const TMatrix& A, const TMatrix& B); // B * A
 WrapReport WrapsScale(const TMatrix& S, std::int32_t k);   // k * S
 
+// The report of the transposed result (Get_Trans, core/determinant.h): cell
+// (r, c) of r is cell (c, r) of the answer, which is cols x rows with the
+// same count. An empty report stays empty.
+WrapReport Transposed(const WrapReport& r);
+
 // Hadamard's bound, exactly: true when the product of the squared row norms,
 // or that of the squared column norms, of the leading Rows x Rows block is
 // below 2^62 (or a row or column is all zero). Then |det| < 2^31 and Get_Det
 // is the true determinant. A false says nothing: the determinant may still
-// fit. O(n^2), cheap enough for every layout of a view. Rows == 0 gives true.
+// fit. O(n^2), cheap enough for every layout of a view. A matrix without a
+// determinant (Rows == 0, or Rows != Cols) gives true: no shown determinant
+// can be wrong.
 bool DetBoundFits32(const TMatrix& m);
 
 } // namespace kv

@@ -8,13 +8,12 @@
 
 #include <cstdint>
 #include <limits>
-#include <stdexcept>
 
 namespace kv {
 
-DetCheck CheckDet(const TMatrix& m) {
+std::optional<DetCheck> CheckDet(const TMatrix& m) {
     if (!m.exists() || m.Rows != m.Cols) {
-        throw std::invalid_argument("CheckDet: the matrix must be square");
+        return std::nullopt;
     }
     const std::int32_t wrapped = Get_Det(m);
     const std::string shown = NumberText(wrapped);
@@ -46,13 +45,10 @@ TMatrix WithColumn(const TMatrix& a, const TMatrix& b, int col) {
 
 } // namespace
 
-bool CramerDetsDiffer(const TMatrix& a, const TMatrix& b) {
+CramerCheck CramerDetsDiffer(const TMatrix& a, const TMatrix& b) {
     detail::ReleaseCachesAtThreadExit();
-    if (!a.exists() || a.Rows != a.Cols) {
-        throw std::invalid_argument("CramerDetsDiffer: the matrix must be square");
-    }
-    if (b.Rows != a.Rows || b.Cols != 1) {
-        throw std::invalid_argument("CramerDetsDiffer: b must be one column of a's rows");
+    if (!a.exists() || a.Rows != a.Cols || b.Rows != a.Rows || b.Cols != 1) {
+        return CramerCheck::NothingToCheck;
     }
     const int n = a.Rows;
     bool bounded = DetBoundFits32(a);
@@ -60,14 +56,14 @@ bool CramerDetsDiffer(const TMatrix& a, const TMatrix& b) {
         bounded = DetBoundFits32(WithColumn(a, b, i));
     }
     if (bounded) {
-        return false;
+        return CramerCheck::AllTrue;
     }
     detail::IntMatrix m(n, n);
     detail::Load(m, a);
     detail::Int d;
     fmpz_mat_det(d.get(), m.get());
     if (OutsideInt32(d.get())) {
-        return true;
+        return CramerCheck::Differ;
     }
     detail::Int di;
     if (fmpz_is_zero(d.get())) {
@@ -75,10 +71,10 @@ bool CramerDetsDiffer(const TMatrix& a, const TMatrix& b) {
             detail::Load(m, WithColumn(a, b, i));
             fmpz_mat_det(di.get(), m.get());
             if (OutsideInt32(di.get())) {
-                return true;
+                return CramerCheck::Differ;
             }
         }
-        return false;
+        return CramerCheck::AllTrue;
     }
     // a X = den b with a non-zero den, so x_i = X_i / den and D_i = d x_i,
     // an integer: the division is exact.
@@ -91,10 +87,10 @@ bool CramerDetsDiffer(const TMatrix& a, const TMatrix& b) {
         fmpz_mul(di.get(), d.get(), x.at(i, 0));
         fmpz_divexact(di.get(), di.get(), den.get());
         if (OutsideInt32(di.get())) {
-            return true;
+            return CramerCheck::Differ;
         }
     }
-    return false;
+    return CramerCheck::AllTrue;
 }
 
 } // namespace kv

@@ -1,8 +1,8 @@
 #include "exact/report.h"
 
-#include "core/copyforms.h"
 #include "core/determinant.h"
 #include "core/numtext.h"
+#include "core/plural.h"
 #include "exact/steptext.h"
 
 #include <algorithm>
@@ -11,10 +11,6 @@
 namespace kv {
 
 namespace {
-
-std::string CellText(const Fraction& f) {
-    return f.den == "1" ? f.num : f.num + "/" + f.den;
-}
 
 std::string SizeText(std::size_t bytes) {
     char buf[32];
@@ -38,7 +34,7 @@ std::string UnknownLines(const std::vector<Fraction>& x) {
     values.reserve(x.size());
     std::size_t width = 0;
     for (const Fraction& f : x) {
-        values.push_back(CellText(f));
+        values.push_back(FractionText(f));
         width = std::max(width, values.back().size());
     }
     const std::size_t nameWidth = std::to_string(x.size()).size() + 1;
@@ -54,19 +50,6 @@ std::string UnknownLines(const std::vector<Fraction>& x) {
         out += '\n';
     }
     return out;
-}
-
-// "шаг", "шага" or "шагов" after n.
-const char* StepsEnding(std::size_t n) {
-    const std::size_t last2 = n % 100;
-    const std::size_t last = n % 10;
-    if (last2 >= 11 && last2 <= 14) {
-        return "ов";
-    }
-    if (last == 1) {
-        return "";
-    }
-    return last >= 2 && last <= 4 ? "а" : "ов";
 }
 
 class Builder {
@@ -93,36 +76,6 @@ public:
 private:
     ExactReport& r_;
 };
-
-} // namespace
-
-std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells, int bar) {
-    std::vector<std::string> texts;
-    texts.reserve(cells.size());
-    for (const Fraction& f : cells) {
-        texts.push_back(CellText(f));
-    }
-    std::vector<std::size_t> widths(static_cast<std::size_t>(cols), 0);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        std::size_t& w = widths[i % static_cast<std::size_t>(cols)];
-        w = std::max(w, texts[i].size());
-    }
-    std::string out;
-    std::size_t i = 0;
-    for (int r = 0; r < rows; ++r) {
-        for (std::size_t c = 0; c < widths.size(); ++c, ++i) {
-            if (c > 0) {
-                out += bar > 0 && c == static_cast<std::size_t>(bar) ? "  |  " : "  ";
-            }
-            out.append(widths[c] - texts[i].size(), ' ');
-            out += texts[i];
-        }
-        out += '\n';
-    }
-    return out;
-}
-
-namespace {
 
 const char* TaskName(StepTask task) {
     switch (task) {
@@ -160,69 +113,6 @@ std::optional<std::string> TraceRefusal(StepTask task, const TMatrix& a, const T
 
 int TraceOrder(StepTask task, const TMatrix& a) {
     return task == StepTask::Solve ? std::max<int>(a.Rows, a.Cols) : a.Rows;
-}
-
-TraceTexts TraceText(const StepTrace& t, const std::string& exactDet) {
-    const int n = t.task == StepTask::Solve ? t.cols - 1 : t.rows;
-    const int bar = t.task == StepTask::Determinant ? 0 : n;
-    TraceTexts out;
-    const auto para = [&](const std::string& s) {
-        out.text += s + "\n";
-        out.latex += s + "\n";
-    };
-    const auto matrix = [&](const std::vector<Fraction>& cells) {
-        out.text += FractionColumns(t.rows, t.cols, cells, bar);
-        const auto views = FractionViews(cells);
-        out.latex += FractionLatex(t.rows, t.cols, views);
-    };
-    switch (t.task) {
-    case StepTask::Determinant:
-        para("Приводим A к треугольному виду.");
-        break;
-    case StepTask::Inverse:
-        para("Приводим [A | E] к виду [E | A⁻¹].");
-        break;
-    case StepTask::Solve:
-        para("Приводим [A | B] к упрощённому ступенчатому виду.");
-        break;
-    }
-    para("");
-    para("Исходная матрица:");
-    matrix(t.start);
-    int swaps = 0;
-    for (std::size_t k = 0; k < t.steps.size(); ++k) {
-        const RowStep& step = t.steps[k];
-        swaps += step.op == RowStep::Op::Swap ? 1 : 0;
-        para("");
-        para("Шаг " + std::to_string(k + 1) + ". " + StepWords(step) + "    " + StepFormula(step));
-        matrix(step.after);
-    }
-    para("");
-    const std::vector<Fraction>& last = t.steps.empty() ? t.start : t.steps.back().after;
-    switch (t.task) {
-    case StepTask::Determinant:
-        para("Перестановок строк: " + std::to_string(swaps) +
-             ". Определитель равен произведению чисел на диагонали" +
-             (swaps % 2 != 0 ? ", взятому с обратным знаком" : "") + ": " + exactDet + ".");
-        break;
-    case StepTask::Inverse: {
-        bool identity = true;
-        for (int r = 0; r < n && identity; ++r) {
-            for (int c = 0; c < n && identity; ++c) {
-                const Fraction& f = last[static_cast<std::size_t>(r * t.cols + c)];
-                identity = f == Fraction{r == c ? "1" : "0", "1"};
-            }
-        }
-        para(identity ? "Слева получилась единичная матрица, справа — обратная матрица A⁻¹."
-                      : "Ведущего элемента в столбце не нашлось: матрица A вырождена, "
-                        "обратной матрицы нет.");
-        break;
-    }
-    case StepTask::Solve:
-        para("Матрица приведена к упрощённому ступенчатому виду; ответ выписан выше.");
-        break;
-    }
-    return out;
 }
 
 ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b, const std::atomic<bool>* stop,
@@ -302,8 +192,8 @@ ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b, const std::atom
             break;
         case ExactSolution::Kind::Many:
             out.line("Бесконечно много решений: ранг A = " + std::to_string(s.rank) + " при " +
-                     std::to_string(n) +
-                     (n % 10 == 1 && n % 100 != 11 ? " неизвестном." : " неизвестных."));
+                     std::to_string(n) + " " +
+                     RussianPlural(n, "неизвестном", "неизвестных", "неизвестных") + ".");
             out.line("Частное решение (свободные неизвестные равны 0):");
             break;
         }
@@ -334,7 +224,8 @@ ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b, const std::atom
     if (TraceOrder(*steps, a) <= MaxShownTraceOrder) {
         r.shown += texts.text;
     } else {
-        r.shown += std::to_string(trace.steps.size()) + " шаг" + StepsEnding(trace.steps.size()) +
+        const auto count = static_cast<long long>(trace.steps.size());
+        r.shown += std::to_string(count) + " " + RussianPlural(count, "шаг", "шага", "шагов") +
                    ", " + SizeText(texts.text.size()) +
                    " текста: слишком длинно для экрана. Ход решения копирует кнопка "
                    "«Копировать ход решения».\n";

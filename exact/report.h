@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -35,7 +34,7 @@ struct ExactReport {
     // particular one); empty otherwise.
     std::vector<Fraction> solution;
     // The trace, when asked for and offered: as plain text, and with each
-    // matrix as LaTeX (TraceText).
+    // matrix as LaTeX (TraceText, exact/steptext.h).
     std::string trace;
     std::string traceLatex;
     bool stopped = false; // the work was abandoned on request; nothing else is filled
@@ -71,23 +70,5 @@ ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b,
 // The order by which the trace of task is offered: n of a square A, the
 // larger of A's sizes for a system.
 int TraceOrder(StepTask task, const TMatrix& a);
-
-struct TraceTexts {
-    std::string text;
-    std::string latex;
-};
-// The trace in words: what the elimination brings the matrix to, "Исходная
-// матрица:" and the start, then for each step "Шаг k. " with StepWords and
-// StepFormula (exact/steptext.h) and the working matrix after it
-// (FractionColumns, a bar before the augmented part), parted by empty lines;
-// a closing line (for the determinant with exactDet, its value). In latex
-// each matrix is FractionLatex (core/copyforms.h), the lines the same.
-TraceTexts TraceText(const StepTrace& trace, const std::string& exactDet);
-
-// rows x cols fractions (row order) as text: "a/b", a whole number as its
-// numerator; each column right-aligned to its widest cell, columns parted by
-// two blanks, every row ended by '\n'. bar > 0 puts "  |  " between columns
-// bar and bar + 1 (1-based) instead.
-std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells, int bar = 0);
 
 } // namespace kv

@@ -1,5 +1,12 @@
 #include "exact/steptext.h"
 
+#include "core/copyforms.h"
+#include "exact/tracelatex.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 namespace kv {
 
 namespace {
@@ -35,6 +42,36 @@ std::string Coefficient(const std::string& magnitude) {
 }
 
 } // namespace
+
+std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells, int bar) {
+    std::vector<std::string> texts;
+    texts.reserve(cells.size());
+    for (const Fraction& f : cells) {
+        texts.push_back(FractionText(f));
+    }
+    std::vector<std::size_t> widths(static_cast<std::size_t>(cols), 0);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::size_t& w = widths[i % static_cast<std::size_t>(cols)];
+        w = std::max(w, texts[i].size());
+    }
+    std::string out;
+    std::size_t i = 0;
+    for (int r = 0; r < rows; ++r) {
+        for (std::size_t c = 0; c < widths.size(); ++c, ++i) {
+            if (c > 0) {
+                out += bar > 0 && c == static_cast<std::size_t>(bar) ? "  |  " : "  ";
+            }
+            out.append(widths[c] - texts[i].size(), ' ');
+            out += texts[i];
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string FractionText(const Fraction& f) {
+    return f.den == "1" ? f.num : f.num + "/" + f.den;
+}
 
 std::string FactorText(const Fraction& f) {
     return (Negative(f) ? std::string(Minus) : std::string()) + Magnitude(f);
@@ -72,6 +109,77 @@ std::string StepFormula(const RowStep& step) {
                Coefficient(Magnitude(step.factor)) + Row(step.source);
     }
     return {};
+}
+
+TraceTexts TraceText(const StepTrace& t, const std::string& exactDet) {
+    const int n = t.task == StepTask::Solve ? t.cols - 1 : t.rows;
+    const int bar = t.task == StepTask::Determinant ? 0 : n;
+    TraceTexts out;
+    const auto para = [&](const std::string& s) {
+        out.text += s + "\n";
+        out.latex += LatexComment(s);
+    };
+    // In LaTeX a display of its own, after a step's formula and with the
+    // step's number as its tag.
+    const auto matrix = [&](const std::vector<Fraction>& cells, const std::string& formula = {},
+                            const std::string& tag = {}) {
+        out.text += FractionColumns(t.rows, t.cols, cells, bar);
+        const auto views = FractionViews(cells);
+        out.latex += LatexDisplay(formula + FractionArrayLatex(t.rows, t.cols, views, bar) +
+                                  (tag.empty() ? "" : "\\tag{" + tag + "}"));
+    };
+    switch (t.task) {
+    case StepTask::Determinant:
+        para("Приводим A к треугольному виду.");
+        break;
+    case StepTask::Inverse:
+        para("Приводим [A | E] к виду [E | A⁻¹].");
+        break;
+    case StepTask::Solve:
+        para("Приводим [A | B] к упрощённому ступенчатому виду.");
+        break;
+    }
+    para("");
+    para("Исходная матрица:");
+    matrix(t.start);
+    int swaps = 0;
+    for (std::size_t k = 0; k < t.steps.size(); ++k) {
+        const RowStep& step = t.steps[k];
+        swaps += step.op == RowStep::Op::Swap ? 1 : 0;
+        para("");
+        const std::string number = std::to_string(k + 1);
+        const std::string words = "Шаг " + number + ". " + StepWords(step);
+        out.text += words + "    " + StepFormula(step) + "\n";
+        out.latex += LatexComment(words);
+        matrix(step.after, StepFormulaLatex(step) + "\\colon\\quad\n", number);
+    }
+    para("");
+    const std::vector<Fraction>& last = t.steps.empty() ? t.start : t.steps.back().after;
+    switch (t.task) {
+    case StepTask::Determinant:
+        para("Перестановок строк: " + std::to_string(swaps) +
+             ". Определитель равен произведению чисел на диагонали" +
+             (swaps % 2 != 0 ? ", взятому с обратным знаком" : "") + ": " + exactDet + ".");
+        out.latex += LatexDisplay("\\det A = " + exactDet);
+        break;
+    case StepTask::Inverse: {
+        bool identity = true;
+        for (int r = 0; r < n && identity; ++r) {
+            for (int c = 0; c < n && identity; ++c) {
+                const Fraction& f = last[static_cast<std::size_t>(r * t.cols + c)];
+                identity = f == Fraction{r == c ? "1" : "0", "1"};
+            }
+        }
+        para(identity ? "Слева получилась единичная матрица, справа — обратная матрица A⁻¹."
+                      : "Ведущего элемента в столбце не нашлось: матрица A вырождена, "
+                        "обратной матрицы нет.");
+        break;
+    }
+    case StepTask::Solve:
+        para("Матрица приведена к упрощённому ступенчатому виду; ответ выписан выше.");
+        break;
+    }
+    return out;
 }
 
 } // namespace kv

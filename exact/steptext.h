@@ -3,12 +3,16 @@
 #include "exact/exact.h"
 #include "exact/steps.h"
 
+#include <span>
 #include <string>
 
-// A step of the trace in words and in the compact notation of the
-// blackboard, UTF-8, for the window that shows it. Rows are numbered from 1;
-// a negative number takes the typographic minus "−" (U+2212), a fraction is
-// written "1/3", a whole number without "/1".
+// The trace of an elimination in words, UTF-8, for the window that shows it:
+// a grid of fractions in columns, each step in words and in the compact
+// notation of the blackboard, and the whole trace with its matrices.
+//
+// In a step, rows are numbered from 1; a negative number takes the
+// typographic minus "−" (U+2212), a fraction is written "1/3", a whole number
+// without "/1".
 //
 //   Swap(1, 3)            "Поменяем местами строки 1 и 3"                 "С₁ ↔ С₃"
 //   Scale(2, 1/3)         "Строку 2 умножим на 1/3"                        "С₂ ← 1/3·С₂"
@@ -25,5 +29,31 @@ std::string FactorText(const Fraction& f);
 
 std::string StepWords(const RowStep& step);
 std::string StepFormula(const RowStep& step);
+
+// "a/b", a whole number as its numerator alone; the sign is the ASCII '-' of
+// the exact results.
+std::string FractionText(const Fraction& f);
+
+// rows x cols fractions (row order), each as FractionText; each column
+// right-aligned to its widest cell, columns parted by two blanks, every row
+// ended by '\n'. bar > 0 puts "  |  " between columns bar and bar + 1
+// (1-based) instead.
+std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells, int bar = 0);
+
+struct TraceTexts {
+    std::string text;
+    std::string latex;
+};
+// The trace in words: what the elimination brings the matrix to, "Исходная
+// матрица:" and the start, then for each step "Шаг k. " with StepWords and
+// StepFormula (exact/steptext.h) and the working matrix after it
+// (FractionColumns, a bar before the augmented part), parted by empty lines;
+// a closing line (for the determinant with exactDet, its value). latex is
+// the same as a fragment for an article with amsmath: the lines of words as
+// comments (LatexComment, exact/tracelatex.h), each matrix a display of its
+// own (FractionArrayLatex, core/copyforms.h, with the bar), a step's matrix
+// after its StepFormulaLatex and tagged with its number, and for the
+// determinant "\det A = " and its value.
+TraceTexts TraceText(const StepTrace& trace, const std::string& exactDet);
 
 } // namespace kv

@@ -21,4 +21,9 @@ std::string NativeName(const QString& name);
 // replacement mark; handed back to NativeName it is the byte again.
 QString DisplayName(const std::string& native);
 
+// The matrix-file dialogs: the open dialog's title, and the filter that the
+// open and the save dialog both offer.
+inline const QString OpenMatrixTitle = QStringLiteral("Открыть матрицу");
+inline const QString MatrixFileFilter = QStringLiteral("Файлы \"Kvilon 2.0\" (*.kv)");
+
 } // namespace kv

@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -28,6 +30,13 @@ FileError Fail(FileErrorKind kind, const char* text) {
 
 FileError SystemFail(int error) {
     return FileError{FileErrorKind::Other, std::strerror(error)};
+}
+
+// A file that exists but would not open: the message says which one, as the
+// system's text alone ("Permission denied") does not.
+FileError OpenFail(const std::string& path, int error) {
+    return FileError{FileErrorKind::Other,
+                     std::string(OpenFailedText) + " «" + path + "»: " + std::strerror(error)};
 }
 
 // Closes the descriptor however the function ends.
@@ -96,6 +105,9 @@ bool NamesAFile(const std::string& path) {
 // The whole file in memory, every element checked before the file is
 // touched, so a refused matrix never leaves half a file behind.
 std::optional<FileError> Encode(const TMatrix& m, std::vector<char>& bytes) {
+    if (m.Rows * m.Cols == 0) {
+        return Fail(FileErrorKind::NoMatrix, NoMatrixText);
+    }
     if (m.Rows > MaxDim || m.Cols > MaxDim) {
         return Fail(FileErrorKind::Other, RangeCheckText);
     }
@@ -140,7 +152,9 @@ std::optional<FileError> WriteAll(int fd, const std::vector<char>& bytes) {
 }
 
 // The file a save replaces: a symbolic link is followed to what it names, so
-// that the link stays and its target gets the matrix.
+// that the link stays and its target gets the matrix. A chain the system
+// itself would not follow (a loop, or more links than it allows) ends on a
+// link, which the save then refuses.
 std::string FinalName(const std::string& path) {
     std::filesystem::path name(path);
     for (int depth = 0; depth < 40; ++depth) {
@@ -157,17 +171,48 @@ std::string FinalName(const std::string& path) {
     return name.native();
 }
 
-// A new file beside `final`, created with the permissions a new file gets
-// (0666 less the umask); -1 when it cannot be made.
+// The folder part of `final` with its slash ("" for a bare name): the
+// temporary file must lie in the same folder, or the rename could not put it
+// in place.
+std::string FolderOf(const std::string& final) {
+    const std::size_t slash = final.rfind('/');
+    return slash == std::string::npos ? std::string() : final.substr(0, slash + 1);
+}
+
+// A new file in `final`'s folder, created with the permissions a new file
+// gets (0666 less the umask); -1 when it cannot be made. Its name is short
+// whatever the target's (a fixed prefix and 16 random hex digits), so that a
+// target name near the system's 255-byte limit can still be saved.
 int CreateBeside(const std::string& final, std::string& tmp) {
+    std::random_device random;
+    const std::string folder = FolderOf(final);
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        tmp = final + ".kv" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        const std::uint64_t draw = (std::uint64_t{random()} << 32) ^ random();
+        char digits[17];
+        std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(draw));
+        tmp = folder + ".kvilon-" + digits;
         const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
     }
     return -1;
+}
+
+// The replaced file's owner and group go to its replacement where the system
+// lets us give them: root may give any, others only a group they belong to.
+// Where that is refused the replacement stays the saver's own, as any file
+// they create. Done before the permissions, as a change of owner clears the
+// set-user-ID and set-group-ID bits.
+void KeepOwner(int fd, const struct stat& replaced) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 ||
+        (now.st_uid == replaced.st_uid && now.st_gid == replaced.st_gid)) {
+        return;
+    }
+    if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
+        [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
+    }
 }
 
 } // namespace
@@ -185,7 +230,7 @@ std::optional<FileError> ReadMatrixFile(const std::string& path, TMatrix& into) 
     // cannot make the open wait; it changes nothing for a regular file.
     Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file.valid()) {
-        return SystemFail(errno);
+        return OpenFail(path, errno);
     }
     if (::fstat(file.get(), &info) != 0) {
         return SystemFail(errno);
@@ -229,10 +274,12 @@ std::optional<FileError> ReadMatrixFile(const std::string& path, TMatrix& into) 
     return std::nullopt;
 }
 
+std::optional<FileError> WriteRefusal(const TMatrix& m) {
+    std::vector<char> bytes;
+    return Encode(m, bytes);
+}
+
 std::optional<FileError> WriteMatrixFile(const std::string& path, const TMatrix& m) {
-    if (m.Rows * m.Cols == 0) {
-        return Fail(FileErrorKind::NoMatrix, NoMatrixText);
-    }
     std::vector<char> bytes;
     if (auto error = Encode(m, bytes)) {
         return error;
@@ -254,6 +301,15 @@ std::optional<FileError> WriteMatrixFile(const std::string& path, const TMatrix&
     const std::string final = FinalName(path);
     struct stat existing {};
     const bool exists = ::stat(final.c_str(), &existing) == 0;
+    // A link left unresolved (a loop, or a chain longer than the system
+    // follows) would be replaced by a file: refused, with the system's words.
+    if (!exists && errno == ELOOP) {
+        return SystemFail(ELOOP);
+    }
+    if (struct stat link{};
+        !exists && ::lstat(final.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        return SystemFail(ELOOP);
+    }
     if (exists && (S_ISDIR(existing.st_mode) || ::access(final.c_str(), W_OK) != 0)) {
         return Fail(FileErrorKind::CannotCreate, CannotCreateText);
     }
@@ -263,6 +319,9 @@ std::optional<FileError> WriteMatrixFile(const std::string& path, const TMatrix&
         return Fail(FileErrorKind::CannotCreate, CannotCreateText);
     }
     auto error = WriteAll(file.get(), bytes);
+    if (!error && exists) {
+        KeepOwner(file.get(), existing);
+    }
     // The replaced file keeps its permissions.
     if (!error && exists && ::fchmod(file.get(), existing.st_mode & 07777) != 0) {
         error = SystemFail(errno);

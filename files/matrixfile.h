@@ -34,6 +34,10 @@ struct FileError {
 inline constexpr char NoSuchFileText[] = "Файла нет!";
 inline constexpr char CannotCreateText[] = "Не удается сохранить файл";
 inline constexpr char NoFileNameText[] = "Не указано имя файла";
+// Begins the text of a file that exists but cannot be opened, followed by
+// the name in «» and the system's text: «Не удается открыть файл «m1.kv»:
+// Permission denied».
+inline constexpr char OpenFailedText[] = "Не удается открыть файл";
 inline constexpr char ShortFileText[] = "Read beyond end of file";
 inline constexpr char RangeCheckText[] = "Range check error";
 // A name that exists but is no regular file (a FIFO, a socket, a device):
@@ -60,7 +64,9 @@ constexpr void Get10_256(std::uint8_t low, std::uint8_t high, std::uint16_t& val
 // A header with a zero count reads as a matrix that does not exist.
 // Failures, `into` untouched in every one:
 //   NoSuchFile   NoSuchFileText: nothing of that name, or a folder;
-//   Other        the file system's text: the file cannot be opened or read;
+//   Other        OpenFailedText, the path and the file system's text: the
+//                file cannot be opened;
+//   Other        the file system's text: the file cannot be read;
 //   Other        ShortFileText: fewer bytes than the header (or the header
 //                itself) needs;
 //   Other        RangeCheckText: a count above 100.
@@ -70,22 +76,38 @@ constexpr void Get10_256(std::uint8_t low, std::uint8_t high, std::uint16_t& val
 // given; a NUL in it names no file (NoSuchFile).
 std::optional<FileError> ReadMatrixFile(const std::string& path, TMatrix& into);
 
-// Writes the Rows x Cols part of m. The checks come first, in this order, and
-// a refusal touches no file:
+// What the writer refuses whatever the name, in this order:
 //   NoMatrix     NoMatrixText: Rows * Cols == 0;
 //   Other        RangeCheckText: a count above 100, or an element outside
-//                MinFileElement..MaxFileElement;
+//                MinFileElement..MaxFileElement (inside Rows x Cols).
+// Nothing when m can be saved: a window asks before it asks for a name.
+std::optional<FileError> WriteRefusal(const TMatrix& m);
+
+// Writes the Rows x Cols part of m. The checks come first, in this order, and
+// a refusal touches no file:
+//   WriteRefusal(m);
 //   Other        NoFileNameText: an empty path.
 // Then the file is written beside its final name and put in place only when
 // everything was written, so a failure leaves an existing file as it was:
 //   CannotCreate CannotCreateText: the file cannot be created (no such
 //                folder, no permission on the folder, the name is a folder);
+//   Other        the file system's text (ELOOP's): a symbolic link that does
+//                not lead to a file or a free name (a loop, a chain longer
+//                than the system follows), or a folder on the way that loops;
+//                the links stay as they were;
 //   Other        the file system's text: a write or the final replace failed.
+// The file is written under a short name of its own (".kvilon-" and 16 hex
+// digits) in the target's folder, so that any name the system allows, up to
+// its 255 bytes, can be saved; it is synced before the rename, and removed
+// when the save fails.
 // The path is the name as the system spells it, any bytes but NUL (a NUL is
 // CannotCreate), and used exactly as given: no extension is added, and a name
 // without a folder names a file in the current directory. A symbolic link
 // stays and the file it names is replaced; the replaced file keeps its
-// permissions, a new one gets those of any new file.
+// permissions, a new one gets those of any new file. The replaced file keeps
+// its owner and group where the saver may give them: root always, another
+// user only a group of their own. Otherwise (a file of another user that the
+// saver may write) the new file is the saver's, with their group.
 std::optional<FileError> WriteMatrixFile(const std::string& path, const TMatrix& m);
 
 } // namespace kv

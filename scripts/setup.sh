@@ -16,9 +16,14 @@ packages=(
     util-linux # setpriv: the file tests' permission cases run as nobody under root
     fonts-liberation fonts-dejavu-core fonts-comic-neue
     desktop-file-utils appstream shared-mime-info libxml2-utils dpkg-dev
+    # the package test: lintian, hardening-check, the manual pages read by
+    # man and groff, the Russian locale they are read under
+    lintian devscripts groff man-db locales
+    poppler-utils # pdftotext reads back the exported reports
     # the end-to-end test: a virtual X server, keys through xdotool, the
     # accessibility bus and its Python bindings
     xvfb xauth xdotool dbus at-spi2-core python3 python3-pyatspi
+    texlive-latex-base # pdflatex: the LaTeX copy forms are compiled by a test
 )
 for option in "$@"; do
     case $option in
@@ -36,20 +41,37 @@ for p in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
     [[ "$status" == "installed" ]] || missing+=("$p")
 done
-if [[ ${#missing[@]} -eq 0 ]]; then
+# The program speaks Russian; the tests read its manual page under ru_RU.UTF-8.
+locale=ru_RU.UTF-8
+has_locale() {
+    locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\?8'
+}
+if [[ ${#missing[@]} -eq 0 ]] && has_locale; then
     exit 0
 fi
 
-echo "setup: installing ${missing[*]}"
 if [[ $(id -u) -eq 0 ]]; then
     as_root=()
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
     as_root=(sudo)
 else
-    echo "setup: these packages are missing and I cannot install them without root:" >&2
-    echo "    sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+    echo "setup: these are missing and I cannot install them without root:" >&2
+    [[ ${#missing[@]} -eq 0 ]] ||
+        echo "    sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+    has_locale || echo "    the locale $locale: sudo dpkg-reconfigure locales" >&2
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [[ ${#missing[@]} -gt 0 ]]; then
+    echo "setup: installing ${missing[*]}"
+    "${as_root[@]}" apt-get update -q
+    "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+if ! has_locale; then
+    echo "setup: generating the locale $locale"
+    # Through /etc/locale.gen, so that the locale outlives an upgrade of locales.
+    "${as_root[@]}" sed -i "s/^# *\($locale UTF-8\)/\1/" /etc/locale.gen
+    grep -qx "$locale UTF-8" /etc/locale.gen ||
+        echo "$locale UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+    "${as_root[@]}" locale-gen
+fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, then the whole test suite twice: a normal build and a build under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then each fuzz target for
-# 10 s. Non-zero on any failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer; the tests whose work crosses
+# threads under ThreadSanitizer; then each fuzz target for 10 s. Non-zero on
+# any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -20,6 +21,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
 ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+
+echo "== ThreadSanitizer build"
+scripts/tsan.sh build-tsan
 
 echo "== fuzz targets, 10 s each from their seeds"
 scripts/fuzz.sh 10

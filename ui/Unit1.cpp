@@ -7,6 +7,8 @@
 #include "ui/forms.h"
 #include "ui/help.h"
 #include "ui/messages.h"
+#include "ui/onscreen.h"
+#include "ui/printing.h"
 #include "ui/sound.h"
 #include "ui/subwindow.h"
 
@@ -20,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 
@@ -58,8 +61,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ui.setupUi(this);
     move(31, 30);
     // The first run keeps the designed place and size; later runs come back
-    // where the user left the window, maximised or not.
-    restoreGeometry(kv::ui::settings()->value(GeometryKey).toByteArray());
+    // where the user left the window, maximised or not, fitted to the screen.
+    restoreGeometry(
+        kv::ui::fittedGeometry(kv::ui::settings()->value(GeometryKey).toByteArray(),
+                               style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this)));
     ui.ClientArea->setBackground(palette().brush(QPalette::Dark));
     // Buttons 27 x 25 around 16 x 16 pictures, gaps of 8 between the groups.
     // A raised edge on all four sides, light above and left, dark below and right.
@@ -93,6 +98,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(ui.N2, &QAction::triggered, this, &TForm1::N2Click);
     connect(ui.N4, &QAction::triggered, this, &TForm1::N4Click);
     connect(ui.N5, &QAction::triggered, this, &TForm1::N5Click);
+    connect(ui.PdfItem, &QAction::triggered, this, &TForm1::ExportPdfClick);
+    connect(ui.PrintItem, &QAction::triggered, this, &TForm1::PrintClick);
+    connect(ui.ClientArea, &QMdiArea::subWindowActivated, this, &TForm1::updatePrintItems);
     connect(ui.AB1, &QAction::triggered, this, &TForm1::AB1Click);
     connect(ui.AB2, &QAction::triggered, this, &TForm1::AB2Click);
     connect(ui.BA1, &QAction::triggered, this, &TForm1::BA1Click);
@@ -272,8 +280,7 @@ void TForm1::N4Click() {
         kv::ui::showRefusal(this, *refusal, kv::ui::Captions::Russian);
         return;
     }
-    const auto name = kv::ui::messages().openFile(this, QStringLiteral("Открыть матрицу"),
-                                                  QStringLiteral("Файлы \"Kvilon 2.0\" (*.kv)"));
+    const auto name = kv::ui::messages().openFile(this, kv::OpenMatrixTitle, kv::MatrixFileFilter);
     if (!name) {
         return;
     }
@@ -283,6 +290,24 @@ void TForm1::N4Click() {
 void TForm1::N5Click() {
     // At once: no question, and the close event does not run.
     QCoreApplication::exit(0);
+}
+
+void TForm1::ExportPdfClick() {
+    if (const kv::ui::Printable* front = kv::ui::printableInFront(ui.ClientArea)) {
+        kv::ui::exportPdf(this, *front);
+    }
+}
+
+void TForm1::PrintClick() {
+    if (const kv::ui::Printable* front = kv::ui::printableInFront(ui.ClientArea)) {
+        kv::ui::printReport(this, *front);
+    }
+}
+
+void TForm1::updatePrintItems() {
+    const bool printable = kv::ui::printableInFront(ui.ClientArea) != nullptr;
+    ui.PdfItem->setEnabled(printable);
+    ui.PrintItem->setEnabled(printable);
 }
 
 void TForm1::runOperation(Operation op, Wraps wraps) {

@@ -43,6 +43,10 @@ public:
     void N2Click(); // new editor
     void N4Click(); // open a matrix file into a new editor
     void N5Click(); // exit
+    // The report of the window in front: "Экспорт в PDF…" and "Печать…".
+    // Offered only while that window can be printed.
+    void ExportPdfClick();
+    void PrintClick();
     // "Операции"
     void AB1Click();   // C := A + B
     void AB2Click();   // C := A - B
@@ -108,6 +112,8 @@ private:
     QList<std::pair<QAction*, QIcon>> drawn_;
     // The pictures' ink in the palette's text colour where it would vanish.
     void inkPictures();
+    // The report items enabled while the window in front can be printed.
+    void updatePrintItems();
 
     using Operation = std::optional<kv::Refusal> (*)(const kv::TMatrix&, const kv::TMatrix&,
                                                      kv::TMatrix&);

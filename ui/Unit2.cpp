@@ -46,9 +46,6 @@ constexpr int FormHeight = 387;
 // A new editor's text size, whatever EditFontSize holds.
 constexpr int TextPixels = 13;
 
-const QString OpenTitle = QStringLiteral("Открыть матрицу");
-const QString OpenFilter = QStringLiteral("Файлы \"Kvilon 2.0\" (*.kv)");
-
 const QString SaveTitle = QStringLiteral("Сохранить матрицу");
 // The inverse command's boxes: its refusals under InverseErrorCaption, the
 // question with Yes, No and Cancel (Yes: the adjugate, the divisor shown
@@ -320,8 +317,10 @@ void TForm2::elementRule(bool row) {
     if (!w) {
         return;
     }
-    const int i = row ? *v : *w;
-    const int j = row ? *w : *v;
+    showElement(row ? *v : *w, row ? *w : *v);
+}
+
+void TForm2::showElement(int i, int j) {
     // A changed text runs the value field's rule, which writes the same value back.
     ui.Edit5->setText(qs(kv::NumberText(kv::MatWork.at(i, j))));
 }
@@ -466,7 +465,7 @@ void TForm2::openMatrix() {
     if (request.used) {
         name = kv::OpenFileName;
     } else {
-        const auto chosen = messages().openFile(this, OpenTitle, OpenFilter);
+        const auto chosen = messages().openFile(this, kv::OpenMatrixTitle, kv::MatrixFileFilter);
         if (!chosen) {
             return;
         }
@@ -507,19 +506,24 @@ void TForm2::PasteMatrix() {
             return;
         }
         takeMatrix(std::get<kv::TMatrix>(pasted));
+        // The value field shows the pasted matrix's element at the position
+        // the element fields name, not what the old matrix held there.
+        const auto i = indexIn(ui.Edit3);
+        const auto j = indexIn(ui.Edit4);
+        if (i && j) {
+            showElement(*i, *j);
+        }
     });
 }
 
 bool TForm2::chooseSaveName() {
     // What the writer refuses whatever the name (no matrix, an element out of
-    // the file's range) is refused before any dialog: the empty name is
-    // always its last check, and no file is touched.
-    if (const auto error = kv::WriteMatrixFile({}, kv::MatWork);
-        error && error->text != kv::NoFileNameText) {
+    // the file's range) is refused before any dialog.
+    if (const auto error = kv::WriteRefusal(kv::MatWork)) {
         kv::ui::showFileError(this, *error);
         return false;
     }
-    const auto chosen = messages().saveFile(this, SaveTitle, OpenFilter);
+    const auto chosen = messages().saveFile(this, SaveTitle, kv::MatrixFileFilter);
     if (!chosen) {
         return false;
     }
@@ -545,4 +549,8 @@ void TForm2::BitBtn2Click() {
         }
         setFileName(ui.Edit8->text());
     });
+}
+
+kv::ui::PrintableDocument TForm2::printableDocument() const {
+    return {windowTitle(), {{true, ui.RichEdit1->toPlainText()}, {false, panel_->text()}}};
 }

@@ -2,6 +2,7 @@
 
 #include "core/fields.h"
 #include "core/matrix.h"
+#include "ui/printable.h"
 
 #include "ui_Unit2.h"
 
@@ -20,7 +21,7 @@ class QMdiSubWindow;
 // whole run; the active one works on the shared MatWork. Who holds MatWork is
 // the rule of kv::WorkHandOver (core/handover.h): the editor only forwards its
 // activations, deactivations, its creation and its end to it.
-class TForm2 : public QWidget {
+class TForm2 : public QWidget, public kv::ui::Printable {
     Q_OBJECT
 public:
     // The whole creation of a new editor (the new and open commands of the
@@ -78,9 +79,13 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     // "Вставить матрицу" (Ctrl+V outside the fields): the clipboard's block
-    // becomes the editor's matrix as an opened file does; a bad block changes
-    // nothing and its refusal is shown.
+    // becomes the editor's matrix as an opened file does, and the value field
+    // shows its element at the position of the element fields (when they
+    // name one); a bad block changes nothing and its refusal is shown.
     void PasteMatrix();
+
+    // The caption, the text area and the status panel.
+    kv::ui::PrintableDocument printableDocument() const override;
 
     // The editor's matrix: MatWork while it owns it, its cell otherwise.
     const kv::TMatrix& matrix() const;
@@ -96,6 +101,8 @@ private:
     std::optional<int> readIndex(const QLineEdit* field, kv::IndexField kind);
     void sizeRule(QLineEdit* field, kv::IndexField kind);
     void elementRule(bool row);
+    // The value field gets MatWork(i, j).
+    void showElement(int i, int j);
     void fromSlot(const kv::TMatrix& slot);
     void stepFont(int step);
     void openMatrix();

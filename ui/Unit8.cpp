@@ -87,19 +87,17 @@ void TForm8::checkWrapping() {
     markChecks_.cancel();
     const kv::TMatrix& a = kv::MatA;
     const kv::TMatrix& b = kv::MatB;
-    if (!a.exists() || a.Rows != a.Cols || b.Rows != a.Rows || b.Cols != 1) {
-        setMark(false);
-        return;
-    }
     if (a.Rows <= SyncCheckOrder) {
-        setMark(kv::CramerDetsDiffer(a, b));
+        setMark(kv::CramerDetsDiffer(a, b) == kv::CramerCheck::Differ);
         return;
     }
     setMark(false);
     // On copies: the slots may change before the check ends.
-    markChecks_.start([](const kv::ui::LatestRunBase::Stop&, const kv::TMatrix& ca,
-                         const kv::TMatrix& cb) { return kv::CramerDetsDiffer(ca, cb); },
-                      a, b);
+    markChecks_.start(
+        [](const kv::ui::LatestRunBase::Stop&, const kv::TMatrix& ca, const kv::TMatrix& cb) {
+            return kv::CramerDetsDiffer(ca, cb) == kv::CramerCheck::Differ;
+        },
+        a, b);
 }
 
 void TForm8::setMark(bool wrapped) {
@@ -123,4 +121,8 @@ bool TForm8::event(QEvent* e) {
         }
     }
     return QWidget::event(e);
+}
+
+kv::ui::PrintableDocument TForm8::printableDocument() const {
+    return {windowTitle(), {{true, ui.RichEdit1->toPlainText()}, {false, mark_->text()}}};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/latestrun.h"
+#include "ui/printable.h"
 
 #include "ui_Unit8.h"
 
@@ -9,7 +10,7 @@
 
 // The linear-system window: solves A x = b by Cramer's rule, b being the single
 // column of B. One instance for the whole run; closing it minimises it.
-class TForm8 : public QWidget {
+class TForm8 : public QWidget, public kv::ui::Printable {
     Q_OBJECT
 public:
     explicit TForm8(QWidget* parent = nullptr);
@@ -27,6 +28,9 @@ public:
     // become the Greek ones of the same key (D is delta, c is chi); digits and
     // signs stay.
     static QString SymbolLook(const QString& text);
+
+    // The caption, the box as it shows and the mark.
+    kv::ui::PrintableDocument printableDocument() const override;
 
     // The red mark right of the title: shown when D or a D_i of the last
     // solve is not the true determinant (they are shown modulo 2^32); its

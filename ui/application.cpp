@@ -3,7 +3,6 @@
 #include "ui/convert.h"
 #include "ui/messages.h"
 
-#include <QCommandLineParser>
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -61,7 +60,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // Qt appends a display name to every window caption ("KVILON — Kvilon").
     // applicationDisplayName() falls back to this name all the same.
     setApplicationName(QStringLiteral("Kvilon"));
-    setApplicationVersion(QStringLiteral("2.0"));
+    setApplicationVersion(QStringLiteral(KV_VERSION));
     // Where QSettings keeps what the program remembers across runs: see
     // settings().
     setOrganizationName(QStringLiteral("kvilon"));
@@ -83,19 +82,6 @@ Application::~Application() = default;
 
 QString Application::helpFile() {
     return QStringLiteral("KVILON2_0.HLP");
-}
-
-QStringList commandLineFiles(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Калькулятор целочисленных матриц"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(
-        QStringLiteral("файлы"),
-        QStringLiteral("Файлы матриц: каждый откроется в новом редакторе."),
-        QStringLiteral("[файл…]"));
-    parser.process(arguments);
-    return parser.positionalArguments();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QSettings>
 #include <QString>
-#include <QStringList>
 #include <QTranslator>
 
 #include <memory>
@@ -40,13 +39,6 @@ private:
 // names are given here rather than taken from the application object, whose
 // application name is the title "Kvilon".
 std::unique_ptr<QSettings> settings();
-
-// The matrix files named on the command line, in their order, from the
-// arguments (the program's name first) left after Qt took its own ("-style"
-// and the like), each as kv::DisplayName of its bytes. "--" ends the options, so that a name that
-// begins with '-' can be given. "--help" and "--version" print their text and
-// end the program, and so does an unknown option, with its error.
-QStringList commandLineFiles(const QStringList& arguments);
 
 // The fonts of the window layouts are the designer's Windows fonts; these map
 // each to an installed font of the same metrics or, failing that, of the same

@@ -22,7 +22,7 @@ namespace kv::ui {
 
 enum class CopyForm {
     Table, // text/plain (cells by tabs, rows by line breaks) and text/html (a <table>) together
-    Latex, // \begin{pmatrix} ... \end{pmatrix} as plain text
+    Latex, // a LaTeX display, \[ \left(\begin{array}{cc} ... \end{array}\right) \], as plain text
 };
 
 // Puts the Rows x Cols part of m on the clipboard in `form`. A matrix that

@@ -231,4 +231,8 @@ void ExactWindow::showMenu(const QPoint& at) {
     menu->popup(ui.reportText->viewport()->mapToGlobal(at));
 }
 
+PrintableDocument ExactWindow::printableDocument() const {
+    return {windowTitle(), {{true, qs(report_.text)}}};
+}
+
 } // namespace kv::ui

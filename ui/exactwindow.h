@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exact/report.h"
+#include "ui/printable.h"
 
 #include "ui/latestrun.h"
 
@@ -25,7 +26,7 @@ namespace kv::ui {
 // while it runs the busy indicator shows. A newer press supersedes an older
 // run: the older one is asked to stop and its result, should it still come,
 // is dropped.
-class ExactWindow : public QWidget {
+class ExactWindow : public QWidget, public Printable {
     Q_OBJECT
 public:
     explicit ExactWindow(QWidget* parent = nullptr);
@@ -53,6 +54,10 @@ public:
     bool busy() const { return runs_.busy(); }
     // The last shown report (empty before the first).
     const kv::ExactReport& report() const { return report_; }
+
+    // The caption and the last report in full, with the whole trace, as
+    // "Копировать" gives it.
+    PrintableDocument printableDocument() const override;
 
 signals:
     // A run's report was laid out (a superseded run's never is).

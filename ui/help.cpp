@@ -3,6 +3,7 @@
 #include "ui/application.h"
 #include "ui/colours.h"
 #include "ui/messages.h"
+#include "ui/onscreen.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -106,13 +107,13 @@ void HelpWindow::centreOn(const QWidget* owner) {
         const QWidget* top = owner->window();
         outer += top->frameGeometry().size() - top->size();
     }
-    QRect place(centre - QPoint(outer.width() / 2, outer.height() / 2), outer);
+    // The remembered size may be any size at all: no larger than the screen.
+    const QSize frame = outer - size();
+    outer = outer.boundedTo(area.size());
+    resize(outer - frame);
     // Inside the screen, its top left first where the window is larger.
-    place.moveRight(std::min(place.right(), area.right()));
-    place.moveBottom(std::min(place.bottom(), area.bottom()));
-    place.moveLeft(std::max(place.left(), area.left()));
-    place.moveTop(std::max(place.top(), area.top()));
-    move(place.topLeft());
+    move(keptInside(QRect(centre - QPoint(outer.width() / 2, outer.height() / 2), outer), area)
+             .topLeft());
 }
 
 void HelpWindow::keyPressEvent(QKeyEvent* event) {

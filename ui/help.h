@@ -29,7 +29,7 @@ public:
     static QString paletteStyle(const QPalette& palette);
 
     // Centres the window on owner's window (on the screen without an owner),
-    // kept inside the screen's available area.
+    // kept inside the screen's available area and made no larger than it.
     void centreOn(const QWidget* owner);
 
 protected:

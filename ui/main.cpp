@@ -1,19 +1,29 @@
 #include "ui/application.h"
+#include "ui/commandline.h"
 #include "ui/forms.h"
-
-#include "files/filename.h"
 
 #include <QTimer>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
-    kv::ui::Application app(argc, argv);
-    // The arguments Qt took are gone from argv by now; the rest keep their
-    // bytes, so that a file name that is not UTF-8 is found.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments.append(kv::DisplayName(argv[i]));
+    // Before QApplication: it would abort without a display, and it would
+    // take a file named like one of its options for that option.
+    const kv::ui::CommandLine line = kv::ui::readCommandLine(kv::ui::argumentBytes(argc, argv));
+    switch (line.action) {
+    case kv::ui::CommandLine::Action::Help:
+    case kv::ui::CommandLine::Action::Version:
+        std::fputs(line.text.toUtf8().constData(), stdout);
+        return 0;
+    case kv::ui::CommandLine::Action::Error:
+        std::fputs(line.text.toUtf8().constData(), stderr);
+        return kv::ui::UsageErrorStatus;
+    case kv::ui::CommandLine::Action::Run:
+        break;
     }
-    const QStringList files = kv::ui::commandLineFiles(arguments);
+    int qtArgc = line.qtArgc;
+    kv::ui::Application app(qtArgc, argv);
+    const QStringList files = line.files;
     CreateWindows();
     if (!files.isEmpty()) {
         // Once the windows are on screen: a bad file's message shows over them.

@@ -4,7 +4,7 @@
 #include "core/layout.h"
 #include "core/numtext.h"
 
-#include "core/exchange.h"
+#include "core/plural.h"
 
 #include "ui/clipboard.h"
 #include "ui/colours.h"
@@ -31,26 +31,6 @@ QFont warningFont() {
     return kv::ui::pixelFont({QStringLiteral("DejaVu Sans")}, 11);
 }
 
-// The start and end of each number in one line of LayoutText. Cells are
-// parted by blanks, except that -2147483648 may follow its left neighbour
-// with none; a '-' always begins a number.
-std::vector<std::pair<int, int>> numberSpans(const QString& line) {
-    std::vector<std::pair<int, int>> spans;
-    const int n = static_cast<int>(line.size());
-    for (int i = 0; i < n;) {
-        if (line[i] == QLatin1Char(' ')) {
-            ++i;
-            continue;
-        }
-        const int start = i++;
-        while (i < n && line[i].isDigit()) {
-            ++i;
-        }
-        spans.emplace_back(start, i);
-    }
-    return spans;
-}
-
 // The tooltip's long number in lines of 60 digits: a tooltip does not wrap
 // plain text, and at order 100 the determinant has about a thousand.
 QString brokenNumber(const std::string& digits) {
@@ -68,7 +48,7 @@ QString brokenNumber(const std::string& digits) {
 
 TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
     : QWidget(parent), data_(data), panel0_(new QLabel), panel1_(new QLabel),
-      detChecks_([this](const kv::DetCheck& check) {
+      detChecks_([this](const std::optional<kv::DetCheck>& check) {
           markDet(check);
           showWarning();
       }) {
@@ -174,14 +154,15 @@ void TMatView::ShowMat() {
         ui.RichEdit1->setPlainText(kv::ui::qs(kv::NoMatrixText));
         detChecks_.cancel();
         markDet(kv::DetCheck{});
-        showWraps();
+        showWraps(kv::CellLayout{});
         return;
     }
     ShowDet();
     ui.RichEdit1->clear();
     panel0_->setText(ui.CheckBox1->isChecked() ? kv::ui::qs(kv::MaxMinText(m)) : QString());
-    ui.RichEdit1->setPlainText(kv::ui::qs(kv::LayoutText(m)));
-    showWraps();
+    const kv::CellLayout layout = kv::LayoutWithSpans(m);
+    ui.RichEdit1->setPlainText(kv::ui::qs(layout.text));
+    showWraps(layout);
 }
 
 void TMatView::SetWraps(kv::WrapReport wraps) {
@@ -189,13 +170,14 @@ void TMatView::SetWraps(kv::WrapReport wraps) {
     wrapsFor_ = slot();
 }
 
-void TMatView::showWraps() {
+void TMatView::showWraps(const kv::CellLayout& layout) {
     const kv::TMatrix& m = slot();
     if (wraps_.count > 0 && !(m == wrapsFor_)) {
         wraps_ = kv::WrapReport{};
     }
     QList<QTextEdit::ExtraSelection> red;
-    if (wraps_.count > 0 && m.exists() && wraps_.rows == m.Rows && wraps_.cols == m.Cols) {
+    if (wraps_.count > 0 && m.exists() && wraps_.rows == m.Rows && wraps_.cols == m.Cols &&
+        layout.rows == m.Rows && layout.cols == m.Cols) {
         overflowLine_ = QStringLiteral("⚠ Переполнение: %1 %2")
                             .arg(wraps_.count)
                             .arg(kv::ui::qs(kv::ElementsWord(wraps_.count)));
@@ -204,22 +186,19 @@ void TMatView::showWraps() {
         QTextDocument* doc = ui.RichEdit1->document();
         QTextBlock block = doc->firstBlock();
         for (int r = 1; r <= m.Rows && block.isValid(); ++r, block = block.next()) {
-            const auto spans = numberSpans(block.text());
             // Neighbouring wrapped cells of a row go in one selection: the
             // blanks between them have no colour to show.
-            for (int c = 1; c <= m.Cols && c <= static_cast<int>(spans.size()); ++c) {
+            for (int c = 1; c <= m.Cols; ++c) {
                 if (!wraps_.wrapped(r, c)) {
                     continue;
                 }
                 int last = c;
-                while (last < m.Cols && last < static_cast<int>(spans.size()) &&
-                       wraps_.wrapped(r, last + 1)) {
+                while (last < m.Cols && wraps_.wrapped(r, last + 1)) {
                     ++last;
                 }
                 QTextCursor cursor(block);
-                cursor.setPosition(block.position() + spans[static_cast<std::size_t>(c - 1)].first);
-                cursor.setPosition(block.position() +
-                                       spans[static_cast<std::size_t>(last - 1)].second,
+                cursor.setPosition(block.position() + layout.span(r, c).first);
+                cursor.setPosition(block.position() + layout.span(r, last).last,
                                    QTextCursor::KeepAnchor);
                 red.append(QTextEdit::ExtraSelection{cursor, format});
                 c = last;
@@ -232,10 +211,10 @@ void TMatView::showWraps() {
     showWarning();
 }
 
-void TMatView::markDet(const kv::DetCheck& check) {
-    if (check.differs) {
+void TMatView::markDet(const std::optional<kv::DetCheck>& check) {
+    if (check && check->differs) {
         detLine_ = QStringLiteral("⚠ Определитель вне 32 бит");
-        detTip_ = QStringLiteral("Истинный определитель:\n") + brokenNumber(check.exact) +
+        detTip_ = QStringLiteral("Истинный определитель:\n") + brokenNumber(check->exact) +
                   QStringLiteral("\nЗдесь он показан по модулю 2³². Точные ответы — в окне "
                                  "«Точный расчёт» (Ctrl+E).");
     } else {
@@ -285,7 +264,7 @@ void TMatView::ShowDet() {
     }
     detChecks_.cancel();
     markDet(kv::DetCheck{});
-    if (ui.CheckBox2->isChecked() && m.exists() && m.Rows == m.Cols && !kv::DetBoundFits32(m)) {
+    if (ui.CheckBox2->isChecked() && !kv::DetBoundFits32(m)) {
         if (m.Rows <= SyncDetOrder) {
             markDet(kv::CheckDet(m));
         } else {
@@ -315,15 +294,7 @@ void TMatView::Button2Click() {
     kv::Get_Trans(slot(), slot());
     if (keep) {
         // The wrapped cells move with their values.
-        kv::WrapReport moved{wraps_.cols, wraps_.rows, wraps_.count, {}};
-        moved.cells.resize(wraps_.cells.size());
-        for (int r = 1; r <= wraps_.rows; ++r) {
-            for (int c = 1; c <= wraps_.cols; ++c) {
-                moved.cells[static_cast<std::size_t>((c - 1) * moved.cols + (r - 1))] =
-                    wraps_.wrapped(r, c);
-            }
-        }
-        wraps_ = std::move(moved);
+        wraps_ = kv::Transposed(wraps_);
         wrapsFor_ = slot();
     }
     ShowMat();
@@ -352,4 +323,12 @@ QMdiSubWindow* TMatView::Attach(QMdiArea* area) {
 
 void TMatView::ShowInFront() {
     kv::ui::bringToFront(this);
+}
+
+kv::ui::PrintableDocument TMatView::printableDocument() const {
+    return {data_.caption,
+            {{true, ui.RichEdit1->toPlainText()},
+             {false, panel0_->text()},
+             {false, panel1_->text()},
+             {false, warn_ != nullptr ? warn_->text() : QString()}}};
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/layout.h"
 #include "core/matrix.h"
 #include "core/wrapcount.h"
 #include "exact/detcheck.h"
 #include "ui/latestrun.h"
+#include "ui/printable.h"
 
 #include "ui_MatView.h"
 
@@ -13,6 +15,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 class QLabel;
@@ -46,7 +49,7 @@ struct ViewData {
 // drawn red in the text area), "Определитель вне 32 бит" when the shown
 // determinant is not the true one (the true value in the tooltip). It follows
 // the view's own layout: ShowMat and ShowDet set or clear it.
-class TMatView : public QWidget {
+class TMatView : public QWidget, public kv::ui::Printable {
     Q_OBJECT
 public:
     ~TMatView() override;
@@ -94,6 +97,9 @@ public:
     // frame when attached).
     QSize outerSize() const;
 
+    // The caption, the text area, the two status panels and the warning.
+    kv::ui::PrintableDocument printableDocument() const override;
+
 signals:
     // The warning label was set again (also when the determinant's check
     // ended off the UI thread).
@@ -115,9 +121,10 @@ private:
     QString overflowLine_;
     QString detLine_;
     QString detTip_;
-    kv::ui::LatestRun<kv::DetCheck> detChecks_; // a later layout drops a stale answer
+    kv::ui::LatestRun<std::optional<kv::DetCheck>>
+        detChecks_; // a later layout drops a stale answer
 
-    void showWraps();
-    void markDet(const kv::DetCheck& check);
+    void showWraps(const kv::CellLayout& layout);
+    void markDet(const std::optional<kv::DetCheck>& check);
     void showWarning();
 };

@@ -3,6 +3,8 @@
 #include "ui/application.h"
 #include "ui/convert.h"
 
+#include "core/plural.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -15,6 +17,8 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpacerItem>
@@ -48,10 +52,8 @@ public:
     // "512 байт", "1,5 КБ", "12,1 МБ": the units of Russian file managers.
     static QString sizeText(qint64 bytes) {
         if (bytes < 1024) {
-            const qint64 last = bytes % 10;
-            const bool few = last >= 2 && last <= 4 && (bytes % 100 < 12 || bytes % 100 > 14);
-            return QStringLiteral("%1 %2").arg(bytes).arg(few ? QStringLiteral("байта")
-                                                              : QStringLiteral("байт"));
+            return QStringLiteral("%1 %2").arg(bytes).arg(
+                kv::ui::qs(kv::RussianPlural(bytes, "байт", "байта", "байт")));
         }
         static const std::array<QString, 4> units{QStringLiteral("КБ"), QStringLiteral("МБ"),
                                                   QStringLiteral("ГБ"), QStringLiteral("ТБ")};
@@ -228,12 +230,25 @@ public:
     }
     std::optional<QString> saveFile(QWidget* parent, const QString& title,
                                     const QString& filter) override {
+        return saveDialog(parent, title, filter, QStringLiteral("kv"));
+    }
+    std::optional<QString> savePdf(QWidget* parent, const QString& title) override {
+        return saveDialog(parent, title, QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+    }
+    bool print(QWidget* parent, QPrinter& printer) override {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+private:
+    static std::optional<QString> saveDialog(QWidget* parent, const QString& title,
+                                             const QString& filter, const QString& suffix) {
         // Replacing an existing file is confirmed by the dialog itself (its
         // default), about the name with the extension added.
         QFileDialog dialog(parent, title, QString(), filter);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("kv"));
+        dialog.setDefaultSuffix(suffix);
         prepare(dialog);
         return chosenFile(dialog);
     }

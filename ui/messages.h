@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+class QPrinter;
+
 // Every message window and file dialog of the program goes through here, so
 // that tests can put a recorder in place of the real dialogs and nothing ever
 // blocks on a modal window.
@@ -43,6 +45,12 @@ public:
     // cancels. A dialog of the desktop's own may return a name as typed.
     virtual std::optional<QString> saveFile(QWidget* parent, const QString& title,
                                             const QString& filter) = 0;
+    // The save-file dialog of a report: PDF files, ".pdf" added to a name
+    // without an extension, replacing asked about; nullopt when cancelled.
+    virtual std::optional<QString> savePdf(QWidget* parent, const QString& title) = 0;
+    // The print dialog for `printer`, which it sets as the user chooses;
+    // whether to print.
+    virtual bool print(QWidget* parent, QPrinter& printer) = 0;
 };
 
 // The messages in force: the real dialogs unless a test installed its own.

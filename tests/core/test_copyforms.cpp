@@ -20,10 +20,12 @@ TEST(CopyForms, WriteEveryCellInTheNumberText) {
                                        "<tr><td>1</td><td>-20</td><td>-2147483648</td></tr>\n"
                                        "<tr><td>2147483647</td><td>0</td><td>7</td></tr>\n"
                                        "</table>\n");
-    EXPECT_EQ(kv::MatrixLatex(kSample), "\\begin{pmatrix}\n"
+    EXPECT_EQ(kv::MatrixLatex(kSample), "\\[\n"
+                                        "\\left(\\begin{array}{ccc}\n"
                                         "1 & -20 & -2147483648 \\\\\n"
                                         "2147483647 & 0 & 7\n"
-                                        "\\end{pmatrix}\n");
+                                        "\\end{array}\\right)\n"
+                                        "\\]\n");
 }
 
 TEST(CopyForms, ReadOnlyTheSizeAndNothingOfAMissingMatrix) {
@@ -31,7 +33,8 @@ TEST(CopyForms, ReadOnlyTheSizeAndNothingOfAMissingMatrix) {
     one.at(1, 1) = -5;
     EXPECT_EQ(kv::MatrixPlainText(one), "-5\n");
     EXPECT_EQ(kv::MatrixHtml(one), "<table>\n<tr><td>-5</td></tr>\n</table>\n");
-    EXPECT_EQ(kv::MatrixLatex(one), "\\begin{pmatrix}\n-5\n\\end{pmatrix}\n");
+    EXPECT_EQ(kv::MatrixLatex(one),
+              "\\[\n\\left(\\begin{array}{c}\n-5\n\\end{array}\\right)\n\\]\n");
     for (const auto& [rows, cols] : {std::pair{0, 0}, {0, 3}, {3, 0}}) {
         const TMatrix missing = kvtest::Marked(rows, cols);
         EXPECT_EQ(kv::MatrixPlainText(missing), "");
@@ -52,11 +55,25 @@ TEST(CopyForms, WriteFractionsAndWholeNumbers) {
                                              "<tr><td>1/2</td><td>-3/4</td></tr>\n"
                                              "<tr><td>5</td><td>-7</td></tr>\n"
                                              "</table>\n");
-    EXPECT_EQ(kv::FractionLatex(2, 2, cells), "\\begin{pmatrix}\n"
-                                              "\\frac{1}{2} & -\\frac{3}{4} \\\\\n"
+    // Stacked fractions, and room between the rows that hold them.
+    EXPECT_EQ(kv::FractionLatex(2, 2, cells), "\\[\n"
+                                              "\\left(\\begin{array}{cc}\n"
+                                              "\\dfrac{1}{2} & -\\dfrac{3}{4} \\\\[6pt]\n"
                                               "5 & -7\n"
-                                              "\\end{pmatrix}\n");
+                                              "\\end{array}\\right)\n"
+                                              "\\]\n");
     EXPECT_EQ(kv::FractionPlainText(0, 0, {}), "");
+    EXPECT_EQ(kv::FractionLatex(0, 0, {}), "");
+}
+
+TEST(CopyForms, LatexArrayKeepsTheBarAndSpacesOnlyFractions) {
+    const std::vector<Frac> whole = {{"1", "1"}, {"0", "1"}, {"-2", "1"},
+                                     {"3", "1"}, {"4", "1"}, {"5", "1"}};
+    EXPECT_EQ(kv::FractionArrayLatex(2, 3, kv::FractionViews(whole), 2),
+              "\\left(\\begin{array}{cc|c}\n1 & 0 & -2 \\\\\n3 & 4 & 5\n\\end{array}\\right)");
+    EXPECT_EQ(kv::FractionArrayLatex(2, 3, kv::FractionViews(whole)),
+              "\\left(\\begin{array}{ccc}\n1 & 0 & -2 \\\\\n3 & 4 & 5\n\\end{array}\\right)");
+    EXPECT_EQ(kv::LatexDisplay("x"), "\\[\nx\n\\]\n");
 }
 
 TEST(CopyForms, EscapeWhatWouldBreakTheTable) {

@@ -30,8 +30,6 @@ using kvtest::MatrixOf;
 constexpr bool Optimised = kvtest::OptimisedBuild;
 constexpr int Reps = Optimised ? 4 : 1;
 
-// ---------------------------------------------------------- FixedText
-
 struct FixedRow {
     const char* name;
     double x;
@@ -94,8 +92,6 @@ TEST(FixedText, PointWhateverTheLocale) {
     EXPECT_EQ(small, "0.005");
 }
 
-// ---------------------------------------------------------- refusals
-
 struct RefusalRow {
     const char* name;
     TMatrix a;
@@ -150,8 +146,6 @@ TEST(CramerText, RefusalsInOrder) {
         EXPECT_EQ(std::get<Refusal>(result), row.refusal) << row.name;
     }
 }
-
-// ------------------------------------------------------------ texts
 
 struct TextRow {
     const char* name;

@@ -68,8 +68,6 @@ TMatrix ScalarIdentity(std::int32_t d, int n) {
     return ::testing::AssertionSuccess();
 }
 
-// ---------------------------------------------------------------- literals
-
 struct DetRow {
     const char* name;
     TMatrix m;
@@ -236,8 +234,6 @@ TEST(Inverse, DivisorText) {
     }
 }
 
-// ------------------------------------------------------- minor, transpose
-
 TEST(GetMinor, RemovesOneRowAndColumn) {
     const TMatrix m = MatrixOf({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
     struct Row {
@@ -328,8 +324,6 @@ TEST(GetTrans, FullSizeInPlace) {
     }
     EXPECT_EQ(kv::Get_Det(t), kv::Get_Det(m));
 }
-
-// -------------------------------------------------- random families
 
 class Families : public ::testing::TestWithParam<kvtest::Family> {
 protected:
@@ -428,8 +422,6 @@ TEST_P(Families, OrderHundred) {
 
 INSTANTIATE_TEST_SUITE_P(All, Families, ::testing::ValuesIn(kvtest::Families()),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// ------------------------------------- the families do what they claim
 
 TEST(FamilyBuilders, ChosenDeterminants) {
     kvtest::Gen g(5);

@@ -12,6 +12,16 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+namespace kv {
+
+// Read as [first, last) in a failure.
+void PrintTo(const CellSpan& s, std::ostream* os) {
+    *os << "[" << s.first << ", " << s.last << ")";
+}
+
+} // namespace kv
 
 namespace {
 
@@ -93,6 +103,74 @@ TEST_P(LayoutTextTest, RightAlignsEveryCell) {
 
 INSTANTIATE_TEST_SUITE_P(Matrices, LayoutTextTest, testing::ValuesIn(kLayouts),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every span holds its element's text, and only blanks lie between spans:
+// what the view colours is exactly the number, whatever the layout did.
+void ExpectSpansHoldTheNumbers(const kv::TMatrix& m) {
+    const kv::CellLayout layout = kv::LayoutWithSpans(m);
+    ASSERT_EQ(layout.text, kv::LayoutText(m));
+    ASSERT_EQ(layout.rows, m.Rows);
+    ASSERT_EQ(layout.cols, m.Cols);
+    ASSERT_EQ(layout.spans.size(), std::size_t{m.Rows} * m.Cols);
+    std::string_view text = layout.text;
+    for (int r = 1; r <= m.Rows; ++r) {
+        const std::string_view line = text.substr(0, text.find('\n'));
+        text.remove_prefix(line.size() + 1);
+        int end = 0;
+        for (int c = 1; c <= m.Cols; ++c) {
+            const kv::CellSpan s = layout.span(r, c);
+            ASSERT_LE(end, s.first) << r << "," << c;
+            ASSERT_LT(s.first, s.last) << r << "," << c;
+            EXPECT_EQ(
+                line.substr(static_cast<std::size_t>(end), static_cast<std::size_t>(s.first - end))
+                    .find_first_not_of(' '),
+                std::string_view::npos)
+                << r << "," << c;
+            EXPECT_EQ(line.substr(static_cast<std::size_t>(s.first),
+                                  static_cast<std::size_t>(s.last - s.first)),
+                      std::to_string(m.at(r, c)))
+                << r << "," << c;
+            end = s.last;
+        }
+        EXPECT_EQ(end, static_cast<int>(line.size())) << r;
+    }
+    EXPECT_TRUE(text.empty());
+}
+
+TEST_P(LayoutTextTest, SpansHoldTheNumbers) {
+    ExpectSpansHoldTheNumbers(GetParam().m);
+}
+
+TEST(LayoutWithSpans, WhereEachNumberStands) {
+    using Spans = std::vector<kv::CellSpan>;
+    const struct {
+        const char* name;
+        kv::TMatrix m;
+        Spans spans;
+    } cases[] = {
+        {"mixed widths", MatrixOf({{1, -20}, {300, 4}}), Spans{{4, 5}, {7, 10}, {2, 5}, {9, 10}}},
+        {"equal magnitudes: the minus touches its neighbour", MatrixOf({{5, -5}}),
+         Spans{{1, 2}, {2, 4}}},
+        {"-2147483648 overruns its cell", MatrixOf({{5, INT32_MIN}, {6, 7}}),
+         Spans{{2, 3}, {3, 14}, {2, 3}, {5, 6}}},
+        {"the row after an overrun starts afresh", MatrixOf({{INT32_MIN, 1}, {2, 3}}),
+         Spans{{0, 11}, {13, 14}, {2, 3}, {5, 6}}},
+        {"one by one", MatrixOf({{-3}}), Spans{{1, 3}}},
+        {"a column", MatrixOf({{1}, {-1}, {10}}), Spans{{3, 4}, {2, 4}, {2, 4}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kv::LayoutWithSpans(c.m).spans, c.spans);
+        ExpectSpansHoldTheNumbers(c.m);
+    }
+    for (auto [rows, cols] : {std::pair{0, 0}, std::pair{3, 0}, std::pair{0, 3}}) {
+        const kv::CellLayout none = kv::LayoutWithSpans(kvtest::Marked(rows, cols));
+        EXPECT_EQ(none.text, "Матрица не существует");
+        EXPECT_EQ(none.rows, 0);
+        EXPECT_EQ(none.cols, 0);
+        EXPECT_TRUE(none.spans.empty());
+    }
+}
 
 TEST(LayoutText, MatrixThatDoesNotExist) {
     for (auto [rows, cols] : {std::pair{0, 0}, std::pair{3, 0}, std::pair{0, 3}}) {
@@ -197,6 +275,7 @@ TEST(LayoutText, MatchesTheCellByCellLayout) {
             }
         }
         ASSERT_EQ(kv::LayoutText(m), ReferenceLayout(m)) << int{m.Rows} << "x" << int{m.Cols};
+        ExpectSpansHoldTheNumbers(m);
     }
 }
 
@@ -228,6 +307,7 @@ TEST(LayoutText, FullMatrixOfEveryWidth) {
             EXPECT_EQ(kv::ReadInteger(cell), m.Grid[r][c]) << r << "," << c;
         }
     }
+    ExpectSpansHoldTheNumbers(m);
 }
 
 TEST(LayoutText, FullMatrixWithoutRoomForTheMinus) {
@@ -245,6 +325,7 @@ TEST(LayoutText, FullMatrixWithoutRoomForTheMinus) {
     EXPECT_EQ(text.substr(0, 8), " 9-9 9-9");
     EXPECT_EQ(text.substr(201, 8), "-9 9-9 9");
     EXPECT_EQ(text, ReferenceLayout(m));
+    ExpectSpansHoldTheNumbers(m);
 }
 
 } // namespace

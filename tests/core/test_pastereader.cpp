@@ -1,4 +1,5 @@
 #include "core/copyforms.h"
+#include "core/layout.h"
 #include "core/pastereader.h"
 #include "support/core_matrices.h"
 
@@ -75,6 +76,44 @@ const Accepted kAccepted[] = {
      "<html><body><TABLE border=1><thead><tr><th>1</th><th> 2 </th></tr></thead>"
      "<tr><td align=right><b>3</b><td>4</tr></table></body></html>",
      k22},
+    // Lists of rows as programs print them.
+    {"PythonList", "[[1, 2], [3, 4]]", k22},
+    {"PythonListTrailingComma", "[[1, 2], [3, 4],]", k22},
+    {"PythonListOneRow", "[[1, 2, 3]]", {{1, 2, 3}}},
+    {"PythonListColumn", "[[1], [-2]]", {{1}, {-2}}},
+    {"NumPyPrint", "[[1 2]\n [3 4]]", k22},
+    {"NumPyPrintPadded", "[[ 1 -2]\n [-3  4]]", {{1, -2}, {-3, 4}}},
+    {"NumPyPrintRowOverTwoLines",
+     "[[ 1  2  3\n   4]\n [ 5  6  7\n   8]]",
+     {{1, 2, 3, 4}, {5, 6, 7, 8}}},
+    {"NumPyRepr", "array([[1, 2], [3, 4]])", k22},
+    {"NumPyReprOverLines", "array([[1, 2],\n       [3, 4]])\n", k22},
+    {"NumPyReprWithDtype", "np.array([[1, 2], [3, 4]], dtype=int32)", k22},
+    {"SymPyMatrix", "Matrix([[1, 2], [3, 4]])", k22},
+    {"MaximaMatrix", "matrix([1, 2], [3, 4])", k22},
+    {"ComputerAlgebraList", "{{1,2},{3,4}}", k22},
+    {"ComputerAlgebraListBlanks", "{ {1, 2},\n  {3, 4} }", k22},
+    {"BracesOneRow", "{1, 2, 3}", {{1, 2, 3}}},
+    // LaTeX arrays, as this program and others copy them.
+    {"ArrayInLeftRight", "\\left(\\begin{array}{cc}1&2\\\\3&4\\end{array}\\right)", k22},
+    {"ArrayWithBar",
+     "\\left(\\begin{array}{cc|c}1&2&5\\\\3&4&6\\end{array}\\right)",
+     {{1, 2, 5}, {3, 4, 6}}},
+    {"ArrayPlacementAndBracedColumns", "\\begin{array}[t]{@{}c|c@{}} 1 & 2 \\\\ 3 & 4 \\end{array}",
+     k22},
+    {"ArrayRowSpaceAndRules",
+     "\\[\n\\begin{array}{cc}\\hline\n1 & 2 \\\\[6pt]\n3 & 4 \\\\ \\hline\n\\end{array}\n\\]\n",
+     k22},
+    // Minus signs that are not the hyphen-minus.
+    {"UnicodeMinus", "\u22125 3", {{-5, 3}}},
+    {"Dashes", "\u20121 \u20132 \u20143 \u20154", {{-1, -2, -3, -4}}},
+    {"UnicodeMinusInLatex", "\\begin{pmatrix} \u22121 & 2 \\end{pmatrix}", {{-1, 2}}},
+    {"UnicodeMinusLimit", "\u22122147483648", {{INT32_MIN}}},
+    // The views' text, where a negative number as wide as the widest touches
+    // the number before it.
+    {"ViewEqualMagnitudes", " 999-999 999\n-999 999-999\n", {{999, -999, 999}, {-999, 999, -999}}},
+    {"ViewSmallestInteger", "  5-2147483648\n", {{5, INT32_MIN}}},
+    {"ViewSmallestIntegersSideBySide", "-2147483648-2147483648  0\n", {{INT32_MIN, INT32_MIN, 0}}},
 };
 
 class PasteAccepts : public testing::TestWithParam<Accepted> {};
@@ -115,6 +154,14 @@ std::string Cells(int n) {
     return s;
 }
 
+std::string Repeat(std::string_view s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        out += s;
+    }
+    return out;
+}
+
 struct Refused {
     const char* name;
     std::string text;
@@ -152,19 +199,66 @@ const Refused kRefused[] = {
     {"LeadingTabHoldsAnEmptyCell", "\t1\n2\t3", "Строка 1, столбец 1: пустой элемент"},
     {"TwoTrailingTabs", "1\t2\t\t", "Строка 1, столбец 3: пустой элемент"},
     {"EmptyLatexCell", "1 & & 3", "Строка 1, столбец 2: пустой элемент"},
-    {"Overflow", "2147483648", "Строка 1, столбец 1: «2147483648» — не целое число"},
-    {"HexTooWide", "1 $100000000", "Строка 1, столбец 2: «$100000000» — не целое число"},
-    {"UnicodeMinus",
-     "\xE2\x88\x92"
-     "5",
-     "Строка 1, столбец 1: «\xE2\x88\x92"
-     "5» — не целое число"},
+    {"Overflow", "2147483648",
+     "Строка 1, столбец 1: «2147483648» — вне диапазона от -2147483648 до 2147483647"},
+    {"NegativeOverflow", "1 -2147483649",
+     "Строка 1, столбец 2: «-2147483649» — вне диапазона от -2147483648 до 2147483647"},
+    {"UnicodeMinusOverflow", "\u22122147483649",
+     "Строка 1, столбец 1: «-2147483649» — вне диапазона от -2147483648 до 2147483647"},
+    {"PlusOverflow", "+2147483648",
+     "Строка 1, столбец 1: «+2147483648» — вне диапазона от -2147483648 до 2147483647"},
+    {"HexTooWide", "1 $100000000",
+     "Строка 1, столбец 2: «$100000000» — вне диапазона от -2147483648 до 2147483647"},
+    {"MinusAlone", "\u2212", "Строка 1, столбец 1: «-» — не целое число"},
+    {"NestedRowsOfDifferentLengths", "[[1, 2], [3]]",
+     "Строки разной длины: в строке 2 — 1 элемент, а в первой — 2"},
+    {"NestedEmpty", "[[]]", kv::EmptyPasteText},
+    {"NestedDecimal", "[[1.5, 2]]", "Строка 1, столбец 1: «1.5» — не целое число"},
+    {"NestedTooDeep", "[[[1]]]", "Строка 1, столбец 1: «[[1]]» — не целое число"},
+    {"NestedUnclosed", "[[1, 2], [3, 4]", "Строка 1, столбец 1: «[1» — не целое число"},
+    {"NestedHundredAndOneRows", "[" + Lines(101, "[1],") + "]", "Больше 100 строк"},
+    {"NestedHundredAndOneColumns", "[[" + Cells(101) + "]]",
+     "Больше 100 столбцов: в строке 1 — 101 элемент"},
+    // Too many rows is said first, also after a row too wide.
+    {"WideRowThenTooManyRows", Cells(101) + "\n" + Lines(100, "1"), "Больше 100 строк"},
+    {"HtmlWideRowThenTooManyRows",
+     "<table><tr>" + Repeat("<td>1", 101) + Repeat("<tr><td>1", 100) + "</table>",
+     "Больше 100 строк"},
+    {"NestedWideRowThenTooManyRows", "[[" + Cells(101) + "]," + Repeat("[1],", 100) + "]",
+     "Больше 100 строк"},
+    {"HtmlWideRowThenRagged", "<table><tr>" + Repeat("<td>1", 150) + "<tr><td>1</table>",
+     "Больше 100 столбцов: в строке 1 — 150 элементов"},
+    {"NestedWideRowThenRagged", "[[1], [" + Cells(150) + "], [1, 2]]",
+     "Больше 100 столбцов: в строке 2 — 150 элементов"},
+    {"ComputerAlgebraRagged", "{{1,2},{3,4,5}}",
+     "Строки разной длины: в строке 2 — 3 элемента, а в первой — 2"},
+    {"ArrayWithFraction", "\\left(\\begin{array}{c|c}\\dfrac{1}{2} & 1\\end{array}\\right)",
+     "Строка 1, столбец 1: «\\dfrac{1}{2}» — не целое число"},
+    {"ArrayRagged", "\\begin{array}{cc|c}1&2&3\\\\4&5\\end{array}",
+     "Строки разной длины: в строке 2 — 2 элемента, а в первой — 3"},
+    {"MinusAfterALetterStaysInItsCell", "1e-5", "Строка 1, столбец 1: «1e-5» — не целое число"},
+    {"NulShownInTheMessage",
+     std::string("1\0"
+                 "2 3",
+                 5),
+     "Строка 1, столбец 1: «1\u24002» — не целое число"},
+    {"ControlCharactersShown", "7\x01\x7F",
+     "Строка 1, столбец 1: «7\u2401\u2421» — не целое число"},
+    {"ContinuationBytesCutToTwentyFour", std::string(30, '\x80'),
+     "Строка 1, столбец 1: «" + Repeat("\uFFFD", 24) + "…» — не целое число"},
+    {"BrokenUtf8Shown", "5\xC3 \xE2\x82 \xF0\x9F\x98",
+     "Строка 1, столбец 1: «5\uFFFD» — не целое число"},
+    {"OverlongAndSurrogateShown", "\xC0\xAF\xED\xA0\x80",
+     "Строка 1, столбец 1: «" + Repeat("\uFFFD", 5) + "» — не целое число"},
     {"LatexCellWithBlank", "1 2 & 3", "Строка 1, столбец 1: «1 2» — не целое число"},
     {"BracketsPerLine", "[1 2]\n[3 4]", "Строка 1, столбец 2: «2]» — не целое число"},
     {"FractionInLatex", "\\begin{pmatrix} \\frac{1}{2} \\end{pmatrix}",
      "Строка 1, столбец 1: «\\frac{1}{2}» — не целое число"},
-    {"LongCellCut", "1 123456789012345678901234567890",
+    {"LongCellCut", "1 123456789012345678901234567890x",
      "Строка 1, столбец 2: «123456789012345678901234…» — не целое число"},
+    {"LongNumberCut", "1 123456789012345678901234567890",
+     "Строка 1, столбец 2: «123456789012345678901234…» — вне диапазона от -2147483648 до "
+     "2147483647"},
     {"LongCyrillicCellCutOnACharacter", "абвгдеёжзийклмнопрстуфхцчш",
      "Строка 1, столбец 1: «абвгдеёжзийклмнопрстуфхц…» — не целое число"},
     {"ExactlyTwentyFourKept", "123456789012345678901234x",
@@ -190,18 +284,6 @@ TEST(Paste, HundredRowsWithBlankLinesAfterThemFit) {
     ASSERT_TRUE(std::holds_alternative<TMatrix>(result)) << std::get<Refusal>(result).text;
     EXPECT_EQ(std::get<TMatrix>(result).Rows, 100);
     EXPECT_EQ(std::get<TMatrix>(result).Cols, 100);
-}
-
-TEST(Paste, ElementsWordFollowsRussianCounting) {
-    const std::pair<long long, const char*> words[] = {
-        {0, "элементов"},   {1, "элемент"},    {2, "элемента"},    {4, "элемента"},
-        {5, "элементов"},   {10, "элементов"}, {11, "элементов"},  {12, "элементов"},
-        {14, "элементов"},  {21, "элемент"},   {22, "элемента"},   {25, "элементов"},
-        {100, "элементов"}, {101, "элемент"},  {111, "элементов"}, {1002, "элемента"},
-    };
-    for (const auto& [n, word] : words) {
-        EXPECT_STREQ(kv::ElementsWord(n), word) << n;
-    }
 }
 
 // Every copy form pastes back to the matrix it came from, for the shapes at
@@ -239,6 +321,75 @@ TEST(Paste, EveryCopyFormReadsBack) {
             }
         }
     }
+}
+
+// What a view shows, copied whole (Ctrl+A, Ctrl+C), pastes back as the
+// matrix it shows: also where a negative number as wide as the widest leaves
+// no blank before it.
+TEST(Paste, EveryViewTextReadsBack) {
+    using kvtest::MatrixOf;
+    struct Case {
+        const char* name;
+        TMatrix m;
+    };
+    std::mt19937 gen(20261221);
+    // Values of equal magnitude, so that every negative one touches.
+    const auto touching = [&gen](int rows, int cols, std::int32_t k) {
+        TMatrix m;
+        m.Rows = static_cast<std::uint8_t>(rows);
+        m.Cols = static_cast<std::uint8_t>(cols);
+        for (int r = 1; r <= rows; ++r) {
+            for (int c = 1; c <= cols; ++c) {
+                m.at(r, c) = gen() % 2 == 0 ? k : -k;
+            }
+        }
+        m.at(1, 1) = k;
+        m.at(rows, cols) = -k;
+        return m;
+    };
+    const auto random = [&gen](int rows, int cols, std::int32_t lo, std::int32_t hi) {
+        std::uniform_int_distribution<std::int32_t> any(lo, hi);
+        TMatrix m;
+        m.Rows = static_cast<std::uint8_t>(rows);
+        m.Cols = static_cast<std::uint8_t>(cols);
+        for (int r = 1; r <= rows; ++r) {
+            for (int c = 1; c <= cols; ++c) {
+                m.at(r, c) = any(gen);
+            }
+        }
+        return m;
+    };
+    TMatrix smallestBeside = random(20, 30, -9, 99);
+    for (int r = 1; r <= 20; r += 3) {
+        smallestBeside.at(r, 1 + r % 30) = INT32_MIN;
+    }
+    const Case cases[] = {
+        {"FiveAndMinusFive", MatrixOf({{5, -5}, {-5, 5}})},
+        {"EqualMagnitudesThreeDigits", MatrixOf({{999, -999, 999}, {-999, -999, 999}})},
+        {"SmallestIntegerBesideFive", MatrixOf({{5, INT32_MIN}})},
+        {"SmallestIntegersSideBySide", MatrixOf({{INT32_MIN, INT32_MIN}, {5, INT32_MIN}})},
+        {"Limits", MatrixOf({{INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}})},
+        {"MaximumAndItsNegative", MatrixOf({{INT32_MAX, -INT32_MAX}, {-INT32_MAX, 0}})},
+        {"AllNegative", MatrixOf({{-7, -12}, {-1, -100}})},
+        {"Zeros", MatrixOf({{0, 0, 0}})},
+        {"OneNegative", MatrixOf({{-3}})},
+        {"Column", MatrixOf({{1}, {-1}, {1}})},
+        {"Touching100x100", touching(100, 100, 1000000)},
+        {"TouchingOneDigit", touching(7, 9, 1)},
+        {"SmallestIntegerAmongSmall", smallestBeside},
+        {"Random100x100", random(100, 100, INT32_MIN, INT32_MAX)},
+        {"RandomSmall", random(13, 17, -50, 50)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = kv::LayoutText(c.m);
+        const auto back = ParseMatrixText(text);
+        ASSERT_TRUE(std::holds_alternative<TMatrix>(back)) << std::get<Refusal>(back).text;
+        EXPECT_EQ(std::get<TMatrix>(back), c.m) << text;
+    }
+    // The views do leave no blank in these: the table covers what it claims.
+    EXPECT_NE(kv::LayoutText(MatrixOf({{999, -999, 999}})).find("999-999"), std::string::npos);
+    EXPECT_NE(kv::LayoutText(MatrixOf({{5, INT32_MIN}})).find("5-2147483648"), std::string::npos);
 }
 
 } // namespace

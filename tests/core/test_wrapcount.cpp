@@ -1,6 +1,7 @@
 #include "core/wrapcount.h"
 
 #include "core/arithmetic.h"
+#include "core/determinant.h"
 #include "support/bigref.h"
 #include "support/core_matrices.h"
 #include "support/det_families.h"
@@ -216,6 +217,46 @@ TEST(WrapReport, EmptyWhereTheOperationRefuses) {
     EXPECT_NE(kv::WrapsMulAB(square, wide), empty);
 }
 
+TEST(WrapReport, TransposedMovesEachCellAcross) {
+    struct Case {
+        const char* name;
+        WrapReport report;
+        WrapReport transposed;
+    } cases[] = {
+        {"empty", {}, {}},
+        {"1 x 1", {1, 1, 1, {true}}, {1, 1, 1, {true}}},
+        {"a row to a column", {1, 3, 1, {false, true, false}}, {3, 1, 1, {false, true, false}}},
+        {"2 x 3",
+         {2, 3, 3, {true, false, true, false, true, false}},
+         {3, 2, 3, {true, false, false, true, true, false}}},
+        {"3 x 2, nothing wrapped",
+         {3, 2, 0, std::vector<bool>(6)},
+         {2, 3, 0, std::vector<bool>(6)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kv::Transposed(c.report), c.transposed);
+        EXPECT_EQ(kv::Transposed(c.transposed), c.report);
+    }
+}
+
+// The report of a result, transposed, is the report of the transposed
+// result: (A B)^T = B^T A^T, (A + B)^T = A^T + B^T.
+TEST(WrapReport, TransposedAgreesWithTheTransposedOperands) {
+    const TMatrix a = MatrixOf({{Max, 1, Min}, {65536, -1, 2}});
+    const TMatrix b = MatrixOf({{1, Max}, {65536, 0}, {-1, 1}});
+    const TMatrix c = MatrixOf({{1, Max, -1}, {Min, 0, 3}});
+    TMatrix at, bt, ct;
+    kv::Get_Trans(a, at);
+    kv::Get_Trans(b, bt);
+    kv::Get_Trans(c, ct);
+    ASSERT_GT(kv::WrapsMulAB(a, b).count, 0);
+    ASSERT_GT(kv::WrapsAddAB(a, c).count, 0);
+    EXPECT_EQ(kv::Transposed(kv::WrapsMulAB(a, b)), kv::WrapsMulAB(bt, at));
+    EXPECT_EQ(kv::Transposed(kv::WrapsMulAB(b, a)), kv::WrapsMulAB(at, bt));
+    EXPECT_EQ(kv::Transposed(kv::WrapsAddAB(a, c)), kv::WrapsAddAB(at, ct));
+}
+
 // Computed two ways: a cell is marked exactly when the wrapped result that the
 // operation stores differs from the true result in unbounded integers.
 TEST(WrapReport, AgreesWithTheOperationsAndTheTrueValues) {
@@ -306,6 +347,11 @@ TEST(DetBoundFits32, Table) {
         {"and transposed, the row norms", MatrixOf({{1 << 20, 1 << 20}, {0, 1}}), true},
         {"both too large, the determinant fits all the same",
          MatrixOf({{46341, 46340}, {46341, 46341}}), false},
+        // No determinant, so none shown that could be wrong; the leading
+        // square block alone would not fit.
+        {"2 x 3 of minima", MatrixOf({{Min, Min, Min}, {Min, Min, Min}}), true},
+        {"3 x 2 of minima", MatrixOf({{Min, Min}, {Min, Min}, {Min, Min}}), true},
+        {"0 x 3", kvtest::Marked(0, 3), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

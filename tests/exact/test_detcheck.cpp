@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <stdexcept>
+#include <optional>
 #include <string>
 
 namespace {
@@ -42,16 +42,30 @@ TEST(CheckDet, Table) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const kv::DetCheck d = kv::CheckDet(c.m);
-        EXPECT_EQ(d.differs, c.differs);
-        EXPECT_EQ(d.exact, c.exact);
-        EXPECT_EQ(d.wrapped, kv::Get_Det(c.m));
+        const std::optional<kv::DetCheck> d = kv::CheckDet(c.m);
+        ASSERT_TRUE(d.has_value());
+        EXPECT_EQ(d->differs, c.differs);
+        EXPECT_EQ(d->exact, c.exact);
+        EXPECT_EQ(d->wrapped, kv::Get_Det(c.m));
     }
 }
 
-TEST(CheckDet, RefusesWhatIsNotSquare) {
-    EXPECT_THROW(kv::CheckDet(MatrixOf({{1, 2}})), std::invalid_argument);
-    EXPECT_THROW(kv::CheckDet(TMatrix{}), std::invalid_argument);
+// A matrix without a determinant has nothing to check, whatever its entries.
+TEST(CheckDet, NothingToCheckWithoutADeterminant) {
+    const struct {
+        const char* name;
+        TMatrix m;
+    } cases[] = {
+        {"one row of two", MatrixOf({{1, 2}})},
+        {"missing", TMatrix{}},
+        {"two rows of one", MatrixOf({{Max}, {Max}})},
+        {"3 x 2 of large entries", MatrixOf({{Min, Max}, {Max, Min}, {Min, Min}})},
+        {"0 x 3", kvtest::Marked(0, 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kv::CheckDet(c.m), std::nullopt);
+    }
 }
 
 // Against the reference on every family, entries shrunk to a few bits in some
@@ -73,10 +87,11 @@ TEST(CheckDet, Families) {
                 SCOPED_TRACE(::testing::Message()
                              << family.name << " order " << n << " >> " << shift);
                 const Big det = kvtest::BareissDet(kvtest::BigBlock(m, m.Rows));
-                const kv::DetCheck d = kv::CheckDet(m);
-                EXPECT_EQ(d.exact, det.str());
-                EXPECT_EQ(d.differs, det != Big(kv::Get_Det(m)));
-                EXPECT_EQ(d.wrapped, kv::Get_Det(m));
+                const std::optional<kv::DetCheck> d = kv::CheckDet(m);
+                ASSERT_TRUE(d.has_value());
+                EXPECT_EQ(d->exact, det.str());
+                EXPECT_EQ(d->differs, det != Big(kv::Get_Det(m)));
+                EXPECT_EQ(d->wrapped, kv::Get_Det(m));
             }
         }
     }
@@ -101,6 +116,10 @@ bool RefCramerDiffers(const TMatrix& a, const TMatrix& b) {
     return false;
 }
 
+kv::CramerCheck Expected(bool differs) {
+    return differs ? kv::CramerCheck::Differ : kv::CramerCheck::AllTrue;
+}
+
 TEST(CramerDetsDiffer, Table) {
     struct Case {
         const char* name;
@@ -122,16 +141,32 @@ TEST(CramerDetsDiffer, Table) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RefCramerDiffers(c.a, c.b), c.differs);
-        EXPECT_EQ(kv::CramerDetsDiffer(c.a, c.b), c.differs);
+        EXPECT_EQ(kv::CramerDetsDiffer(c.a, c.b), Expected(c.differs));
     }
 }
 
-TEST(CramerDetsDiffer, RefusesWrongShapes) {
-    EXPECT_THROW(kv::CramerDetsDiffer(MatrixOf({{1, 2}}), MatrixOf({{1}})), std::invalid_argument);
-    EXPECT_THROW(kv::CramerDetsDiffer(TMatrix{}, TMatrix{}), std::invalid_argument);
-    EXPECT_THROW(kv::CramerDetsDiffer(MatrixOf({{1}}), MatrixOf({{1, 2}})), std::invalid_argument);
-    EXPECT_THROW(kv::CramerDetsDiffer(MatrixOf({{1}}), MatrixOf({{1}, {2}})),
-                 std::invalid_argument);
+// Without a system to solve there is nothing to check, even where the
+// determinants would wrap.
+TEST(CramerDetsDiffer, NothingToCheckWithoutASystem) {
+    const TMatrix wraps = MatrixOf({{65536, 0}, {0, 65536}});
+    const struct {
+        const char* name;
+        TMatrix a;
+        TMatrix b;
+    } cases[] = {
+        {"a one row of two", MatrixOf({{1, 2}}), MatrixOf({{1}})},
+        {"both missing", TMatrix{}, TMatrix{}},
+        {"a missing", TMatrix{}, MatrixOf({{1}})},
+        {"b missing", wraps, TMatrix{}},
+        {"b a row", MatrixOf({{1}}), MatrixOf({{1, 2}})},
+        {"b of two columns", wraps, MatrixOf({{1, 1}, {1, 1}})},
+        {"b longer than a", MatrixOf({{1}}), MatrixOf({{1}, {2}})},
+        {"b shorter than a", wraps, MatrixOf({{1}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kv::CramerDetsDiffer(c.a, c.b), kv::CramerCheck::NothingToCheck);
+    }
 }
 
 // Against the reference on the families, the right-hand side from the same
@@ -155,7 +190,7 @@ TEST(CramerDetsDiffer, Families) {
                 }
                 SCOPED_TRACE(::testing::Message()
                              << family.name << " order " << n << " >> " << shift);
-                EXPECT_EQ(kv::CramerDetsDiffer(a, b), RefCramerDiffers(a, b));
+                EXPECT_EQ(kv::CramerDetsDiffer(a, b), Expected(RefCramerDiffers(a, b)));
             }
         }
     }

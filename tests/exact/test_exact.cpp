@@ -91,8 +91,6 @@ std::vector<Fraction> RefInverse(const TMatrix& m) {
     return out;
 }
 
-// ------------------------------------------------ hand-worked examples
-
 TEST(ExactDet, HandWorked) {
     struct Case {
         const char* name;
@@ -301,8 +299,6 @@ TEST(ExactLayer, SameAnswersFromConcurrentThreads) {
     }
     EXPECT_EQ(agree, std::vector<int>(matrices.size(), 1));
 }
-
-// ------------------------------------------------------ random families
 
 class Families : public ::testing::TestWithParam<kvtest::Family> {
 public:

@@ -1,4 +1,5 @@
 #include "exact/report.h"
+#include "exact/steptext.h"
 
 #include "support/core_matrices.h"
 
@@ -15,18 +16,6 @@ using kv::Fraction;
 using kv::TMatrix;
 using kvtest::MatrixOf;
 
-TEST(FractionColumns, RightAlignedColumnsOfTheirOwnWidths) {
-    const std::vector<Fraction> cells{{"-2", "1"}, {"1", "1"},  {"3", "2"},
-                                      {"-1", "2"}, {"10", "1"}, {"0", "1"}};
-    EXPECT_EQ(kv::FractionColumns(3, 2, cells), " -2     1\n"
-                                                "3/2  -1/2\n"
-                                                " 10     0\n");
-    EXPECT_EQ(kv::FractionColumns(1, 1, std::vector<Fraction>{{"-7", "3"}}), "-7/3\n");
-    // The augmented part after a bar, each side keeping its own widths.
-    EXPECT_EQ(kv::FractionColumns(2, 3, cells, 2), "  -2   1  |  3/2\n"
-                                                   "-1/2  10  |    0\n");
-}
-
 TEST(BuildExactReport, TheTraceIsMadeOnlyWhenAskedAndKeptWhole) {
     const TMatrix a = MatrixOf({{2, 1}, {1, 1}});
     EXPECT_TRUE(kv::BuildExactReport(a, TMatrix{}).trace.empty());
@@ -34,12 +23,17 @@ TEST(BuildExactReport, TheTraceIsMadeOnlyWhenAskedAndKeptWhole) {
     ASSERT_FALSE(r.trace.empty());
     EXPECT_EQ(r.text, r.shown);
     EXPECT_TRUE(r.text.ends_with("\nХод решения: обратная матрица.\n" + r.trace));
-    // The LaTeX holds the same lines; only the matrices differ.
-    EXPECT_NE(r.traceLatex.find("Шаг 4. К строке 1 прибавим строку 2, умноженную на −1/2"),
-              std::string::npos);
-    EXPECT_NE(r.traceLatex.find("\\begin{pmatrix}\n1 & 0 & 1 & -1 \\\\\n0 & 1 & -1 & 2\n"
-                                "\\end{pmatrix}\n"),
-              std::string::npos);
+    // The LaTeX holds the same lines as comments, each step's formula and
+    // matrix (with the bar) in a display tagged with its number.
+    EXPECT_NE(
+        r.traceLatex.find("\n% Шаг 4. К строке 1 прибавим строку 2, умноженную на -1/2\n"
+                          "\\[\n\\mathrm{C}_{1} \\leftarrow \\mathrm{C}_{1} - \\frac{1}{2} "
+                          "\\cdot \\mathrm{C}_{2}\\colon\\quad\n"
+                          "\\left(\\begin{array}{cc|cc}\n1 & 0 & 1 & -1 \\\\\n0 & 1 & -1 & 2\n"
+                          "\\end{array}\\right)\\tag{4}\n\\]\n"),
+        std::string::npos)
+        << r.traceLatex;
+    EXPECT_TRUE(r.traceLatex.starts_with("% Приводим [A | E] к виду [E | A^{-1}].\n\n"));
     // A refused trace leaves nothing to copy.
     const kv::ExactReport wide =
         kv::BuildExactReport(MatrixOf({{1, 2}}), TMatrix{}, nullptr, kv::StepTask::Inverse);

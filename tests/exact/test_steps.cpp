@@ -189,8 +189,6 @@ QMatrix ExpectTrace(const StepTrace& trace, StepTask task, const TMatrix& a,
     return w;
 }
 
-// ---------------------------------------------- hand-worked, textbook style
-
 struct StepOf {
     Op op;
     int target, source;
@@ -349,8 +347,6 @@ TEST(EliminationSteps, SameTraceFromAWorkerThread) {
         EXPECT_EQ(there->steps[k].after, here.steps[k].after);
     }
 }
-
-// ------------------------------------ random families, against the answers
 
 class Families : public ::testing::TestWithParam<kvtest::Family> {};
 

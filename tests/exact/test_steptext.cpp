@@ -3,12 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 using kv::Fraction;
 using kv::RowStep;
 using Op = RowStep::Op;
+
+TEST(FractionColumns, RightAlignedColumnsOfTheirOwnWidths) {
+    const std::vector<Fraction> cells{{"-2", "1"}, {"1", "1"},  {"3", "2"},
+                                      {"-1", "2"}, {"10", "1"}, {"0", "1"}};
+    EXPECT_EQ(kv::FractionColumns(3, 2, cells), " -2     1\n"
+                                                "3/2  -1/2\n"
+                                                " 10     0\n");
+    EXPECT_EQ(kv::FractionColumns(1, 1, std::vector<Fraction>{{"-7", "3"}}), "-7/3\n");
+    // The augmented part after a bar, each side keeping its own widths.
+    EXPECT_EQ(kv::FractionColumns(2, 3, cells, 2), "  -2   1  |  3/2\n"
+                                                   "-1/2  10  |    0\n");
+}
 
 TEST(StepText, WordsAndFormula) {
     struct Case {

@@ -163,7 +163,8 @@ protected:
     // temporary folder could not be removed.
     void TearDown() override {
         for (const auto& e : fs::recursive_directory_iterator(Dir())) {
-            if (e.is_directory()) {
+            // Not through links: a loop has no status.
+            if (fs::is_directory(e.symlink_status())) {
                 fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
             }
         }
@@ -190,9 +191,6 @@ public:
 private:
     fs::path old_;
 };
-
-// ---------------------------------------------------------------------------
-// The byte helpers
 
 struct SplitCase {
     std::uint16_t value;
@@ -228,9 +226,6 @@ TEST(MatrixFileBytes, JoinUndoesSplitForEveryValue) {
         ASSERT_EQ(back, v);
     }
 }
-
-// ---------------------------------------------------------------------------
-// Reading hand-made files
 
 struct ReadCase {
     const char* name;
@@ -424,7 +419,9 @@ TEST_P(UnopenableTable, GivesTheSystemTextAndChangesNothing) {
     TMatrix into = before;
     const auto error = kv::ReadMatrixFile(path, into);
     ASSERT_NO_FATAL_FAILURE(ExpectSystemText(error));
-    EXPECT_EQ(error->text, std::strerror(c.err));
+    // The message names the file: the system's text alone does not say which.
+    EXPECT_EQ(error->text,
+              std::string(kv::OpenFailedText) + " «" + path + "»: " + std::strerror(c.err));
     EXPECT_TRUE(into == before);
 }
 
@@ -471,9 +468,6 @@ TEST_P(SpecialTable, IsRefusedWithoutOpeningAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Files, SpecialTable, ::testing::ValuesIn(kSpecial),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---------------------------------------------------------------------------
-// Writing
-
 struct WriteCase {
     const char* name;
     int rows;
@@ -513,6 +507,7 @@ TEST_P(WriteTable, WritesTheLayoutAndReadsBack) {
     const std::string path = At("m.kv");
     const TMatrix m = Make(c.rows, c.cols, c.elements);
 
+    EXPECT_EQ(kv::WriteRefusal(m), std::nullopt);
     ASSERT_EQ(kv::WriteMatrixFile(path, m), std::nullopt);
     EXPECT_EQ(ReadBytes(path), c.bytes);
 
@@ -531,6 +526,7 @@ TEST_F(MatrixFileTest, OnlyTheSizeTravelsThroughTheFile) {
     TMatrix m = Make(2, 2, {1, 2, 3, 4});
     m.at(5, 5) = 7;
     m.at(3, 1) = 40000; // outside the size: would be refused inside it
+    EXPECT_EQ(kv::WriteRefusal(m), std::nullopt);
     const std::string path = At("m.kv");
     ASSERT_EQ(kv::WriteMatrixFile(path, m), std::nullopt);
     EXPECT_EQ(ReadBytes(path).size(), 10u);
@@ -650,6 +646,177 @@ TEST_F(MatrixFileTest, SavingKeepsLinksAndPermissions) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+// Names up to the system's 255 bytes, in one byte or two a character: the
+// temporary file beside the target must not be longer than the target.
+struct LongNameCase {
+    const char* name;
+    std::string file;
+};
+
+std::string Repeat(const std::string& part, std::size_t times) {
+    std::string all;
+    for (std::size_t i = 0; i < times; ++i) {
+        all += part;
+    }
+    return all;
+}
+
+const LongNameCase kLongNames[] = {
+    {"Ascii250", Repeat("m", 247) + ".kv"},
+    {"Cyrillic250", Repeat("м", 122) + "123.kv"}, // 122 two-byte letters
+    {"Ascii255", Repeat("n", 252) + ".kv"},
+    {"Cyrillic255", Repeat("ж", 125) + "12.kv"},
+};
+
+void PrintTo(const LongNameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LongNameTable : public MatrixFileTest, public ::testing::WithParamInterface<LongNameCase> {};
+
+TEST_P(LongNameTable, SavesNewAndReplacesAndLeavesNoTemporary) {
+    const std::string& file = GetParam().file;
+    ASSERT_GE(file.size(), 250u);
+    ASSERT_LE(file.size(), 255u);
+    ASSERT_EQ(kv::WriteMatrixFile(At(file), Make(1, 1, {5})), std::nullopt);
+    EXPECT_EQ(ReadBytes(Dir() / file), (Bytes{0x01, 0x01, 0x04, 0x80}));
+    // Once more over the file it made, as a file opened under that name is
+    // saved back.
+    ASSERT_EQ(kv::WriteMatrixFile(At(file), Make(1, 2, {-1, 7})), std::nullopt);
+    EXPECT_EQ(ReadBytes(Dir() / file), (Bytes{0x01, 0x02, 0xFE, 0x7F, 0x06, 0x80}));
+    EXPECT_EQ(Listing(Dir()), std::set<std::string>{file});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LongNameTable, ::testing::ValuesIn(kLongNames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each name in the folder as it stands, without following links: a link by
+// what it points at, a file by its bytes.
+std::map<std::string, std::string> Entries(const fs::path& dir) {
+    std::map<std::string, std::string> all;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const fs::path p = e.path();
+        std::string what;
+        if (fs::is_symlink(fs::symlink_status(p))) {
+            what = "link to ";
+            what += fs::read_symlink(p).string();
+        } else if (fs::is_regular_file(fs::symlink_status(p))) {
+            const Bytes bytes = ReadBytes(p);
+            what = "file ";
+            what.append(bytes.begin(), bytes.end());
+        } else {
+            what = "other";
+        }
+        all[p.filename().string()] = what;
+    }
+    return all;
+}
+
+// Links that lead to no file and to no name a file could take: the save is
+// refused with the system's text, and every link stays as it was.
+struct LinkCase {
+    const char* name;
+    std::function<std::string(const fs::path& dir)> make;
+    FileError error;
+};
+
+const FileError kLoop{FileErrorKind::Other, std::strerror(ELOOP)};
+
+const LinkCase kLinks[] = {
+    {"TwoLinksInALoop",
+     [](const fs::path& d) {
+         fs::create_symlink("b.kv", d / "a.kv");
+         fs::create_symlink("a.kv", d / "b.kv");
+         return (d / "a.kv").string();
+     },
+     kLoop},
+    {"LinkToItself",
+     [](const fs::path& d) {
+         fs::create_symlink("self.kv", d / "self.kv");
+         return (d / "self.kv").string();
+     },
+     kLoop},
+    {"LoopThroughAnAbsoluteName",
+     [](const fs::path& d) {
+         fs::create_symlink(d / "y.kv", d / "x.kv");
+         fs::create_symlink("x.kv", d / "y.kv");
+         return (d / "y.kv").string();
+     },
+     kLoop},
+    {"FolderThatLoops",
+     [](const fs::path& d) {
+         fs::create_symlink("there", d / "here");
+         fs::create_symlink("here", d / "there");
+         return (d / "here" / "m1").string();
+     },
+     kLoop},
+    {"ChainLongerThanTheSystemFollows",
+     [](const fs::path& d) {
+         for (int k = 0; k < 45; ++k) {
+             const std::string from = std::string("l").append(std::to_string(k));
+             const std::string to = std::string("l").append(std::to_string(k + 1));
+             fs::create_symlink(to, d / from);
+         }
+         return (d / "l0").string();
+     },
+     kLoop},
+    // A link into a folder that is not there: as a save into that folder.
+    {"LinkIntoNoFolder",
+     [](const fs::path& d) {
+         fs::create_symlink("nowhere/m1", d / "lost.kv");
+         return (d / "lost.kv").string();
+     },
+     FileError{FileErrorKind::CannotCreate, kv::CannotCreateText}},
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LinkTable : public MatrixFileTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkTable, IsRefusedAndKeepsTheLinks) {
+    const std::string path = GetParam().make(Dir());
+    const auto before = Entries(Dir());
+    EXPECT_EQ(kv::WriteMatrixFile(path, Make(1, 1, {5})), GetParam().error);
+    EXPECT_EQ(Entries(Dir()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LinkTable, ::testing::ValuesIn(kLinks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Root saving a file of another user's, directly or through a link, gives
+// the replacement that user's owner and group, and the file's permissions
+// with them; a new file is root's.
+TEST_F(MatrixFileTest, SavingKeepsOwnerAndGroupWhereAllowed) {
+    if (!IsRoot()) {
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr) {
+        GTEST_SKIP() << "there is no user nobody to own the file";
+    }
+    const fs::path target = Dir() / "theirs.kv";
+    WriteBytes(target, Bytes(6, 0x11));
+    ASSERT_EQ(::chown(target.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 02640), 0); // set-group-ID survives the chown
+    fs::create_symlink("theirs.kv", Dir() / "link.kv");
+    for (const char* name : {"theirs.kv", "link.kv"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(kv::WriteMatrixFile(At(name), Make(1, 1, {5})), std::nullopt);
+        struct stat info {};
+        ASSERT_EQ(::stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, nobody->pw_uid);
+        EXPECT_EQ(info.st_gid, nobody->pw_gid);
+        EXPECT_EQ(info.st_mode & 07777, 02640u);
+        EXPECT_EQ(ReadBytes(target), (Bytes{0x01, 0x01, 0x04, 0x80}));
+    }
+    ASSERT_EQ(kv::WriteMatrixFile(At("mine.kv"), Make(1, 1, {5})), std::nullopt);
+    struct stat mine {};
+    ASSERT_EQ(::stat(At("mine.kv").c_str(), &mine), 0);
+    EXPECT_EQ(mine.st_uid, 0u);
+}
+
 TEST_F(MatrixFileTest, SavingReplacesALongerFileWhole) {
     const std::string path = At("m1");
     WriteBytes(path, Bytes(30, 0x11));
@@ -706,6 +873,9 @@ TEST_P(RefusalTable, TouchesNoFile) {
 
     EXPECT_EQ(kv::WriteMatrixFile(At("m1"), m), c.error);
     EXPECT_EQ(kv::WriteMatrixFile(At("new.kv"), m), c.error);
+    // Without a name: the same refusal, before the name is missed.
+    EXPECT_EQ(kv::WriteRefusal(m), c.error);
+    EXPECT_EQ(kv::WriteMatrixFile("", m), c.error);
     EXPECT_EQ(Contents(Dir()), before);
 }
 

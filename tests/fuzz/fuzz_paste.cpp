@@ -1,12 +1,12 @@
 // The paste parser on any text: a block it reads is a proper matrix and every
-// copy form of it reads back the same; a refusal is an error with its row and
-// column, and leaves the parser as it was (a block read before reads the same
-// after it). Then the other way round: a matrix made from the input goes
-// through each copy form and back.
+// copy form of it (and the view's text of it) reads back the same; a refusal is an error with its
+// row and column, and leaves the parser as it was (a block read before reads the same after it).
+// Then the other way round: a matrix made from the input goes through each copy form and back.
 
 #include "check.h"
 
 #include "core/copyforms.h"
+#include "core/layout.h"
 #include "core/pastereader.h"
 
 #include <cstddef>
@@ -60,7 +60,7 @@ bool ZeroOutside(const TMatrix& m) {
 }
 
 void CheckCopiesReadBack(const TMatrix& m) {
-    for (auto form : {kv::MatrixPlainText, kv::MatrixHtml, kv::MatrixLatex}) {
+    for (auto form : {kv::MatrixPlainText, kv::MatrixHtml, kv::MatrixLatex, kv::LayoutText}) {
         const auto back = kv::ParseMatrixText(form(m));
         KV_CHECK(std::holds_alternative<TMatrix>(back));
         KV_CHECK(std::get<TMatrix>(back) == m);
@@ -98,8 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const kv::Refusal& refusal = std::get<kv::Refusal>(read);
         KV_CHECK(refusal.kind == kv::MsgKind::Error);
         KV_CHECK(KnownRefusal(refusal.text));
-        // The quoted cell is cut on a character boundary.
-        KV_CHECK(!ValidUtf8(text) || ValidUtf8(refusal.text));
+        // The quoted cell is cut to 24 characters of any bytes and written
+        // visibly: the message is short and valid UTF-8 whatever the input.
+        KV_CHECK(ValidUtf8(refusal.text));
+        KV_CHECK(refusal.text.size() < 300);
         KV_CHECK(kv::ParseMatrixText(text) == read);
         const auto again = kv::ParseMatrixText(lastGood);
         KV_CHECK(std::holds_alternative<TMatrix>(again));

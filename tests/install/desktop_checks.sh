@@ -5,11 +5,13 @@
 #   desktop_checks.sh metainfo FILE SOURCE_DIR    the AppStream metainfo and its screenshots
 #   desktop_checks.sh mime FILE                   the shared-mime-info package
 #   desktop_checks.sh icons HICOLOR_DIR           the icon set
+#   desktop_checks.sh terminal PROGRAM            --help, --version and a wrong option without a display
 #   desktop_checks.sh install BUILD_DIR WORK_DIR PREFIX PROBE
 #       cmake --install into WORK_DIR/root, then every check on that tree
 #   desktop_checks.sh package SOURCE_DIR BUILD_DIR WORK_DIR VERSION PROBE
-#       scripts/package.sh, the package's fields and files, then every check
-#       on the tree that dpkg-deb -x unpacks
+#       scripts/package.sh BUILD_DIR (a package build of its own), the
+#       package's fields and files, lintian and hardening-check, then every
+#       check on the tree that dpkg-deb -x unpacks
 # PROBE is the help lookup's probe (helpprobe.cpp).
 set -euo pipefail
 
@@ -133,6 +135,9 @@ expected_files() {
             echo "share/icons/hicolor/${size}x$size/apps/$id.png"
         done
         echo share/doc/kvilon/copyright
+        echo share/doc/kvilon/changelog.gz
+        echo share/man/man1/kvilon.1.gz
+        echo share/man/ru/man1/kvilon.1.gz
     } | sort
 }
 
@@ -145,6 +150,83 @@ check_starts() {
     (cd "$temp/start" && ALSA_CONFIG_PATH=$temp/asound.conf QT_QPA_PLATFORM=offscreen \
         timeout 3 "$program") || rc=$?
     [[ $rc -eq 124 ]] || fail "the installed program ended with $rc before it was stopped"
+}
+
+# The program in a terminal with no display at all: the command line is read
+# before Qt looks for one.
+check_terminal() {
+    local program=$1 rc
+    local bare=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+    rc=0
+    "${bare[@]}" "$program" --version >"$temp/out" 2>"$temp/err" || rc=$?
+    [[ $rc -eq 0 ]] || fail "--version without a display ended with $rc: $(cat "$temp/err")"
+    [[ $(cat "$temp/out") == "Kvilon "[0-9]* ]] || fail "--version printed: $(cat "$temp/out")"
+    [[ ! -s $temp/err ]] || fail "--version wrote to standard error: $(cat "$temp/err")"
+    rc=0
+    "${bare[@]}" "$program" --help >"$temp/out" 2>"$temp/err" || rc=$?
+    [[ $rc -eq 0 ]] || fail "--help without a display ended with $rc"
+    grep -q '^Использование: kvilon' "$temp/out" || fail "--help printed: $(cat "$temp/out")"
+    grep -q -- '--version' "$temp/out" || fail "--help does not name --version"
+    # Qt's options are Qt's, even where Qt never starts.
+    rc=0
+    "${bare[@]}" "$program" -platform nowhere --version >"$temp/out" 2>&1 || rc=$?
+    [[ $rc -eq 0 ]] || fail "-platform nowhere --version ended with $rc"
+    rc=0
+    "${bare[@]}" "$program" --frobnicate >"$temp/out" 2>"$temp/err" || rc=$?
+    [[ $rc -eq 2 ]] || fail "an unknown option ended with $rc, not 2"
+    [[ ! -s $temp/out ]] || fail "an unknown option wrote to standard output"
+    grep -q 'неизвестный параметр «--frobnicate»' "$temp/err" ||
+        fail "an unknown option said: $(cat "$temp/err")"
+}
+
+# A file made by gzip -9n: the best compression, and neither the name nor
+# the time of its source in the header, so its bytes follow from the text.
+check_gzip() {
+    local file=$1 header
+    header=$(od -An -tx1 -N10 "$file" | tr -d ' \n')
+    [[ ${header:0:6} == 1f8b08 ]] || fail "$file is not gzip"
+    # FLG without FNAME, MTIME zero, XFL 2 (the slowest, best compression).
+    [[ $((0x${header:6:2} & 0x08)) -eq 0 ]] || fail "$file keeps its source's name"
+    [[ ${header:8:8} == 00000000 ]] || fail "$file keeps its source's time"
+    [[ ${header:16:2} == 02 ]] || fail "$file is not compressed with -9"
+}
+
+# The manual pages (English, and Russian under a Russian locale) found by man
+# and rendered without a warning, the changelog a Debian one, and the version
+# the same in the program, the pages and the changelog.
+check_docs() {
+    local usr=$1 version page out
+    version=$(env -u DISPLAY "$usr/bin/kvilon" --version | sed 's/^Kvilon //')
+    for page in "$usr/share/man/man1/kvilon.1.gz" "$usr/share/man/ru/man1/kvilon.1.gz" \
+        "$usr/share/doc/kvilon/changelog.gz"; do
+        check_gzip "$page"
+    done
+    for page in "$usr/share/man/man1/kvilon.1.gz" "$usr/share/man/ru/man1/kvilon.1.gz"; do
+        out=$(zcat "$page" | groff -k -Tutf8 -man -ww -z 2>&1) || fail "groff refused $page"
+        [[ -z $out ]] || fail "groff warns on $page: $out"
+        zcat "$page" | grep -q "^\.TH KVILON 1 .* \"Kvilon $version\"" ||
+            fail "$page is not the page of version $version"
+        for section in OPTIONS FILES "EXIT STATUS" "SEE ALSO"; do
+            [[ $page == */ru/* ]] && break
+            zcat "$page" | grep -q "^\.SH \"\?$section\"\?$" || fail "$page has no $section"
+        done
+    done
+    out=$(MANPATH=$usr/share/man LANG=C.UTF-8 MANWIDTH=80 man kvilon 2>&1) ||
+        fail "man kvilon: $out"
+    grep -q 'calculator for integer matrices' <<<"$out" || fail "man kvilon shows: $out"
+    out=$(MANPATH=$usr/share/man LANG=ru_RU.UTF-8 LANGUAGE=ru MANWIDTH=80 man kvilon 2>/dev/null) ||
+        fail "LANG=ru_RU.UTF-8 man kvilon failed"
+    grep -q 'калькулятор целочисленных матриц' <<<"$out" ||
+        fail "LANG=ru_RU.UTF-8 man kvilon shows: $out"
+    zcat "$usr/share/doc/kvilon/changelog.gz" >"$temp/changelog"
+    [[ $(dpkg-parsechangelog -l "$temp/changelog" -S Version) == "$version" ]] ||
+        fail "the changelog's last entry is not version $version"
+    local copyright=$usr/share/doc/kvilon/copyright
+    head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "the copyright file is not machine-readable"
+    for script in make_art.py make_editor_art.py make_sound.py; do
+        grep -q "scripts/$script" "$copyright" || fail "the copyright file does not name $script"
+    done
 }
 
 check_tree() {
@@ -188,6 +270,8 @@ check_tree() {
     }
     rm -f "$beside"
 
+    check_terminal "$usr/bin/kvilon"
+    check_docs "$usr"
     check_starts "$usr/bin/kvilon"
 }
 
@@ -203,7 +287,10 @@ check_package() {
     local deb
     deb=$build/kvilon_${version}_$(dpkg --print-architecture).deb
     rm -f "$deb"
-    "$source/scripts/package.sh" "$build" >/dev/null
+    "$source/scripts/package.sh" "$build" >"$temp/package.log" 2>&1 || {
+        tail -50 "$temp/package.log" >&2
+        fail "scripts/package.sh failed"
+    }
     [[ -f $deb ]] || fail "scripts/package.sh made no $deb"
 
     field() {
@@ -215,12 +302,36 @@ check_package() {
     local address='^[^<]+ <[^@>]+@[^@>]+>$'
     [[ $(field Maintainer) =~ $address ]] || fail "no maintainer with an address"
     [[ -n $(field Description) ]] || fail "no description"
-    local depends dep
+    # What the program cannot show its windows without is a dependency; the
+    # Comic Neue caption and Qt's Russian buttons are only recommended
+    # (cmake/Package.cmake says what each looks like without).
+    names() {
+        [[ ", $1," =~ [,\|]\ $2[\ ,] ]]
+    }
+    local depends recommends dep
     depends=$(field Depends)
-    for dep in libqt6widgets6 libasound2 fonts-liberation fonts-dejavu-core fonts-comic-neue \
-        qt6-translations-l10n; do
-        [[ ", $depends," =~ [,\|]\ $dep[\ ,] ]] || fail "Depends does not name $dep: $depends"
+    recommends=$(field Recommends)
+    for dep in libqt6widgets6 libasound2 fonts-liberation fonts-dejavu-core; do
+        names "$depends" "$dep" || fail "Depends does not name $dep: $depends"
     done
+    for dep in fonts-comic-neue qt6-translations-l10n; do
+        names "$recommends" "$dep" || fail "Recommends does not name $dep: $recommends"
+        ! names "$depends" "$dep" || fail "Depends names $dep: $depends"
+    done
+
+    # lintian as Debian's archive runs it, with the pedantic and
+    # informational tags printed; an error or warning fails. Overrides would
+    # come with the package (packaging/lintian-overrides, each with its reason).
+    local rc=0
+    lintian --fail-on error,warning -EvIL +pedantic "$deb" >"$temp/lintian" 2>&1 || rc=$?
+    grep -v 'running with root privileges' "$temp/lintian" || true
+    [[ $rc -eq 0 ]] || fail "lintian finds errors or warnings in $deb"
+    # Every hardening feature that Debian's flags give. Control-flow
+    # protection needs -fcf-protection, which they do not include.
+    local unpacked=$temp/hardening
+    dpkg-deb -x "$deb" "$unpacked"
+    hardening-check --nocfprotection "$unpacked/usr/bin/kvilon" ||
+        fail "hardening-check fails on the packaged program"
     # Every dependency is a package this Debian has.
     apt-get install -s -q "$deb" >"$temp/apt" 2>&1 || {
         cat "$temp/apt" >&2
@@ -244,6 +355,7 @@ entry) check_entry "$@" ;;
 metainfo) check_metainfo "$@" ;;
 mime) check_mime "$@" ;;
 icons) check_icons "$@" ;;
+terminal) check_terminal "$@" ;;
 install) check_install "$@" ;;
 package) check_package "$@" ;;
 *) fail "unknown check $what" ;;

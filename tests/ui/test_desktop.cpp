@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextTable>
@@ -90,6 +92,41 @@ private:
     QTemporaryDir dir_;
     QString old_;
 };
+
+// What the program writes for its main window at `place`, maximised or not,
+// in the form of QWidget::saveGeometry (version 3), with the frame that the
+// shown main window has: made by hand, as showing a window that large would
+// cost the very memory that is at stake.
+QByteArray savedGeometry(const QRect& place, bool maximised) {
+    const QMargins frame(Form1->geometry().left() - Form1->frameGeometry().left(),
+                         Form1->geometry().top() - Form1->frameGeometry().top(),
+                         Form1->frameGeometry().right() - Form1->geometry().right(),
+                         Form1->frameGeometry().bottom() - Form1->geometry().bottom());
+    const QScreen* screen = Form1->screen();
+    const QRect shown = maximised ? screen->availableGeometry() - frame : place;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_4_0);
+    out << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << shown + frame << place
+        << qint32(QGuiApplication::screens().indexOf(screen)) << quint8(maximised) << quint8(0)
+        << qint32(screen->geometry().width()) << shown;
+    return bytes;
+}
+
+// The window's outer rectangle lies on the screen's available area.
+bool onTheScreen(const QWidget* w) {
+    const QScreen* screen = w->screen();
+    return screen != nullptr && screen->availableGeometry().contains(w->frameGeometry());
+}
+
+// The window's outer rectangle and its screen's area, for a failure message.
+QString outerText(const QWidget* w) {
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    return text(w->frameGeometry()) + QStringLiteral(" on ") +
+           text(w->screen()->availableGeometry());
+}
 
 bool activate(QWidget* w) {
     w->show();
@@ -328,7 +365,7 @@ private slots:
         // The first run: the designed place and size.
         QCOMPARE(Form1->pos(), QPoint(31, 30));
         QCOMPARE(Form1->size(), QSize(731, 493));
-        Form1->setGeometry(120, 90, 700, 450);
+        Form1->setGeometry(60, 90, 700, 450);
         QTest::qWait(0);
         const QRect moved = Form1->geometry();
         DestroyWindows();
@@ -349,6 +386,105 @@ private slots:
         CreateWindows();
         QCOMPARE(Form1->pos(), QPoint(31, 30));
         QCOMPARE(Form1->size(), QSize(731, 493));
+    }
+
+    // A remembered geometry comes from a file that may have been copied from
+    // a larger screen or spoilt by another program: a 60000 x 60000 window
+    // would take gigabytes of window memory. It is fitted to the screen it
+    // opens on and moved onto it; bytes that are no geometry are ignored.
+    void rememberedGeometryIsFittedToTheScreen_data() {
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<int>("cut");           // bytes kept of the saved geometry, -1 all
+        QTest::addColumn<QByteArray>("spoilt"); // stored instead, when not empty
+        QTest::addColumn<bool>("designed");     // the first run's place and size
+        const QRect huge(0, 0, 60000, 60000);
+        QTest::newRow("60000 x 60000") << huge << false << -1 << QByteArray() << false;
+        QTest::newRow("20000 x 20000 off the screen")
+            << QRect(40000, -30000, 20000, 20000) << false << -1 << QByteArray() << false;
+        QTest::newRow("wider than the screen")
+            << QRect(10, 10, 5000, 200) << false << -1 << QByteArray() << false;
+        QTest::newRow("maximised over 60000 x 60000")
+            << huge << true << -1 << QByteArray() << false;
+        // Alone, the screen is the one it was saved on; beside a second
+        // screen, that second one.
+        QTest::newRow("60000 x 60000 from the right of the first screen")
+            << QRect(1400, 100, 60000, 60000) << false << -1 << QByteArray() << false;
+        QTest::newRow("cut short") << huge << false << 20 << QByteArray() << true;
+        // Qt's marker, then nothing: restoreGeometry would take it.
+        QTest::newRow("marker alone")
+            << huge << false << -1 << QByteArray("\x01\xd9\xd0\xcb") << true;
+        QTest::newRow("not a geometry") << huge << false << -1 << QByteArray("garbage") << true;
+    }
+    void rememberedGeometryIsFittedToTheScreen() {
+        QFETCH(QRect, place);
+        QFETCH(bool, maximised);
+        QFETCH(int, cut);
+        QFETCH(QByteArray, spoilt);
+        QFETCH(bool, designed);
+        const QByteArray saved = savedGeometry(place, maximised);
+        const QByteArray stored = !spoilt.isEmpty() ? spoilt : cut < 0 ? saved : saved.left(cut);
+        const QSize frame = Form1->frameGeometry().size() - Form1->size();
+        DestroyWindows();
+        kv::ui::settings()->setValue(QStringLiteral("MainWindow/geometry"), stored);
+        CreateWindows();
+        QTest::qWait(0);
+        QVERIFY2(onTheScreen(Form1), qPrintable(outerText(Form1)));
+        // The screen it opens on is the one its top left was on, if any.
+        if (const QScreen* there = QGuiApplication::screenAt(place.topLeft());
+            there != nullptr && !designed) {
+            QCOMPARE(Form1->screen()->name(), there->name());
+        }
+        QTRY_COMPARE(Form1->isMaximized(), maximised);
+        if (designed) {
+            QCOMPARE(Form1->pos(), QPoint(31, 30));
+            QCOMPARE(Form1->size(), QSize(731, 493));
+        }
+        // Restored from maximised, it still fits; as large as the screen
+        // allows, where it was larger.
+        Form1->showNormal();
+        QTRY_VERIFY(!Form1->isMaximized());
+        QVERIFY2(onTheScreen(Form1), qPrintable(outerText(Form1)));
+        if (!designed) {
+            const QSize area = Form1->screen()->availableGeometry().size();
+            // Less the room Qt keeps above a window for a title bar.
+            const int titleBar = Form1->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            const QSize outer = Form1->frameGeometry().size();
+            const QSize most = (place.size() + frame).boundedTo(area);
+            QCOMPARE(outer.width(), most.width());
+            QVERIFY2(outer.height() <= most.height() && outer.height() >= most.height() - titleBar,
+                     qPrintable(outerText(Form1)));
+        }
+        // What goes back into the settings is the fitted window.
+        DestroyWindows();
+        CreateWindows();
+        QVERIFY2(onTheScreen(Form1), qPrintable(outerText(Form1)));
+    }
+
+    // The help window's remembered size, as large or unreadable, is fitted to
+    // the screen it opens on as well.
+    void helpSizeIsFittedToTheScreen_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QSize>("expected"); // invalid: only that it fits
+        QTest::newRow("30000 x 30000") << QVariant(QSize(30000, 30000)) << QSize();
+        QTest::newRow("taller than the screen") << QVariant(QSize(400, 5000)) << QSize();
+        QTest::newRow("not a size") << QVariant(QStringLiteral("garbage")) << QSize(720, 560);
+        QTest::newRow("negative") << QVariant(QSize(-5, 300)) << QSize(720, 560);
+    }
+    void helpSizeIsFittedToTheScreen() {
+        QFETCH(QVariant, stored);
+        QFETCH(QSize, expected);
+        const HelpFileHere file;
+        kv::ui::destroyHelpWindow();
+        kv::ui::settings()->setValue(QStringLiteral("HelpWindow/size"), stored);
+        Form1->N12Click();
+        const kv::ui::HelpWindow* help = kv::ui::helpWindow();
+        QVERIFY(help != nullptr);
+        QTest::qWait(0);
+        QVERIFY2(onTheScreen(help), qPrintable(outerText(help)));
+        if (expected.isValid()) {
+            QCOMPARE(help->size(), expected);
+        }
     }
 
     void maximisedViewFillsDownToItsStatusBar_data() {

@@ -78,6 +78,10 @@ public:
     std::optional<QString> saveFile(QWidget* p, const QString& t, const QString& f) override {
         return inner_.saveFile(p, t, f);
     }
+    std::optional<QString> savePdf(QWidget* p, const QString& t) override {
+        return inner_.savePdf(p, t);
+    }
+    bool print(QWidget* p, QPrinter& printer) override { return inner_.print(p, printer); }
 
 private:
     kvtest::FakeMessages& inner_;

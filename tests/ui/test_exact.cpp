@@ -268,23 +268,26 @@ private slots:
                  QStringLiteral("<table>\n<tr><td>-2</td><td>1</td></tr>\n"
                                 "<tr><td>3/2</td><td>-1/2</td></tr>\n</table>\n"));
         control<QPushButton*>("copyLatexButton")->click();
-        QCOMPARE(clip->text(), QStringLiteral("\\begin{pmatrix}\n-2 & 1 \\\\\n"
-                                              "\\frac{3}{2} & -\\frac{1}{2}\n\\end{pmatrix}\n"));
+        QCOMPARE(clip->text(), QStringLiteral("\\[\n\\left(\\begin{array}{cc}\n-2 & 1 \\\\[6pt]\n"
+                                              "\\dfrac{3}{2} & -\\dfrac{1}{2}\n"
+                                              "\\end{array}\\right)\n\\]\n"));
         QVERIFY(!clip->mimeData()->hasHtml());
         kv::ui::exactWindow->copyMatrix(kv::ui::ExactWindow::Result::Solution);
         QCOMPARE(clip->mimeData()->text(), QStringLiteral("-1\n1\n"));
         QCOMPARE(clip->mimeData()->html(),
                  QStringLiteral("<table>\n<tr><td>-1</td></tr>\n<tr><td>1</td></tr>\n</table>\n"));
         kv::ui::exactWindow->copyLatex(kv::ui::ExactWindow::Result::Solution);
-        QCOMPARE(clip->text(), QStringLiteral("\\begin{pmatrix}\n-1 \\\\\n1\n\\end{pmatrix}\n"));
+        QCOMPARE(clip->text(), QStringLiteral("\\[\n\\left(\\begin{array}{c}\n-1 \\\\\n1\n"
+                                              "\\end{array}\\right)\n\\]\n"));
 
         // Without an inverse the buttons copy the particular solution.
         kv::MatA = MatrixOf({{2, 4}});
         kv::MatB = MatrixOf({{3}});
         QVERIFY(calculate());
         control<QPushButton*>("copyLatexButton")->click();
-        QCOMPARE(clip->text(), QStringLiteral("\\begin{pmatrix}\n\\frac{3}{2} \\\\\n0\n"
-                                              "\\end{pmatrix}\n"));
+        QCOMPARE(clip->text(), QStringLiteral("\\[\n\\left(\\begin{array}{c}\n"
+                                              "\\dfrac{3}{2} \\\\[6pt]\n0\n"
+                                              "\\end{array}\\right)\n\\]\n"));
         // With neither, nothing is copied.
         kv::MatB = MatrixOf({{1}, {2}});
         QVERIFY(calculate());
@@ -585,21 +588,30 @@ private slots:
         control<QComboBox*>("taskCombo")->setCurrentIndex(0);
         QVERIFY(calculate());
         kv::ui::exactWindow->copyTraceLatex();
-        QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("Приводим A к треугольному виду.\n\nИсходная матрица:\n"
-                                "\\begin{pmatrix}\n0 & 1 \\\\\n2 & 3\n\\end{pmatrix}\n\n"
-                                "Шаг 1. Поменяем местами строки 1 и 2    С₁ ↔ С₂\n"
-                                "\\begin{pmatrix}\n2 & 3 \\\\\n0 & 1\n\\end{pmatrix}\n\n"
-                                "Перестановок строк: 1. Определитель равен произведению чисел на "
-                                "диагонали, взятому с обратным знаком: -2.\n"));
-        // Fractions as \frac, a bar-less pmatrix for the augmented matrix.
+        QCOMPARE(
+            QApplication::clipboard()->text(),
+            QStringLiteral("% Приводим A к треугольному виду.\n\n% Исходная матрица:\n"
+                           "\\[\n\\left(\\begin{array}{cc}\n0 & 1 \\\\\n2 & 3\n"
+                           "\\end{array}\\right)\n\\]\n\n"
+                           "% Шаг 1. Поменяем местами строки 1 и 2\n"
+                           "\\[\n\\mathrm{C}_{1} \\leftrightarrow \\mathrm{C}_{2}\\colon\\quad\n"
+                           "\\left(\\begin{array}{cc}\n2 & 3 \\\\\n0 & 1\n"
+                           "\\end{array}\\right)\\tag{1}\n\\]\n\n"
+                           "% Перестановок строк: 1. Определитель равен произведению чисел на "
+                           "диагонали, взятому с обратным знаком: -2.\n"
+                           "\\[\n\\det A = -2\n\\]\n"));
+        // Fractions as \dfrac with room between the rows, the augmented
+        // matrix with its bar.
         kv::MatA = MatrixOf({{2, 1}, {1, 1}});
         control<QComboBox*>("taskCombo")->setCurrentIndex(1);
         QVERIFY(calculate());
         kv::ui::exactWindow->copyTraceLatex();
         QVERIFY(QApplication::clipboard()->text().contains(
-            "Шаг 1. Строку 1 умножим на 1/2    С₁ ← 1/2·С₁\n\\begin{pmatrix}\n"
-            "1 & \\frac{1}{2} & \\frac{1}{2} & 0 \\\\\n1 & 1 & 0 & 1\n\\end{pmatrix}\n"));
+            "% Шаг 1. Строку 1 умножим на 1/2\n\\[\n"
+            "\\mathrm{C}_{1} \\leftarrow \\frac{1}{2} \\cdot \\mathrm{C}_{1}\\colon\\quad\n"
+            "\\left(\\begin{array}{cc|cc}\n"
+            "1 & \\dfrac{1}{2} & \\dfrac{1}{2} & 0 \\\\[6pt]\n1 & 1 & 0 & 1\n"
+            "\\end{array}\\right)\\tag{1}\n\\]\n"));
     }
 
     void traceAboveOrderTenIsCopiedNotShown() {

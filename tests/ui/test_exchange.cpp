@@ -6,6 +6,7 @@
 
 #include "ui/application.h"
 #include "ui/clipboard.h"
+#include "ui/commandline.h"
 
 #include "core/exchange.h"
 #include "files/filename.h"
@@ -50,10 +51,12 @@ const QString SampleHtml =
                    "<tr><td>1</td><td>-2</td><td>30</td></tr>\n"
                    "<tr><td>-2147483648</td><td>0</td><td>2147483647</td></tr>\n"
                    "</table>\n");
-const QString SampleLatex = QStringLiteral("\\begin{pmatrix}\n"
+const QString SampleLatex = QStringLiteral("\\[\n"
+                                           "\\left(\\begin{array}{ccc}\n"
                                            "1 & -2 & 30 \\\\\n"
                                            "-2147483648 & 0 & 2147483647\n"
-                                           "\\end{pmatrix}\n");
+                                           "\\end{array}\\right)\n"
+                                           "\\]\n");
 const QString NoMatrix = QStringLiteral("Матрица не существует");
 
 QClipboard* clipboard() {
@@ -204,7 +207,7 @@ private slots:
         }
     }
     // Ctrl+Shift+C: text/plain and text/html in one clipboard entry; the
-    // menu's second item: the pmatrix alone, as plain text.
+    // menu's second item: the LaTeX display alone, as plain text.
     void copyTheWholeMatrix() {
         QFETCH(QString, which);
         QWidget* w = showing(which, Sample);
@@ -310,6 +313,18 @@ private slots:
         QTest::newRow("one column") << QStringLiteral("7\n-8\n9\n") << MatrixOf({{7}, {-8}, {9}});
         QTest::newRow("full range")
             << QStringLiteral("2147483647\t-2147483648") << MatrixOf({{INT_MAX, INT_MIN}});
+        QTest::newRow("Python list") << QStringLiteral("[[1, 2], [3, 4]]") << k22;
+        QTest::newRow("NumPy print") << QStringLiteral("[[1 2]\n [3 4]]") << k22;
+        QTest::newRow("NumPy repr") << QStringLiteral("array([[1, 2], [3, 4]])") << k22;
+        QTest::newRow("computer-algebra list") << QStringLiteral("{{1,2},{3,4}}") << k22;
+        QTest::newRow("LaTeX array in \\left( \\right)")
+            << QStringLiteral("\\left(\\begin{array}{cc}1&2\\\\3&4\\end{array}\\right)") << k22;
+        QTest::newRow("LaTeX array with a bar")
+            << QStringLiteral("\\left(\\begin{array}{c|c}1&2\\\\3&4\\end{array}\\right)") << k22;
+        QTest::newRow("minus sign and dashes")
+            << QStringLiteral("\u22121 \u20122\n\u20133 \u20154") << MatrixOf({{-1, -2}, {-3, -4}});
+        QTest::newRow("a view's text, no blank before a minus")
+            << QStringLiteral(" 999-999\n-999 999\n") << MatrixOf({{999, -999}, {-999, 999}});
     }
     // Ctrl+V in the text area: the block becomes the editor's matrix.
     void pasteAcceptedForms() {
@@ -368,6 +383,12 @@ private slots:
             << QStringLiteral("Больше 100 столбцов: в строке 1 — 101 элемент");
         QTest::newRow("empty cell")
             << QStringLiteral("1,,2") << QStringLiteral("Строка 1, столбец 2: пустой элемент");
+        QTest::newRow("out of range") << QStringLiteral("1 2147483648")
+                                      << QStringLiteral("Строка 1, столбец 2: «2147483648» — вне "
+                                                        "диапазона от -2147483648 до 2147483647");
+        QTest::newRow("NUL in a cell")
+            << QString::fromUtf8("1\0002", 3)
+            << QStringLiteral("Строка 1, столбец 1: «1\u24002» — не целое число");
     }
     // A bad block changes nothing and says what is wrong, in the error box.
     void pasteRefusals() {
@@ -384,6 +405,38 @@ private slots:
         QCOMPARE(msgs().shown.first().caption, QStringLiteral("Ошибка"));
         QCOMPARE(msgs().shown.first().owner, e);
         QVERIFY(EditorState::of(e) == before);
+    }
+
+    // After a paste the value field shows the pasted matrix's element at
+    // the position the element fields name; without one it is left alone.
+    void pasteShowsThePastedElement() {
+        TForm2* e = editorWith(MatrixOf({{7, 7}, {7, 7}}));
+        const auto c = kvtest::controls(e);
+        c.Edit3->setText(QStringLiteral("2"));
+        c.Edit4->setText(QStringLiteral("1"));
+        QCOMPARE(c.Edit5->text(), QStringLiteral("7"));
+        clipboard()->setText(QStringLiteral("1 2\n3 4"));
+        focus(c.RichEdit1);
+        pressPaste(c.RichEdit1);
+        verifyHolds(e, MatrixOf({{1, 2}, {3, 4}}));
+        QCOMPARE(c.Edit3->text(), QStringLiteral("2"));
+        QCOMPARE(c.Edit4->text(), QStringLiteral("1"));
+        QCOMPARE(c.Edit5->text(), QStringLiteral("3"));
+
+        // A position outside the pasted size shows what the grid holds there.
+        c.Edit3->setText(QStringLiteral("3"));
+        clipboard()->setText(QStringLiteral("5"));
+        pressPaste(c.RichEdit1);
+        verifyHolds(e, MatrixOf({{5}}));
+        QCOMPARE(c.Edit5->text(), QStringLiteral("0"));
+
+        c.Edit4->clear(); // its rule says the field is malformed
+        c.Edit5->setText(QStringLiteral("9"));
+        msgs().clear();
+        clipboard()->setText(QStringLiteral("6 6"));
+        pressPaste(c.RichEdit1);
+        verifyHolds(e, MatrixOf({{6, 6}}));
+        QCOMPARE(c.Edit5->text(), QStringLiteral("9"));
     }
 
     void roundTrip_data() {
@@ -403,17 +456,27 @@ private slots:
                                                             {-32768, 65536, -65536},
                                                             {1, 1, 1}})
                                                << "B";
+        QTest::newRow("equal magnitudes, touching")
+            << MatrixOf({{999, -999, 999}, {-999, -999, 999}}) << "A";
+        QTest::newRow("minimum beside small values")
+            << MatrixOf({{5, INT_MIN, -1}, {INT_MIN, INT_MIN, 0}}) << "C";
     }
     // Every form Copy makes pastes back to the same matrix: the plain text,
-    // the HTML a word processor would hand back, and the LaTeX.
+    // the HTML a word processor would hand back, the LaTeX, and the text
+    // area's own text (Ctrl+A, Ctrl+C).
     void roundTrip() {
         QFETCH(kv::TMatrix, m);
         QFETCH(QString, from);
         QWidget* source = showing(from, m);
-        for (const char* form : {"plain", "html", "latex"}) {
+        for (const char* form : {"plain", "html", "latex", "view"}) {
             msgs().clear();
             if (QLatin1String(form) == QLatin1String("latex")) {
                 QVERIFY(triggerMenuItem(areaOf(source), QStringLiteral("Копировать как LaTeX")));
+            } else if (QLatin1String(form) == QLatin1String("view")) {
+                focus(areaOf(source));
+                QTest::keyClick(areaOf(source), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(areaOf(source), Qt::Key_C, Qt::ControlModifier);
+                QCOMPARE(clipboard()->text(), kvtest::layout(m));
             } else {
                 QVERIFY(triggerMenuItem(areaOf(source), QStringLiteral("Копировать матрицу")));
             }
@@ -512,7 +575,7 @@ private slots:
         QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{5, -1}}));
 
         kv::ui::openFiles(
-            kv::ui::commandLineFiles({QStringLiteral("kvilon"), kv::DisplayName(file)}));
+            kv::ui::readCommandLine({"kvilon", QByteArray::fromStdString(file)}).files);
         QCOMPARE(kv::EditorCount, 2);
         QVERIFY(msgs().shown.isEmpty());
         QCOMPARE(elements(kv::MatWork), (QList<QList<int>>{{5, -1}}));
@@ -537,23 +600,6 @@ private slots:
         QVERIFY(editorOfCell(kv::CellCount) != nullptr);
     }
 
-    void commandLine_data() {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QStringList>("files");
-        QTest::newRow("none") << QStringList{"kvilon"} << QStringList{};
-        QTest::newRow("two") << QStringList{"kvilon", "a.kv", "/tmp/b.kv"}
-                             << QStringList{"a.kv", "/tmp/b.kv"};
-        QTest::newRow("a name after --")
-            << QStringList{"kvilon", "a.kv", "--", "-b.kv"} << QStringList{"a.kv", "-b.kv"};
-        QTest::newRow("Cyrillic") << QStringList{"kvilon", "матрица.kv"}
-                                  << QStringList{"матрица.kv"};
-    }
-    void commandLine() {
-        QFETCH(QStringList, arguments);
-        QFETCH(QStringList, files);
-        QCOMPARE(kv::ui::commandLineFiles(arguments), files);
-    }
-
     // `kvilon FILE…`: each file in a new editor, a missing one saying so in
     // its own.
     void commandLineFilesOpen() {
@@ -561,14 +607,14 @@ private slots:
         const QString a = dir.filePath(QStringLiteral("матрица.kv"));
         QVERIFY(!kv::WriteMatrixFile(a.toStdString(), MatrixOf({{3, 4}})));
         const QString missing = dir.filePath(QStringLiteral("нет.kv"));
-        kv::ui::openFiles(kv::ui::commandLineFiles({QStringLiteral("kvilon"), a, missing}));
+        kv::ui::openFiles(kv::ui::readCommandLine({"kvilon", a.toUtf8(), missing.toUtf8()}).files);
         QCOMPARE(kv::EditorCount, 2);
         QCOMPARE(elements(kv::MatCells[1]), elements(MatrixOf({{3, 4}})));
         QCOMPARE(msgs().texts(), QStringList{QStringLiteral("Файла нет!")});
         QCOMPARE(msgs().shown.first().owner, editorOfCell(2));
         QCOMPARE(QString::fromStdString(kv::OpenFileName), missing);
 
-        kv::ui::openFiles(kv::ui::commandLineFiles({QStringLiteral("kvilon")}));
+        kv::ui::openFiles(kv::ui::readCommandLine({"kvilon"}).files);
         QCOMPARE(kv::EditorCount, 2);
     }
 };

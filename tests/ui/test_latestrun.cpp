@@ -180,6 +180,21 @@ private slots:
         QVERIFY(seen->stopped);
     }
 
+    // Windows closed just as their runs end: each worker's way back meets the
+    // window's destruction with nothing else ordering the two, and only the
+    // lock keeps a worker from posting to a receiver being deleted (under
+    // ThreadSanitizer, scripts/tsan.sh, its absence is a race).
+    void destroyedAsItsRunEnds() {
+        bool shown = false;
+        for (int k = 0; k < 20; ++k) {
+            auto runs = std::make_unique<LatestRun<int>>([&](int) { shown = true; });
+            runs->start([](const Stop&) { return 1; });
+            runs.reset();
+        }
+        settle();
+        QVERIFY(!shown);
+    }
+
     // A job that throws: the newest run's exception comes out on the UI
     // thread in place of its result, a superseded run's not at all.
     void exceptionOfTheNewestRunOnly() {

@@ -258,7 +258,8 @@ private slots:
         const QList<QAction*> top = Form1->menuBar()->actions();
         QCOMPARE(titles(top), (QStringList{"Файл", "Операции", "Прировнять", "Окна", "Справка"}));
         QCOMPARE(titles(top[0]->menu()->actions()),
-                 (QStringList{"Новая матрица", "Открыть...", "Выход"}));
+                 (QStringList{"Новая матрица", "Открыть...", "Выход", "-", "Экспорт в PDF…",
+                              "Печать…"}));
         const QList<QAction*> ops = top[1]->menu()->actions();
         QCOMPARE(titles(ops),
                  (QStringList{"A+B", "Вычитание", "Умножение", "Решить СЛАУ", "Точный расчёт"}));

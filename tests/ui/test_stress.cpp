@@ -135,6 +135,15 @@ public:
         saves.pop_front();
         return f;
     }
+    // The stress runs never print.
+    std::optional<QString> savePdf(QWidget*, const QString&) override {
+        problems.append(QStringLiteral("a PDF dialog nobody expected"));
+        return std::nullopt;
+    }
+    bool print(QWidget*, QPrinter&) override {
+        problems.append(QStringLiteral("a print dialog nobody expected"));
+        return false;
+    }
 
 private:
     void record(const Message& m, QWidget* parent) {

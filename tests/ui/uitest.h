@@ -13,6 +13,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QList>
+#include <QPrinter>
 #include <QQueue>
 #include <QSettings>
 #include <QString>
@@ -40,7 +41,11 @@ public:
     QQueue<kv::ui::Answer> answers;       // for box(..., YesNoCancel)
     QQueue<std::optional<QString>> files; // for openFile()
     QQueue<std::optional<QString>> saves; // for saveFile()
-    QList<QString> dialogTitles;          // titles of the file dialogs asked
+    QQueue<std::optional<QString>> pdfs;  // for savePdf()
+    // For print(): a PDF file the printer writes to in place of paper, or
+    // nullopt for a cancelled print dialog.
+    QQueue<std::optional<QString>> printers;
+    QList<QString> dialogTitles; // titles of the file dialogs asked
     QList<QString> dialogFilters;
 
     void warning(QWidget* p, const QString& caption, const QString& t) override {
@@ -69,25 +74,26 @@ public:
     }
     std::optional<QString> openFile(QWidget*, const QString& title,
                                     const QString& filter) override {
-        dialogTitles.append(title);
         dialogFilters.append(filter);
-        if (files.isEmpty()) {
-            QTest::qFail("a file dialog was opened that the test did not expect", __FILE__,
-                         __LINE__);
-            return std::nullopt;
-        }
-        return files.takeFirst();
+        return answer(files, title, "a file dialog");
     }
     std::optional<QString> saveFile(QWidget*, const QString& title,
                                     const QString& filter) override {
-        dialogTitles.append(title);
         dialogFilters.append(filter);
-        if (saves.isEmpty()) {
-            QTest::qFail("a save dialog was opened that the test did not expect", __FILE__,
-                         __LINE__);
-            return std::nullopt;
+        return answer(saves, title, "a save dialog");
+    }
+    std::optional<QString> savePdf(QWidget*, const QString& title) override {
+        return answer(pdfs, title, "a PDF save dialog");
+    }
+    bool print(QWidget*, QPrinter& printer) override {
+        const std::optional<QString> file =
+            answer(printers, QStringLiteral("print"), "a print dialog");
+        if (!file) {
+            return false;
         }
-        return saves.takeFirst();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(*file);
+        return true;
     }
 
     QStringList texts() const {
@@ -98,6 +104,21 @@ public:
         return out;
     }
     void clear() { shown.clear(); }
+
+private:
+    // The next answer of a dialog titled `title`; a dialog with none queued
+    // fails the test.
+    std::optional<QString> answer(QQueue<std::optional<QString>>& queue, const QString& title,
+                                  const char* dialog) {
+        dialogTitles.append(title);
+        if (queue.isEmpty()) {
+            QTest::qFail(qPrintable(QStringLiteral("%1 was opened that the test did not expect")
+                                        .arg(QLatin1String(dialog))),
+                         __FILE__, __LINE__);
+            return std::nullopt;
+        }
+        return queue.takeFirst();
+    }
 };
 
 // Installs the recorder for the lifetime of the object.
