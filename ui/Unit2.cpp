@@ -5,6 +5,7 @@
 #include "ui/fileerrors.h"
 #include "ui/fitfont.h"
 #include "ui/forms.h"
+#include "ui/generatedialog.h"
 #include "ui/messages.h"
 #include "ui/subwindow.h"
 
@@ -149,6 +150,10 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
                                           QKeySequence::Paste);
     connect(paste, &QAction::triggered, this, &TForm2::PasteMatrix);
     commands.append(paste);
+    QAction* generate = kv::ui::windowAction(this, QStringLiteral("Сгенерировать…"),
+                                             "GenerateMatrix", QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(generate, &QAction::triggered, this, &TForm2::GenerateMatrix);
+    commands.append(generate);
     kv::ui::extendContextMenu(ui.RichEdit1, commands);
 
     FormCreate();
@@ -514,6 +519,21 @@ void TForm2::PasteMatrix() {
             showElement(*i, *j);
         }
     });
+}
+
+void TForm2::GenerateMatrix() {
+    auto* dialog = new kv::ui::GenerateDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        guarded([this, dialog] {
+            takeMatrix(dialog->matrix());
+            if (dialog->rightSide()) {
+                kv::MatB = *dialog->rightSide();
+                kv::ui::showWritten(kv::MatB);
+            }
+        });
+    });
+    dialog->open();
 }
 
 bool TForm2::chooseSaveName() {

@@ -83,6 +83,11 @@ public:
     // shows its element at the position of the element fields (when they
     // name one); a bad block changes nothing and its refusal is shown.
     void PasteMatrix();
+    // "Сгенерировать…" (Ctrl+G): an exercise for a teacher from its dialog
+    // (kv::ui::GenerateDialog), shown without blocking; once it has made one,
+    // the matrix becomes the editor's as a pasted one does, and a system's
+    // right-hand side goes into B, whose view shows it.
+    void GenerateMatrix();
 
     // The caption, the text area and the status panel.
     kv::ui::PrintableDocument printableDocument() const override;

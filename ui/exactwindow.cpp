@@ -6,6 +6,7 @@
 #include "core/exchange.h"
 #include "core/workspace.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -15,6 +16,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 #include <algorithm>
@@ -51,10 +54,33 @@ Grid gridOf(const kv::ExactReport& r, ExactWindow::Result which) {
     return {static_cast<int>(r.solution.size()), 1, kv::FractionViews(r.solution)};
 }
 
+Grid gridOf(const kv::MathMatrix& m) {
+    return {m.rows, m.cols, kv::FractionViews(m.cells)};
+}
+
+constexpr int TaskRole = Qt::UserRole;
+constexpr int MethodRole = Qt::UserRole + 1;
+
+// The list shows a method indented under its group's heading; the closed box
+// shows the whole title ("Система A·x = B: по Крамеру").
+class TaskDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant method = index.data(MethodRole);
+        if (method.isValid()) {
+            option->text = QStringLiteral("    ") + method.toString();
+        }
+    }
+};
+
 } // namespace
 
 ExactWindow::ExactWindow(QWidget* parent)
-    : QWidget(parent), runs_([this](Outcome out) { showOutcome(std::move(out)); }) {
+    : QWidget(parent), runs_([this](kv::TaskResult r) { showResult(std::move(r)); }) {
     ui.setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/icons/11_exact.png")));
     // Fractions line up in columns only in a fixed-pitch font.
@@ -70,14 +96,25 @@ ExactWindow::ExactWindow(QWidget* parent)
     mono.setPointSize(10);
     ui.reportText->setFont(mono);
     ui.reportText->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The page is set as a book is, in the text font at the report's size.
+    QFont page = font();
+    page.setPointSize(mono.pointSize());
+    ui.reportPage->setFont(page);
+    ui.reportPage->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui.eigenPlane->setVisible(false);
     auto* traceMenu = new QMenu(ui.copyTraceButton);
     traceMenu->addAction(QStringLiteral("Копировать ход решения текстом"), this,
                          &ExactWindow::copyTrace);
     traceMenu->addAction(QStringLiteral("Копировать ход решения как LaTeX"), this,
                          &ExactWindow::copyTraceLatex);
+    traceMenu->addSeparator();
+    traceMenu->addAction(QStringLiteral("Копировать весь расчёт как LaTeX"), this,
+                         &ExactWindow::copyAllLatex);
     ui.copyTraceButton->setMenu(traceMenu);
+    fillTasks();
     // The inverse is what a student most often works out by hand.
-    ui.taskCombo->setCurrentIndex(1);
+    selectTask(kv::ExactTask::InverseGaussJordan);
+    taskChanged();
     showBusy(false);
     updateCopy();
 
@@ -86,7 +123,9 @@ ExactWindow::ExactWindow(QWidget* parent)
     connect(ui.copyMatrixButton, &QPushButton::clicked, this, &ExactWindow::copyShownMatrix);
     connect(ui.copyLatexButton, &QPushButton::clicked, this, &ExactWindow::copyShownLatex);
     connect(ui.copyTraceButton, &QToolButton::clicked, this, &ExactWindow::copyTrace);
-    connect(ui.reportText, &QWidget::customContextMenuRequested, this, &ExactWindow::showMenu);
+    connect(ui.taskCombo, &QComboBox::currentIndexChanged, this, &ExactWindow::taskChanged);
+    connect(ui.reportText, &QWidget::customContextMenuRequested, this, &ExactWindow::showTextMenu);
+    connect(ui.reportPage, &QWidget::customContextMenuRequested, this, &ExactWindow::showPageMenu);
 }
 
 // A run still going has nobody to report to: runs_ lets it end at its next
@@ -106,36 +145,103 @@ QMdiSubWindow* ExactWindow::attach(QMdiArea* area) {
     return sub;
 }
 
+// The groups as headings that cannot be chosen, their methods indented below;
+// a group of one task is the task itself.
+void ExactWindow::fillTasks() {
+    auto* model = new QStandardItemModel(ui.taskCombo);
+    for (const kv::TaskGroup& g : kv::TaskGroups()) {
+        auto* group = new QStandardItem(qs(g.title));
+        if (g.entries.size() == 1 && g.entries[0].method == nullptr) {
+            group->setData(static_cast<int>(g.entries[0].task), TaskRole);
+            model->appendRow(group);
+            continue;
+        }
+        QFont bold = ui.taskCombo->font();
+        bold.setBold(true);
+        group->setFont(bold);
+        group->setFlags(Qt::ItemIsEnabled);
+        model->appendRow(group);
+        for (const kv::TaskEntry& e : g.entries) {
+            auto* item = new QStandardItem(qs(kv::TaskTitle(e.task)));
+            item->setData(static_cast<int>(e.task), TaskRole);
+            item->setData(qs(e.method), MethodRole);
+            model->appendRow(item);
+        }
+    }
+    ui.taskCombo->setModel(model);
+    ui.taskCombo->setItemDelegate(new TaskDelegate(ui.taskCombo));
+    ui.taskCombo->view()->setMinimumWidth(ui.taskCombo->view()->sizeHintForColumn(0) + 24);
+}
+
+kv::ExactTask ExactWindow::task() const {
+    const QVariant v = ui.taskCombo->currentData(TaskRole);
+    return v.isValid() ? static_cast<kv::ExactTask>(v.toInt()) : kv::ExactTask::DetGauss;
+}
+
+void ExactWindow::selectTask(kv::ExactTask t) {
+    const int i = ui.taskCombo->findData(static_cast<int>(t), TaskRole);
+    if (i >= 0) {
+        ui.taskCombo->setCurrentIndex(i);
+    }
+}
+
+void ExactWindow::taskChanged() {
+    // A heading of the list is never the choice: the first task below it is.
+    if (!ui.taskCombo->currentData(TaskRole).isValid() &&
+        ui.taskCombo->currentIndex() + 1 < ui.taskCombo->count()) {
+        ui.taskCombo->setCurrentIndex(ui.taskCombo->currentIndex() + 1);
+        return;
+    }
+    const bool power = task() == kv::ExactTask::Power;
+    ui.powerLabel->setVisible(power);
+    ui.powerSpin->setVisible(power);
+    ui.taskCombo->setToolTip(qs(kv::TaskTitle(task())));
+}
+
 void ExactWindow::compute() {
-    std::optional<kv::StepTask> steps;
-    if (ui.showStepsCheck->isChecked()) {
-        constexpr kv::StepTask tasks[] = {kv::StepTask::Determinant, kv::StepTask::Inverse,
-                                          kv::StepTask::Solve};
-        steps = tasks[std::clamp(ui.taskCombo->currentIndex(), 0, 2)];
+    const kv::ExactTask t = task();
+    const bool steps = ui.showStepsCheck->isChecked();
+    const std::int64_t k = ui.powerSpin->value();
+    if (const auto refusal = kv::TaskRefusal(t, kv::MatA, kv::MatB, k, steps)) {
+        // Said in the report area, nothing worked out; delivered from the
+        // event loop as a run's result is, so that whoever pressed sees it
+        // arrive the same way.
+        runs_.cancel();
+        kv::TaskResult r;
+        r.doc.heading(kv::TaskTitle(t));
+        r.doc.text(*refusal);
+        r.text = r.shown = *refusal + "\n";
+        QMetaObject::invokeMethod(
+            this, [this, r = std::move(r)]() mutable { showResult(std::move(r)); },
+            Qt::QueuedConnection);
+        showBusy(false);
+        return;
     }
     runs_.start(
-        [steps](const LatestRunBase::Stop& stop, const kv::TMatrix& a,
-                const kv::TMatrix& b) -> Outcome {
-            Outcome out;
+        [t, steps, k](const LatestRunBase::Stop& stop, const kv::TMatrix& a,
+                      const kv::TMatrix& b) -> kv::TaskResult {
             try {
-                out.report = kv::BuildExactReport(a, b, &stop, steps);
+                return kv::BuildTask(t, a, b, k, steps, &stop);
             } catch (const std::exception& e) {
                 // The shapes are checked before every call, so this is a
                 // fault or a lack of memory; the window says so and stays.
-                out.report = kv::ExactReport{};
-                out.report.text = out.report.shown =
-                    std::string("Расчёт не удался: ") + e.what() + "\n";
+                kv::TaskResult r;
+                r.text = r.shown = std::string("Расчёт не удался: ") + e.what() + "\n";
+                r.doc.text(r.text.substr(0, r.text.size() - 1));
+                return r;
             }
-            out.shown = qs(out.report.shown);
-            return out;
         },
         kv::MatA, kv::MatB);
     showBusy(true);
 }
 
-void ExactWindow::showOutcome(Outcome out) {
-    report_ = std::move(out.report);
-    ui.reportText->setPlainText(out.shown);
+void ExactWindow::showResult(kv::TaskResult r) {
+    result_ = std::move(r);
+    report_ = result_.report.value_or(kv::ExactReport{});
+    ui.reportPage->setDocument(result_.doc);
+    ui.reportText->setPlainText(qs(result_.shown));
+    ui.eigenPlane->setPoints(result_.eigenvalues);
+    ui.eigenPlane->setVisible(!result_.eigenvalues.empty());
     showBusy(false);
     updateCopy();
     emit calculated();
@@ -151,69 +257,97 @@ bool ExactWindow::has(Result which) const {
 }
 
 void ExactWindow::updateCopy() {
-    ui.copyAllButton->setEnabled(!report_.text.empty());
-    const bool any = has(Result::Inverse) || has(Result::Solution);
+    ui.copyAllButton->setEnabled(!result_.text.empty());
+    const bool any = result_.answer || has(Result::Inverse) || has(Result::Solution);
     ui.copyMatrixButton->setEnabled(any);
     ui.copyLatexButton->setEnabled(any);
-    const QString what = has(Result::Inverse) ? QStringLiteral("обратную матрицу")
-                                              : QStringLiteral("решение (столбец x)");
+    const QString what = result_.answer         ? qs(result_.answerName)
+                         : has(Result::Inverse) ? QStringLiteral("обратную матрицу")
+                                                : QStringLiteral("решение (столбец x)");
     ui.copyMatrixButton->setToolTip(QStringLiteral("Копировать %1: текст и таблица").arg(what));
-    ui.copyTraceButton->setEnabled(!report_.trace.empty());
+    ui.copyTraceButton->setEnabled(!result_.methodText.empty());
     ui.copyLatexButton->setToolTip(QStringLiteral("Копировать %1 в виде LaTeX").arg(what));
 }
 
 void ExactWindow::copyAll() {
-    if (!report_.text.empty()) {
-        QApplication::clipboard()->setText(qs(report_.text));
+    if (!result_.text.empty()) {
+        QApplication::clipboard()->setText(qs(result_.text));
+    }
+}
+
+void ExactWindow::copyAllLatex() {
+    if (!result_.latex.empty()) {
+        QApplication::clipboard()->setText(qs(result_.latex));
     }
 }
 
 void ExactWindow::copyTrace() {
-    if (!report_.trace.empty()) {
-        QApplication::clipboard()->setText(qs(report_.trace));
+    if (!result_.methodText.empty()) {
+        QApplication::clipboard()->setText(qs(result_.methodText));
     }
 }
 
 void ExactWindow::copyTraceLatex() {
-    if (!report_.traceLatex.empty()) {
-        QApplication::clipboard()->setText(qs(report_.traceLatex));
+    if (!result_.methodLatex.empty()) {
+        QApplication::clipboard()->setText(qs(result_.methodLatex));
     }
 }
 
-void ExactWindow::copyShownMatrix() {
-    copyMatrix(has(Result::Inverse) ? Result::Inverse : Result::Solution);
-}
+namespace {
 
-void ExactWindow::copyShownLatex() {
-    copyLatex(has(Result::Inverse) ? Result::Inverse : Result::Solution);
-}
-
-void ExactWindow::copyMatrix(Result which) {
-    if (!has(which)) {
-        return;
-    }
-    const Grid g = gridOf(report_, which);
+void copyGrid(const Grid& g) {
     auto* data = new QMimeData;
     data->setText(qs(kv::FractionPlainText(g.rows, g.cols, g.cells)));
     data->setHtml(qs(kv::FractionHtml(g.rows, g.cols, g.cells)));
     QApplication::clipboard()->setMimeData(data);
 }
 
-void ExactWindow::copyLatex(Result which) {
-    if (!has(which)) {
-        return;
-    }
-    const Grid g = gridOf(report_, which);
+void copyGridLatex(const Grid& g) {
     QApplication::clipboard()->setText(qs(kv::FractionLatex(g.rows, g.cols, g.cells)));
 }
 
-void ExactWindow::showMenu(const QPoint& at) {
-    QMenu* menu = ui.reportText->createStandardContextMenu(at);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addSeparator();
-    QAction* all =
-        menu->addAction(QStringLiteral("Копировать весь расчёт"), this, &ExactWindow::copyAll);
-    all->setEnabled(!report_.text.empty());
+} // namespace
+
+void ExactWindow::copyShownMatrix() {
+    if (result_.answer) {
+        copyGrid(gridOf(*result_.answer));
+        return;
+    }
+    copyMatrix(has(Result::Inverse) ? Result::Inverse : Result::Solution);
+}
+
+void ExactWindow::copyShownLatex() {
+    if (result_.answer) {
+        copyGridLatex(gridOf(*result_.answer));
+        return;
+    }
+    copyLatex(has(Result::Inverse) ? Result::Inverse : Result::Solution);
+}
+
+void ExactWindow::copyMatrix(Result which) {
+    if (has(which)) {
+        copyGrid(gridOf(report_, which));
+    }
+}
+
+void ExactWindow::copyLatex(Result which) {
+    if (has(which)) {
+        copyGridLatex(gridOf(report_, which));
+    }
+}
+
+void ExactWindow::addCopyActions(QMenu* menu) {
+    menu->addAction(QStringLiteral("Копировать весь расчёт"), this, &ExactWindow::copyAll)
+        ->setEnabled(!result_.text.empty());
+    menu->addAction(QStringLiteral("Копировать весь расчёт как LaTeX"), this,
+                    &ExactWindow::copyAllLatex)
+        ->setEnabled(!result_.latex.empty());
+    if (result_.answer) {
+        menu->addAction(QStringLiteral("Копировать %1").arg(qs(result_.answerName)), this,
+                        &ExactWindow::copyShownMatrix);
+        menu->addAction(QStringLiteral("Копировать %1 как LaTeX").arg(qs(result_.answerName)), this,
+                        &ExactWindow::copyShownLatex);
+    }
     const auto add = [&](const QString& text, Result which, void (ExactWindow::*copy)(Result)) {
         QAction* a = menu->addAction(text, this, [this, which, copy] { (this->*copy)(which); });
         a->setEnabled(has(which));
@@ -224,15 +358,29 @@ void ExactWindow::showMenu(const QPoint& at) {
     add(QStringLiteral("Копировать решение"), Result::Solution, &ExactWindow::copyMatrix);
     add(QStringLiteral("Копировать решение как LaTeX"), Result::Solution, &ExactWindow::copyLatex);
     menu->addAction(QStringLiteral("Копировать ход решения"), this, &ExactWindow::copyTrace)
-        ->setEnabled(!report_.trace.empty());
+        ->setEnabled(!result_.methodText.empty());
     menu->addAction(QStringLiteral("Копировать ход решения как LaTeX"), this,
                     &ExactWindow::copyTraceLatex)
-        ->setEnabled(!report_.trace.empty());
+        ->setEnabled(!result_.methodLatex.empty());
+}
+
+void ExactWindow::showTextMenu(const QPoint& at) {
+    QMenu* menu = ui.reportText->createStandardContextMenu(at);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    addCopyActions(menu);
     menu->popup(ui.reportText->viewport()->mapToGlobal(at));
 }
 
+void ExactWindow::showPageMenu(const QPoint& at) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    addCopyActions(menu);
+    menu->popup(ui.reportPage->viewport()->mapToGlobal(at));
+}
+
 PrintableDocument ExactWindow::printableDocument() const {
-    return {windowTitle(), {{true, qs(report_.text)}}};
+    return {windowTitle(), {{true, qs(result_.text)}}};
 }
 
 } // namespace kv::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exact/report.h"
+#include "exact/tasks.h"
 #include "ui/printable.h"
 
 #include "ui/latestrun.h"
@@ -11,21 +12,27 @@
 #include <QWidget>
 
 class QMdiArea;
+class QMenu;
 class QMdiSubWindow;
 
 namespace kv::ui {
 
-// The window "Точный расчёт": the true determinant, rank, inverse and
-// solution for A, with B as the right-hand side (kv::BuildExactReport), laid
-// out only on "Рассчитать". With the switch "Показать ход решения" on, the
-// press also writes out the elimination of the chosen task step by step
-// below the answers. One instance for the run, made on first use; closing it
-// minimises it.
+// The window "Точный расчёт": every task of a first course for A, with B as
+// the right-hand side, chosen in one grouped list (kv::TaskGroups), answered
+// exactly and laid out only on "Рассчитать". With the switch "Показать ход
+// решения" on, the press also writes out the chosen method below the
+// answers. The page typesets it (kv::ui::MathView), the eigenvalues drawn in
+// the complex plane beside it; the tab "Текст" holds the same as plain text,
+// the form that "Копировать" copies. The determinant by Gauss, the rank, the
+// inverse by Gauss-Jordan and the system keep the text of
+// kv::BuildExactReport. One instance for the run, made on first use; closing
+// it minimises it.
 //
-// The work runs off the UI thread on copies of A and B taken at the press;
-// while it runs the busy indicator shows. A newer press supersedes an older
-// run: the older one is asked to stop and its result, should it still come,
-// is dropped.
+// A shape that does not fit the task is said in the report area at once
+// (kv::TaskRefusal), before any work. The work runs off the UI thread on
+// copies of A and B taken at the press; while it runs the busy indicator
+// shows. A newer press supersedes an older run: the older one is asked to
+// stop and its result, should it still come, is dropped.
 class ExactWindow : public QWidget, public Printable {
     Q_OBJECT
 public:
@@ -36,11 +43,14 @@ public:
     // size that fits the frame, with the minimising close, and shows it.
     QMdiSubWindow* attach(QMdiArea* area);
 
-    void compute(); // "Рассчитать"
-    void copyAll(); // "Копировать": the whole text, also what the screen leaves out
-    void copyShownMatrix(); // "Копировать матрицу": the inverse, else the solution (plain + HTML)
+    void compute();      // "Рассчитать"
+    void copyAll();      // "Копировать": the whole text, also what the screen leaves out
+    void copyAllLatex(); // the whole calculation as LaTeX
+    // "Копировать матрицу": the task's matrix answer, else the inverse, else
+    // the solution (plain + HTML).
+    void copyShownMatrix();
     void copyShownLatex(); // "Копировать как LaTeX": the same as LaTeX
-    // "Копировать ход решения": the trace as plain text; its menu offers
+    // "Копировать ход решения": the method as plain text; its menu offers
     // that and copyTraceLatex.
     void copyTrace();
     void copyTraceLatex();
@@ -51,11 +61,18 @@ public:
     void copyMatrix(Result which);
     void copyLatex(Result which);
 
-    bool busy() const { return runs_.busy(); }
-    // The last shown report (empty before the first).
-    const kv::ExactReport& report() const { return report_; }
+    // The task of the list.
+    kv::ExactTask task() const;
+    void selectTask(kv::ExactTask task);
 
-    // The caption and the last report in full, with the whole trace, as
+    bool busy() const { return runs_.busy(); }
+    // The last shown report of the first tasks (empty before the first and
+    // for the other tasks).
+    const kv::ExactReport& report() const { return report_; }
+    // The last shown result, whatever the task.
+    const kv::TaskResult& result() const { return result_; }
+
+    // The caption and the last result in full, with the whole method, as
     // "Копировать" gives it.
     PrintableDocument printableDocument() const override;
 
@@ -65,18 +82,19 @@ signals:
 
 private:
     Ui::ExactWindow ui;
-    struct Outcome {
-        kv::ExactReport report;
-        QString shown;
-    };
-    LatestRun<Outcome> runs_;
+    LatestRun<kv::TaskResult> runs_;
+    kv::TaskResult result_;
     kv::ExactReport report_;
 
-    void showOutcome(Outcome out);
+    void fillTasks();
+    void taskChanged();
+    void showResult(kv::TaskResult result);
     void showBusy(bool busy);
     void updateCopy();
     bool has(Result which) const;
-    void showMenu(const QPoint& at);
+    void addCopyActions(QMenu* menu);
+    void showTextMenu(const QPoint& at);
+    void showPageMenu(const QPoint& at);
 };
 
 } // namespace kv::ui

@@ -4,7 +4,11 @@
 // views and the mark of the linear-system window.
 
 #include "shelltest.h"
+#include "ui/eigenplane.h"
 #include "ui/exactwindow.h"
+#include "ui/mathview.h"
+
+#include "exact/tasks.h"
 
 #include "support/core_matrices.h"
 
@@ -23,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QThreadPool>
 #include <QToolButton>
 
@@ -59,6 +64,51 @@ kv::TMatrix bigEntries(int n) {
     return kvtest::BigEntries(n, 12345);
 }
 
+// Every line of the typeset page fits its width: nothing is cut at the right.
+bool pageFits() {
+    auto* page = control<kv::ui::MathView*>("reportPage");
+    for (const QRectF& r : page->lineRects()) {
+        if (r.right() > page->viewport()->width()) {
+            qWarning() << "a line of the page runs past its width:" << r;
+            return false;
+        }
+    }
+    return !page->lineRects().empty();
+}
+
+// Scrolls the page so that the first line starting with `start` stands a
+// `part`th of the page's height from its top; false when there is none.
+bool scrollPageTo(const char* start, int part) {
+    auto* page = control<kv::ui::MathView*>("reportPage");
+    const auto& lines = page->document().lines;
+    const auto at = std::find_if(lines.begin(), lines.end(), [&](const kv::MathLine& l) {
+        return !l.content.pieces.empty() && l.content.pieces.front().text.starts_with(start);
+    });
+    if (at == lines.end()) {
+        return false;
+    }
+    const QRectF r = page->lineRects()[static_cast<std::size_t>(at - lines.begin())];
+    page->verticalScrollBar()->setValue(static_cast<int>(r.top() - page->height() / part));
+    return true;
+}
+
+// The README's pictures of the new tasks may be taken on a dark palette
+// (KV_SCREENSHOT_DARK set), as a desktop with a dark theme gives it.
+void darkWhenAsked() {
+    if (qEnvironmentVariableIsEmpty("KV_SCREENSHOT_DARK")) {
+        return;
+    }
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::ButtonText, Qt::white);
+    p.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    QApplication::setPalette(p);
+}
+
 QString label(const TMatView* v) {
     return v->wrapLabel()->text();
 }
@@ -71,7 +121,7 @@ QList<QTextEdit::ExtraSelection> redCells(const TMatView* v) {
 
 // With KV_SCREENSHOT_DIR set, the part r of the screen as X shows it,
 // window manager's frames and all, saved there as name (ImageMagick's import).
-void photograph(const QRect& r, const QString& name) {
+void photograph(const QRect& logical, const QString& name) {
     const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
     if (dir.isEmpty()) {
         return;
@@ -82,6 +132,10 @@ void photograph(const QRect& r, const QString& name) {
     QCoreApplication::processEvents();
     QTest::qWait(500); // the window manager's frame settles; only for the picture
     QApplication::sync();
+    // X counts device pixels; at QT_SCALE_FACTOR=2 that is twice the logical.
+    const qreal dpr = Form1->devicePixelRatioF();
+    const QRect r((QPointF(logical.topLeft()) * dpr).toPoint(),
+                  (QSizeF(logical.size()) * dpr).toSize());
     const QString crop =
         QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
     QCOMPARE(QProcess::execute(QStringLiteral("import"),
@@ -97,6 +151,24 @@ class TestExact : public kvtest::ProgramTest {
     void tearDown() override {
         // No worker may outlive the windows into the next test's slots.
         QThreadPool::globalInstance()->waitForDone();
+    }
+
+    // A task of the README on screen: the window at a size that shows its
+    // page, the task computed with its method; photographed as `name`.
+    void taskOnScreen(kv::ExactTask task, const char* scrollTo, const QString& name) {
+        darkWhenAsked();
+        Form1->resize(1100, 940);
+        Form1->ExactClick();
+        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(kv::ui::exactWindow->parentWidget());
+        sub->setGeometry(10, 10, 820, 820);
+        kv::ui::exactWindow->selectTask(task);
+        control<QCheckBox*>("showStepsCheck")->setChecked(true);
+        QVERIFY(calculate());
+        QVERIFY(pageFits());
+        if (scrollTo != nullptr) {
+            QVERIFY(scrollPageTo(scrollTo, 12));
+        }
+        photograph(QRect(sub->mapToGlobal(QPoint(0, 0)), sub->size()), name);
     }
 
 private slots:
@@ -125,6 +197,161 @@ private slots:
         QCOMPARE(kvtest::frontWindow(), sub);
         Form1->ExactClick();
         QCOMPARE(kv::ui::exactWindow, first);
+    }
+
+    // One list, grouped as a course is: the group titles as headings that
+    // cannot be chosen, their methods below; a group of one task is the task.
+    void listOffersEveryTask() {
+        Form1->ExactClick();
+        auto* combo = control<QComboBox*>("taskCombo");
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) {
+            items << combo->itemText(i);
+        }
+        QCOMPARE(items,
+                 (QStringList{"Определитель", "Определитель: методом Гаусса",
+                              "Определитель: разложением по строке или столбцу",
+                              "Определитель: по правилу Саррюса", "Ранг", "Обратная матрица",
+                              "Обратная матрица: методом Гаусса–Жордана",
+                              "Обратная матрица: через союзную матрицу", "Система A·x = B",
+                              "Система A·x = B: общее решение и ФСР", "Система A·x = B: по Крамеру",
+                              "Система A·x = B: матричным методом x = A⁻¹·B",
+                              "Ступенчатый вид (RREF)", "Ядро (ФСР системы A·x = 0)",
+                              "Характеристический многочлен и минимальный многочлен",
+                              "Собственные значения и собственные векторы", "Степень Aᵏ",
+                              "Нормальные формы Эрмита и Смита"}));
+        // In the open list a method stands indented under its heading, which
+        // cannot be chosen.
+        const QModelIndex cramer = combo->model()->index(10, 0);
+        QCOMPARE(cramer.data(Qt::UserRole + 1).toString(), QStringLiteral("по Крамеру"));
+        QVERIFY(!(combo->model()->flags(combo->model()->index(8, 0)) & Qt::ItemIsSelectable));
+        QVERIFY(combo->model()->flags(cramer) & Qt::ItemIsSelectable);
+        QCOMPARE(kv::ui::exactWindow->task(), kv::ExactTask::InverseGaussJordan);
+        // A heading chosen gives its first method.
+        combo->setCurrentIndex(0);
+        QCOMPARE(kv::ui::exactWindow->task(), kv::ExactTask::DetGauss);
+        combo->setCurrentIndex(8);
+        QCOMPARE(kv::ui::exactWindow->task(), kv::ExactTask::SystemGeneral);
+        // The field for k only with the power.
+        QVERIFY(!control<QSpinBox*>("powerSpin")->isVisible());
+        kv::ui::exactWindow->selectTask(kv::ExactTask::Power);
+        QVERIFY(control<QSpinBox*>("powerSpin")->isVisible());
+        QVERIFY(control<QLabel*>("powerLabel")->isVisible());
+    }
+
+    // Every task answers on the page and in the text, as the exact layer
+    // builds it, and copies as text and as LaTeX; the method with the switch.
+    void everyTaskShownAndCopied_data() {
+        QTest::addColumn<int>("task");
+        QTest::addColumn<kv::TMatrix>("a");
+        QTest::addColumn<kv::TMatrix>("b");
+        const kv::TMatrix a3 = MatrixOf({{2, -1, 0}, {1, 3, 4}, {0, 5, -2}});
+        const kv::TMatrix b3 = MatrixOf({{1}, {2}, {3}});
+        for (const kv::TaskGroup& g : kv::TaskGroups()) {
+            for (const kv::TaskEntry& e : g.entries) {
+                QTest::newRow(kv::TaskTitle(e.task).c_str())
+                    << static_cast<int>(e.task) << a3 << b3;
+            }
+        }
+        QTest::newRow("kernel of a wide matrix")
+            << static_cast<int>(kv::ExactTask::Kernel) << MatrixOf({{1, 2, 1, 1}, {2, 4, 0, 2}})
+            << kv::TMatrix{};
+    }
+    void everyTaskShownAndCopied() {
+        QFETCH(int, task);
+        QFETCH(kv::TMatrix, a);
+        QFETCH(kv::TMatrix, b);
+        const auto t = static_cast<kv::ExactTask>(task);
+        Form1->ExactClick();
+        kv::MatA = a;
+        kv::MatB = b;
+        kv::ui::exactWindow->selectTask(t);
+        control<QSpinBox*>("powerSpin")->setValue(3);
+        control<QCheckBox*>("showStepsCheck")->setChecked(true);
+        QVERIFY(calculate());
+        const kv::TaskResult expected = kv::BuildTask(t, a, b, 3, true);
+        auto* page = control<kv::ui::MathView*>("reportPage");
+        QCOMPARE(kv::PlainText(page->document()), kv::PlainText(expected.doc));
+        QCOMPARE(windowText(), QString::fromStdString(expected.shown));
+        QVERIFY(pageFits() || page->horizontalScrollBar()->maximum() > 0);
+        kv::ui::exactWindow->copyAll();
+        QCOMPARE(QApplication::clipboard()->text(), QString::fromStdString(expected.text));
+        kv::ui::exactWindow->copyAllLatex();
+        QCOMPARE(QApplication::clipboard()->text(), QString::fromStdString(expected.latex));
+        QCOMPARE(control<QToolButton*>("copyTraceButton")->isEnabled(),
+                 !expected.methodText.empty());
+        if (!expected.methodText.empty()) {
+            control<QToolButton*>("copyTraceButton")->click();
+            QCOMPARE(QApplication::clipboard()->text(),
+                     QString::fromStdString(expected.methodText));
+            kv::ui::exactWindow->copyTraceLatex();
+            QCOMPARE(QApplication::clipboard()->text(),
+                     QString::fromStdString(expected.methodLatex));
+        }
+        if (expected.answer) {
+            QVERIFY(control<QPushButton*>("copyMatrixButton")->isEnabled());
+            control<QPushButton*>("copyLatexButton")->click();
+            const auto views = kv::FractionViews(expected.answer->cells);
+            QCOMPARE(QApplication::clipboard()->text(),
+                     QString::fromStdString(
+                         kv::FractionLatex(expected.answer->rows, expected.answer->cols, views)));
+            QVERIFY(control<QPushButton*>("copyMatrixButton")
+                        ->toolTip()
+                        .contains(QString::fromStdString(expected.answerName)));
+        }
+        // The plane beside the page with the eigenvalues only.
+        auto* plane = control<kv::ui::EigenPlane*>("eigenPlane");
+        QCOMPARE(plane->isVisible(), t == kv::ExactTask::Eigen);
+        if (t == kv::ExactTask::Eigen) {
+            QCOMPARE(plane->points(), expected.eigenvalues);
+        }
+    }
+
+    // A shape that does not fit is said in the report area, before any
+    // work; the page says it under the task's title.
+    void refusalInTheReportArea() {
+        Form1->ExactClick();
+        kv::MatA = MatrixOf({{1, 2}, {3, 4}});
+        kv::ui::exactWindow->selectTask(kv::ExactTask::DetSarrus);
+        QVERIFY(calculate());
+        QVERIFY(!kv::ui::exactWindow->busy());
+        const QString refusal = QStringLiteral(
+            "Правило Саррюса — для матриц 3 × 3, а A — 2 × 2: выберите «Определитель: методом "
+            "Гаусса».");
+        QCOMPARE(windowText(), refusal + "\n");
+        QCOMPARE(QString::fromStdString(
+                     kv::PlainText(control<kv::ui::MathView*>("reportPage")->document())),
+                 "Определитель: по правилу Саррюса\n" + refusal + "\n");
+        QVERIFY(!control<QPushButton*>("copyMatrixButton")->isEnabled());
+        kv::MatA = MatrixOf({{1, 2, 3}});
+        kv::MatB = {};
+        kv::ui::exactWindow->selectTask(kv::ExactTask::SystemCramer);
+        QVERIFY(calculate());
+        QCOMPARE(windowText(), QStringLiteral("Этот метод — для квадратной системы, а A — 1 × 3: "
+                                              "выберите «Система A·x = B: общее решение и "
+                                              "ФСР».\n"));
+    }
+
+    // A long run is superseded by the next press: only the newest shows.
+    void newerTaskSupersedesALongOne() {
+        Form1->ExactClick();
+        kv::MatA = bigEntries(60);
+        kv::ui::exactWindow->selectTask(kv::ExactTask::Eigen);
+        QSignalSpy done(kv::ui::exactWindow, &kv::ui::ExactWindow::calculated);
+        control<QPushButton*>("computeButton")->click();
+        QVERIFY(kv::ui::exactWindow->busy());
+        QVERIFY(control<QProgressBar*>("busyBar")->isVisible());
+        kv::MatA = MatrixOf({{2, 0}, {0, 3}});
+        kv::ui::exactWindow->selectTask(kv::ExactTask::DetLaplace);
+        control<QPushButton*>("computeButton")->click();
+        QVERIFY(done.wait(60'000));
+        QCOMPARE(done.count(), 1);
+        QVERIFY(windowText().startsWith("Определитель: разложением по строке или столбцу\n"
+                                        "det A = 6\n"));
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(done.count(), 1);
+        QVERIFY(!kv::ui::exactWindow->busy());
     }
 
     void texts_data() {
@@ -453,11 +680,7 @@ private slots:
         }
         auto* hint = control<QLabel*>("sourceNote");
         QVERIFY(hint->fontMetrics().horizontalAdvance(hint->text()) <= hint->width());
-        auto* area = control<QPlainTextEdit*>("reportText");
-        for (const QString& line : windowText().split('\n')) {
-            QVERIFY2(area->fontMetrics().horizontalAdvance(line) < area->viewport()->width(),
-                     qPrintable(line));
-        }
+        QVERIFY(pageFits());
         photograph(Form1->frameGeometry(), QStringLiteral("exact.png"));
     }
 
@@ -471,27 +694,48 @@ private slots:
         QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(kv::ui::exactWindow->parentWidget());
         sub->setGeometry(10, 10, 620, 640);
         control<QCheckBox*>("showStepsCheck")->setChecked(true);
-        control<QComboBox*>("taskCombo")->setCurrentIndex(1);
+        kv::ui::exactWindow->selectTask(kv::ExactTask::InverseGaussJordan);
         QVERIFY(calculate());
         QVERIFY(windowText().contains("\nХод решения: обратная матрица.\n"));
         QVERIFY(windowText().endsWith(
             "Слева получилась единичная матрица, справа — обратная матрица A⁻¹.\n"));
-        // Every line of the trace fits the text area's width.
-        auto* area = control<QPlainTextEdit*>("reportText");
-        for (const QString& line : windowText().split('\n')) {
-            QVERIFY2(area->fontMetrics().horizontalAdvance(line) < area->viewport()->width(),
-                     qPrintable(line));
-        }
+        // Every line of the trace fits the page's width.
+        QVERIFY(pageFits());
         QCOMPARE(control<QCheckBox*>("showStepsCheck")->width() >=
                      control<QCheckBox*>("showStepsCheck")->sizeHint().width(),
                  true);
         QVERIFY(control<QToolButton*>("copyTraceButton")->width() >=
                 control<QToolButton*>("copyTraceButton")->sizeHint().width());
         // The trace from its heading on, the answers above it in sight.
-        QTextCursor at = area->document()->find(QStringLiteral("Ход решения"));
-        QVERIFY(!at.isNull());
-        area->verticalScrollBar()->setValue(std::max(0, at.blockNumber() - 12));
+        QVERIFY(scrollPageTo("Ход решения", 3));
         photograph(QRect(sub->mapToGlobal(QPoint(0, 0)), sub->size()), QStringLiteral("steps.png"));
+    }
+
+    // The eigenvalues of a defective block and a complex pair, drawn beside
+    // their list: eigen.png.
+    void eigenvaluesOnScreen() {
+        kv::MatA = MatrixOf({{2, 1, 0, 0}, {0, 2, 0, 0}, {0, 0, 1, -2}, {0, 0, 1, 3}});
+        taskOnScreen(kv::ExactTask::Eigen, nullptr, QStringLiteral("eigen.png"));
+        auto* plane = control<kv::ui::EigenPlane*>("eigenPlane");
+        QVERIFY(plane->isVisible());
+        using P = kv::ui::EigenPlane::Point;
+        QCOMPARE(plane->points(), (std::vector<P>{{{2, -1}, 1}, {{2, 0}, 2}, {{2, 1}, 1}}));
+    }
+
+    // The general solution of a system with two free unknowns: general.png.
+    void generalSolutionOnScreen() {
+        kv::MatA = MatrixOf({{1, 2, 1, 1}, {2, 4, 0, 2}, {3, 6, 1, 3}});
+        kv::MatB = MatrixOf({{2}, {2}, {4}});
+        taskOnScreen(kv::ExactTask::SystemGeneral, "Общее решение и ФСР",
+                     QStringLiteral("general.png"));
+        QVERIFY(windowText().contains("x = x₀ + t₁·v₁ + t₂·v₂ = "));
+    }
+
+    // An order-4 determinant expanded along its column of zeros: laplace.png.
+    void laplaceOnScreen() {
+        kv::MatA = MatrixOf({{1, 0, 2, -1}, {3, 0, 0, 5}, {2, 1, 4, -3}, {1, 0, 5, 0}});
+        taskOnScreen(kv::ExactTask::DetLaplace, nullptr, QStringLiteral("laplace.png"));
+        QVERIFY(windowText().contains("det A = −1·(−30) = 30"));
     }
 
     void trace_data() {
@@ -563,7 +807,10 @@ private slots:
         Form1->ExactClick();
         kv::MatA = a;
         kv::MatB = b;
-        control<QComboBox*>("taskCombo")->setCurrentIndex(task);
+        constexpr kv::ExactTask tasks[] = {kv::ExactTask::DetGauss,
+                                           kv::ExactTask::InverseGaussJordan,
+                                           kv::ExactTask::SystemGeneral};
+        kv::ui::exactWindow->selectTask(tasks[task]);
         QVERIFY(calculate());
         // Without the switch, the answers alone.
         QVERIFY(!windowText().contains("Ход решения"));
@@ -585,7 +832,7 @@ private slots:
         Form1->ExactClick();
         kv::MatA = MatrixOf({{0, 1}, {2, 3}});
         control<QCheckBox*>("showStepsCheck")->setChecked(true);
-        control<QComboBox*>("taskCombo")->setCurrentIndex(0);
+        kv::ui::exactWindow->selectTask(kv::ExactTask::DetGauss);
         QVERIFY(calculate());
         kv::ui::exactWindow->copyTraceLatex();
         QCOMPARE(
@@ -603,7 +850,7 @@ private slots:
         // Fractions as \dfrac with room between the rows, the augmented
         // matrix with its bar.
         kv::MatA = MatrixOf({{2, 1}, {1, 1}});
-        control<QComboBox*>("taskCombo")->setCurrentIndex(1);
+        kv::ui::exactWindow->selectTask(kv::ExactTask::InverseGaussJordan);
         QVERIFY(calculate());
         kv::ui::exactWindow->copyTraceLatex();
         QVERIFY(QApplication::clipboard()->text().contains(
@@ -625,7 +872,7 @@ private slots:
         }
         kv::MatA = m;
         control<QCheckBox*>("showStepsCheck")->setChecked(true);
-        control<QComboBox*>("taskCombo")->setCurrentIndex(1);
+        kv::ui::exactWindow->selectTask(kv::ExactTask::InverseGaussJordan);
         QVERIFY(calculate());
         const QString shown = windowText();
         QVERIFY(shown.endsWith(

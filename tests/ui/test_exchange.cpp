@@ -253,7 +253,9 @@ private slots:
         TForm2* e = newEditor();
         const std::unique_ptr<QMenu> menu(
             kv::ui::contextMenu(kvtest::controls(e).RichEdit1, QPoint(4, 4)));
-        QCOMPARE(itemTexts(*menu), own + copying + QStringList{QStringLiteral("Вставить матрицу")});
+        const QStringList editorOwn{QStringLiteral("Вставить матрицу"),
+                                    QStringLiteral("Сгенерировать…")};
+        QCOMPARE(itemTexts(*menu), own + copying + editorOwn);
         QCOMPARE(kvtest::controls(e).RichEdit1->contextMenuPolicy(), Qt::CustomContextMenu);
     }
 

@@ -129,12 +129,12 @@ class TestPrinting : public kvtest::ProgramTest {
 
     // "Точный расчёт" of A and B with the trace of `task` (0 determinant, 1
     // inverse, 2 system), laid out.
-    bool exactWithSteps(const kv::TMatrix& a, const kv::TMatrix& b, int task) {
+    bool exactWithSteps(const kv::TMatrix& a, const kv::TMatrix& b, kv::ExactTask task) {
         kv::MatA = a;
         kv::MatB = b;
         Form1->ExactClick();
         kvtest::child<QCheckBox*>(kv::ui::exactWindow, "showStepsCheck")->setChecked(true);
-        kvtest::child<QComboBox*>(kv::ui::exactWindow, "taskCombo")->setCurrentIndex(task);
+        kv::ui::exactWindow->selectTask(task);
         QSignalSpy done(kv::ui::exactWindow, &kv::ui::ExactWindow::calculated);
         kvtest::child<QPushButton*>(kv::ui::exactWindow, "computeButton")->click();
         return done.wait(120'000);
@@ -306,7 +306,7 @@ private slots:
             kvtest::controls(Form8).Button1->click();
             body = kvtest::controls(Form8).RichEdit1->toPlainText();
         } else {
-            QVERIFY(exactWithSteps(kv::MatA, kv::MatB, 0));
+            QVERIFY(exactWithSteps(kv::MatA, kv::MatB, kv::ExactTask::DetGauss));
             body = QString::fromStdString(kv::ui::exactWindow->report().text);
             QVERIFY(body.contains(QStringLiteral("Определитель: 8988")));
         }
@@ -330,7 +330,7 @@ private slots:
     // several pages: each line of the report whole on one page.
     void pdfOfATrace() {
         QVERIFY(exactWithSteps(MatrixOf({{2, 1, 1}, {1, 3, 2}, {1, 0, 0}}),
-                               MatrixOf({{4}, {5}, {6}}), 1));
+                               MatrixOf({{4}, {5}, {6}}), kv::ExactTask::InverseGaussJordan));
         const QStringList small = exported(QStringLiteral("inverse-steps.pdf"));
         QVERIFY(
             squeezed(small.join(' ')).contains(QStringLiteral("Ход решения: обратная матрица.")));
@@ -348,7 +348,7 @@ private slots:
                 big.at(r, c) = (r * 7 + c * c * 3) % 23 - 11 + (r == c ? 40 : 0);
             }
         }
-        QVERIFY(exactWithSteps(big, kv::TMatrix(), 1));
+        QVERIFY(exactWithSteps(big, kv::TMatrix(), kv::ExactTask::InverseGaussJordan));
         const QStringList pages = exported(QStringLiteral("order9.pdf"));
         QVERIFY2(pages.size() > 2, qPrintable(QString::number(pages.size())));
         checkReportInPdf(pages);

@@ -1,0 +1,551 @@
+#include "exact/methods.h"
+#include "exact/tasks.h"
+
+#include "exact/algebra.h"
+#include "support/core_matrices.h"
+#include "support/exactref.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kv::ExactTask;
+using kv::Formula;
+using kv::MathDoc;
+using kv::MathLine;
+using kv::MathMatrix;
+using kv::MathPiece;
+using kvtest::Column;
+using kvtest::MatrixOf;
+
+// The last line of the plain form, and its value after the last " = ".
+std::string LastLine(const MathDoc& d) {
+    std::string text = kv::PlainText(d);
+    text.pop_back();
+    return text.substr(text.rfind('\n') + 1);
+}
+
+std::string LastValue(const MathDoc& d) {
+    const std::string line = LastLine(d);
+    std::string v = line.substr(line.rfind(" = ") + 3);
+    if (v.rfind("\u2212", 0) == 0) {
+        v = "-" + v.substr(3);
+    }
+    return v;
+}
+
+std::vector<MathMatrix> Matrices(const MathLine& line) {
+    std::vector<MathMatrix> out;
+    for (const MathPiece& p : line.content.pieces) {
+        if (p.kind == MathPiece::Kind::Matrix) {
+            out.push_back(p.matrix);
+        }
+    }
+    return out;
+}
+
+// Small entries with many zeros, as exercises have them.
+kv::TMatrix Exercise(int rows, int cols, std::mt19937& g) {
+    std::uniform_int_distribution<int> d(-9, 9);
+    std::uniform_int_distribution<int> zero(0, 3);
+    kv::TMatrix m;
+    m.Rows = static_cast<std::uint8_t>(rows);
+    m.Cols = static_cast<std::uint8_t>(cols);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            m.Grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
+                zero(g) == 0 ? 0 : d(g);
+        }
+    }
+    return m;
+}
+
+kv::TMatrix Exercise5() {
+    std::mt19937 g(5);
+    return Exercise(5, 5, g);
+}
+
+const kv::TMatrix Textbook3 = MatrixOf({{2, -1, 0}, {1, 3, 4}, {0, 5, -2}});
+
+TEST(Laplace, TextbookExpansionAlongTheRowWithAZero) {
+    EXPECT_EQ(kv::PlainText(kv::LaplaceWork(Textbook3)),
+              "Разложим определитель по строке 1: в ней больше всего нулей.\n"
+              "        | 2  −1   0 |\n"
+              "det A = | 1   3   4 |\n"
+              "        | 0   5  −2 |\n"
+              "Каждое слагаемое — (−1)ⁱ⁺ʲ·aᵢⱼ·Mᵢⱼ, где Mᵢⱼ — минор: определитель без строки i и "
+              "столбца j.\n"
+              "det A = (−1)¹⁺¹·2·M₁₁ + (−1)¹⁺²·(−1)·M₁₂ + (−1)¹⁺³·0·M₁₃\n"
+              "a₁₃ = 0: слагаемое с M₁₃ равно нулю, этот минор не вычисляем.\n"
+              "det A = 2·M₁₁ + M₁₂\n"
+              "M₁₁: вычеркнем строку 1 и столбец 1.\n"
+              "M₁₁ = | 3   4 | = 3·(−2) − 4·5 = −6 − 20 = −26\n"
+              "      | 5  −2 |\n"
+              "M₁₂: вычеркнем строку 1 и столбец 2.\n"
+              "M₁₂ = | 1   4 | = 1·(−2) − 4·0 = −2 − 0 = −2\n"
+              "      | 0  −2 |\n"
+              "Соберём слагаемые:\n"
+              "det A = 2·(−26) + 1·(−2) = −52 − 2 = −54\n");
+}
+
+TEST(Laplace, OrderFourAlongAColumnByMinorsOfSarrus) {
+    const kv::TMatrix a = MatrixOf({{1, 0, 2, -1}, {3, 0, 0, 5}, {2, 1, 4, -3}, {1, 0, 5, 0}});
+    const std::string text = kv::PlainText(kv::LaplaceWork(a));
+    EXPECT_NE(text.find("по столбцу 2: в нём больше всего нулей."), std::string::npos);
+    EXPECT_NE(text.find("det A = −M₃₂\n"), std::string::npos);
+    EXPECT_NE(text.find("M₃₂ = 1·0·0 + 2·5·1 + (−1)·3·5 − (−1)·0·1 − 1·5·5 − 2·3·0\n"
+                        "M₃₂ = 0 + 10 + (−15) − 0 − 25 − 0 = −30\n"),
+              std::string::npos);
+    EXPECT_EQ(LastLine(kv::LaplaceWork(a)), "det A = −1·(−30) = 30");
+}
+
+// The sum the expansion arrives at is the determinant, for every order it
+// writes out, with zeros where exercises have them and at the 32-bit edges.
+TEST(Laplace, SumIsTheDeterminant) {
+    std::mt19937 g(19);
+    for (int n = 2; n <= kv::MaxLaplaceOrder; ++n) {
+        for (int k = 0; k < 60; ++k) {
+            const kv::TMatrix a = Exercise(n, n, g);
+            SCOPED_TRACE(::testing::PrintToString(a));
+            if (kv::ExactDet(a) == "0" && LastLine(kv::LaplaceWork(a)) == "det A = 0") {
+                continue; // a zero line: nothing to add up
+            }
+            EXPECT_EQ(LastValue(kv::LaplaceWork(a)), kv::ExactDet(a));
+        }
+        kv::TMatrix edge = kvtest::RandomMatrix(n, n, g);
+        edge.Grid[0][0] = INT32_MIN;
+        edge.Grid[n - 1][n - 1] = INT32_MAX;
+        EXPECT_EQ(LastValue(kv::LaplaceWork(edge)), kv::ExactDet(edge));
+    }
+    EXPECT_EQ(LastLine(kv::LaplaceWork(MatrixOf({{0, 0}, {3, 4}}))), "det A = 0");
+    EXPECT_THROW(kv::LaplaceWork(MatrixOf({{1}})), std::invalid_argument);
+    EXPECT_THROW(kv::LaplaceWork(kv::TMatrix{}), std::invalid_argument);
+}
+
+TEST(Sarrus, SixProductsAndTheirSum) {
+    EXPECT_EQ(kv::PlainText(kv::SarrusWork(Textbook3, Formula("det A"))),
+              "        | 2  −1   0 |\n"
+              "det A = | 1   3   4 |\n"
+              "        | 0   5  −2 |\n"
+              "det A = 2·3·(−2) + (−1)·4·0 + 0·1·5 − 0·3·0 − 2·4·5 − (−1)·1·(−2)\n"
+              "det A = −12 + 0 + 0 − 0 − 40 − 2 = −54\n");
+    std::mt19937 g(3);
+    for (int k = 0; k < 50; ++k) {
+        const kv::TMatrix a = k % 5 == 0 ? kvtest::RandomMatrix(3, 3, g) : Exercise(3, 3, g);
+        EXPECT_EQ(LastValue(kv::SarrusWork(a, Formula("det A"))), kv::ExactDet(a));
+    }
+    EXPECT_THROW(kv::SarrusWork(MatrixOf({{1, 2}, {3, 4}}), Formula("D")), std::invalid_argument);
+}
+
+TEST(Adjugate, CofactorsTransposeAndDivision) {
+    EXPECT_EQ(kv::PlainText(kv::AdjugateWork(MatrixOf({{1, 2}, {3, 4}}))),
+              "det A = −2\n"
+              "Алгебраические дополнения Aᵢⱼ = (−1)ⁱ⁺ʲ·Mᵢⱼ, Mᵢⱼ — минор без строки i и столбца j:\n"
+              "A₁₁ = (−1)¹⁺¹·| 4 | = 4\n"
+              "A₁₂ = (−1)¹⁺²·| 3 | = −3\n"
+              "A₂₁ = (−1)²⁺¹·| 2 | = −2\n"
+              "A₂₂ = (−1)²⁺²·| 1 | = 1\n"
+              "Таблица алгебраических дополнений:\n"
+              "C = [  4  −3 ]\n"
+              "    [ −2   1 ]\n"
+              "Союзная матрица — транспонированная таблица дополнений:\n"
+              "adj A = Cᵀ = [  4  −2 ]\n"
+              "             [ −3   1 ]\n"
+              "Обратная матрица — союзная, делённая на определитель:\n"
+              "A⁻¹ = −1/2·adj A = [  −2     1 ]\n"
+              "                   [ 3/2  −1/2 ]\n");
+    EXPECT_EQ(kv::PlainText(kv::AdjugateWork(MatrixOf({{1, 2}, {2, 4}}))),
+              "det A = 0\nОпределитель равен нулю: матрица вырождена, обратной матрицы нет.\n");
+}
+
+// What the page divides out is the inverse, at every order it writes out.
+TEST(Adjugate, EndsWithTheInverse) {
+    std::mt19937 g(6);
+    for (int n = 1; n <= kv::MaxAdjugateOrder; ++n) {
+        for (int k = 0; k < 8; ++k) {
+            const kv::TMatrix a = Exercise(n, n, g);
+            const auto inv = kv::ExactInverse(a);
+            const MathDoc d = kv::AdjugateWork(a);
+            if (!inv) {
+                EXPECT_EQ(LastLine(d),
+                          "Определитель равен нулю: матрица вырождена, обратной матрицы нет.");
+                continue;
+            }
+            const auto ms = Matrices(d.lines.back());
+            ASSERT_EQ(ms.size(), 1u);
+            EXPECT_EQ(ms[0].cells, *inv);
+            EXPECT_TRUE(kvtest::IsInverse(a, ms[0].cells));
+        }
+    }
+    EXPECT_THROW(kv::AdjugateWork(Exercise(7, 7, g)), std::invalid_argument);
+}
+
+TEST(Cramer, EachDeterminantAndTheQuotients) {
+    EXPECT_EQ(kv::PlainText(kv::CramerMethodWork(MatrixOf({{2, 1}, {1, 3}}), Column({3, 5}))),
+              "Главный определитель системы:\n"
+              "D = det A = | 2  1 | = 5\n"
+              "            | 1  3 |\n"
+              "Dᵢ — определитель матрицы A, в которой столбец i заменён столбцом B:\n"
+              "D₁ = | 3  1 | = 4\n"
+              "     | 5  3 |\n"
+              "D₂ = | 2  3 | = 7\n"
+              "     | 1  5 |\n"
+              "По формулам Крамера:\n"
+              "x₁ = D₁/D = 4/5\n"
+              "x₂ = D₂/D = 7/5\n");
+    // Reduced only where the quotient is not in lowest terms.
+    const std::string text = kv::PlainText(kv::CramerMethodWork(Textbook3, Column({1, 2, 3})));
+    EXPECT_NE(text.find("x₁ = D₁/D = 42/54 = 7/9\n"), std::string::npos);
+    EXPECT_NE(text.find("x₃ = D₃/D = −6/54 = −1/9\n"), std::string::npos);
+}
+
+TEST(Cramer, ZeroDeterminantPointsToTheGeneralSolution) {
+    const MathDoc d = kv::CramerMethodWork(MatrixOf({{1, 2}, {2, 4}}), Column({3, 6}));
+    EXPECT_EQ(LastLine(d), "D = 0: правило Крамера неприменимо — у системы либо нет решений, либо "
+                           "их бесконечно много. Ответ даёт общее решение (задача «Система A·x = "
+                           "B: общее решение и ФСР»).");
+    EXPECT_THROW(kv::CramerMethodWork(MatrixOf({{1, 2}}), Column({1})), std::invalid_argument);
+}
+
+TEST(MatrixMethod, InverseTimesB) {
+    const MathDoc d = kv::MatrixMethodWork(MatrixOf({{2, 1}, {1, 3}}), Column({3, 5}));
+    const auto ms = Matrices(d.lines.back());
+    ASSERT_EQ(ms.size(), 3u);
+    EXPECT_EQ(ms[0].cells, *kv::ExactInverse(MatrixOf({{2, 1}, {1, 3}})));
+    EXPECT_EQ(ms[2].cells, (std::vector<kv::Fraction>{{"4", "5"}, {"7", "5"}}));
+    EXPECT_EQ(LastLine(kv::MatrixMethodWork(MatrixOf({{1, 2}, {2, 4}}), Column({3, 6}))),
+              "det A = 0: обратной матрицы нет, и матричный метод неприменим. Ответ даёт общее "
+              "решение (задача «Система A·x = B: общее решение и ФСР»).");
+}
+
+TEST(GeneralSolution, ManySolutionsWrittenOut) {
+    const kv::TMatrix a = MatrixOf({{1, 2, 1, 1}, {2, 4, 0, 2}, {3, 6, 1, 3}});
+    const kv::TMatrix b = Column({2, 2, 4});
+    EXPECT_EQ(kv::PlainText(kv::GeneralSolutionAnswer(a, &b)),
+              "rank A = rank [A | B] = 2\n"
+              "Ранг меньше числа неизвестных (2 < 4): решений бесконечно много.\n"
+              "Базисные неизвестные: x₁, x₃; свободные: x₂, x₄.\n"
+              "Базисные неизвестные через свободные:\n"
+              "x₁ = 1 − 2·x₂ − x₄\n"
+              "x₃ = 1\n"
+              "Частное решение (свободные неизвестные равны 0):\n"
+              "     [ 1 ]\n"
+              "x₀ = [ 0 ]\n"
+              "     [ 1 ]\n"
+              "     [ 0 ]\n"
+              "Фундаментальная система решений A·x = 0:\n"
+              "     [ −2 ]         [ −1 ]\n"
+              "v₁ = [  1 ],   v₂ = [  0 ]\n"
+              "     [  0 ]         [  0 ]\n"
+              "     [  0 ]         [  1 ]\n"
+              "Общее решение (t — любые числа):\n"
+              "                         [ 1 ]      [ −2 ]      [ −1 ]\n"
+              "x = x₀ + t₁·v₁ + t₂·v₂ = [ 0 ] + t₁·[  1 ] + t₂·[  0 ]\n"
+              "                         [ 1 ]      [  0 ]      [  0 ]\n"
+              "                         [ 0 ]      [  0 ]      [  1 ]\n");
+}
+
+TEST(GeneralSolution, FractionsInTheBasicUnknowns) {
+    const kv::TMatrix a = MatrixOf({{2, 3, 1}});
+    const kv::TMatrix b = Column({1});
+    const std::string text = kv::PlainText(kv::GeneralSolutionAnswer(a, &b));
+    EXPECT_NE(text.find("x₁ = 1/2 − 3/2·x₂ − 1/2·x₃\n"), std::string::npos) << text;
+}
+
+TEST(GeneralSolution, EachKindAndTheKernel) {
+    const kv::TMatrix singular = MatrixOf({{1, 2}, {2, 4}});
+    const kv::TMatrix none = Column({1, 1});
+    EXPECT_EQ(kv::PlainText(kv::GeneralSolutionAnswer(singular, &none)),
+              "rank A = 1 ≠ rank [A | B] = 2\n"
+              "Ранг расширенной матрицы больше ранга A: система несовместна (теорема "
+              "Кронекера–Капелли).\n");
+    const kv::TMatrix b = Column({3, 5});
+    EXPECT_EQ(kv::PlainText(kv::GeneralSolutionAnswer(MatrixOf({{2, 1}, {1, 3}}), &b)),
+              "rank A = rank [A | B] = 2\nРанг равен числу неизвестных: решение единственное.\n"
+              "x = [ 4/5 ]\n    [ 7/5 ]\n");
+    EXPECT_EQ(kv::PlainText(kv::GeneralSolutionAnswer(singular, nullptr)),
+              "rank A = 1\n"
+              "Ранг меньше числа неизвестных (1 < 2): решений бесконечно много.\n"
+              "Базисные неизвестные: x₁; свободные: x₂.\n"
+              "Базисные неизвестные через свободные:\n"
+              "x₁ = −2·x₂\n"
+              "Фундаментальная система решений A·x = 0 (базис ядра):\n"
+              "v₁ = [ −2 ]\n"
+              "     [  1 ]\n"
+              "Общее решение A·x = 0 (t — любые числа):\n"
+              "x = t₁·v₁ = t₁·[ −2 ]\n"
+              "               [  1 ]\n");
+    EXPECT_EQ(kv::PlainText(kv::GeneralSolutionAnswer(kvtest::MatrixOf({{1, 0}, {0, 1}}), nullptr)),
+              "rank A = 2\nРанг равен числу неизвестных: у системы A·x = 0 только нулевое "
+              "решение, ядро состоит из одного нулевого вектора.\n");
+}
+
+// x₀ + t·v solves the system for the columns the page writes, whatever the
+// shape.
+TEST(GeneralSolution, WrittenColumnsSolveTheSystem) {
+    std::mt19937 g(8);
+    for (int k = 0; k < 60; ++k) {
+        const int rows = 1 + k % 4;
+        const int cols = 1 + (k / 4) % 5;
+        kv::TMatrix a = Exercise(rows, cols, g);
+        if (k % 3 == 0 && rows > 1) {
+            for (int c = 0; c < cols; ++c) {
+                a.Grid[1][static_cast<std::size_t>(c)] = 2 * a.Grid[0][static_cast<std::size_t>(c)];
+            }
+        }
+        const kv::TMatrix b = Exercise(rows, 1, g);
+        const MathDoc d = kv::GeneralSolutionAnswer(a, &b);
+        const kv::GeneralSolution s = kv::ExactGeneralSolve(a, b);
+        if (s.kind != kv::ExactSolution::Kind::Many) {
+            continue;
+        }
+        const auto ms = Matrices(d.lines.back());
+        ASSERT_EQ(ms.size(), 1 + s.basis.size());
+        const auto big = kvtest::BigPart(a);
+        for (std::size_t v = 0; v < ms.size(); ++v) {
+            for (int r = 0; r < rows; ++r) {
+                kvtest::Rational sum = 0;
+                for (int c = 0; c < cols; ++c) {
+                    sum += kvtest::Rational(
+                               big[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) *
+                           kvtest::ToRational(ms[v].cells[static_cast<std::size_t>(c)]);
+                }
+                EXPECT_EQ(sum, v == 0 ? kvtest::Rational(b.Grid[static_cast<std::size_t>(r)][0])
+                                      : kvtest::Rational(0));
+            }
+        }
+    }
+}
+
+TEST(Eigen, ComplexPairWithTheRationalOne) {
+    const kv::TMatrix a = MatrixOf({{2, 0, 0}, {0, 0, -1}, {0, 1, 0}});
+    const kv::TaskResult r = kv::BuildTask(ExactTask::Eigen, a, kv::TMatrix{}, 0, true);
+    EXPECT_EQ(r.text, "Собственные значения и собственные векторы\n"
+                      "p(λ) = det(λE − A) = λ³ − 2λ² + λ − 2 = (λ − 2)(λ² + 1)\n"
+                      "Собственные значения (корни p(λ)):\n"
+                      "λ₁ = 2: алгебраическая кратность 1, геометрическая 1\n"
+                      "Остальные собственные значения (приближённо):\n"
+                      "λ₂ ≈ −i,   λ₃ ≈ i\n"
+                      "Собственные векторы:\n"
+                      "         [ 1 ]\n"
+                      "λ = 2:   [ 0 ]\n"
+                      "         [ 0 ]\n"
+                      "\n"
+                      "Ход решения: Собственные значения и собственные векторы\n"
+                      "λ = 2: решаем (A − λE)·x = 0.\n"
+                      "         [ 0   0   0 ]     [ 0  1  0 ]\n"
+                      "A − 2E = [ 0  −2  −1 ]  ~  [ 0  0  1 ]\n"
+                      "         [ 0   1  −2 ]     [ 0  0  0 ]\n"
+                      "Базис собственных векторов (геометрическая кратность 1):\n"
+                      "[ 1 ]\n"
+                      "[ 0 ]\n"
+                      "[ 0 ]\n");
+    using P = std::pair<std::complex<double>, int>;
+    EXPECT_EQ(r.eigenvalues, (std::vector<P>{{{0, -1}, 1}, {{0, 1}, 1}, {{2, 0}, 1}}));
+}
+
+TEST(Eigen, DefectiveRepeatedAndIdentity) {
+    struct Case {
+        const char* name;
+        kv::TMatrix a;
+        const char* line; // a line of the answer
+        std::vector<std::pair<std::complex<double>, int>> points;
+    } cases[] = {
+        {"defective",
+         MatrixOf({{2, 1}, {0, 2}}),
+         "λ₁ = 2: алгебраическая кратность 2, геометрическая 1\n",
+         {{{2, 0}, 2}}},
+        {"repeated with two vectors",
+         MatrixOf({{2, 0, 0}, {0, 2, 0}, {0, 0, 3}}),
+         "λ₁ = 2: алгебраическая кратность 2, геометрическая 2\n",
+         {{{2, 0}, 2}, {{3, 0}, 1}}},
+        {"identity",
+         MatrixOf({{1, 0}, {0, 1}}),
+         "p(λ) = det(λE − A) = λ² − 2λ + 1 = (λ − 1)²\n",
+         {{{1, 0}, 2}}},
+        {"zero", MatrixOf({{0, 0}, {0, 0}}), "p(λ) = det(λE − A) = λ²\n", {{{0, 0}, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const kv::TaskResult r = kv::BuildTask(ExactTask::Eigen, c.a, kv::TMatrix{}, 0, false);
+        EXPECT_NE(r.text.find(c.line), std::string::npos) << r.text;
+        EXPECT_EQ(r.eigenvalues, c.points);
+    }
+}
+
+// The tasks that were the window's first keep the report's text; the system
+// has its general solution between the answers and the trace.
+TEST(Tasks, FirstFourKeepTheReport) {
+    const kv::TMatrix b = Column({1, 2, 3});
+    struct Case {
+        ExactTask task;
+        std::optional<kv::StepTask> trace;
+    } cases[] = {{ExactTask::DetGauss, kv::StepTask::Determinant},
+                 {ExactTask::Rank, std::nullopt},
+                 {ExactTask::InverseGaussJordan, kv::StepTask::Inverse},
+                 {ExactTask::SystemGeneral, kv::StepTask::Solve}};
+    for (const Case& c : cases) {
+        for (bool steps : {false, true}) {
+            const kv::TaskResult r = kv::BuildTask(c.task, Textbook3, b, 0, steps);
+            const kv::ExactReport report =
+                kv::BuildExactReport(Textbook3, b, nullptr, steps ? c.trace : std::nullopt);
+            ASSERT_TRUE(r.report.has_value());
+            EXPECT_EQ(r.report->text, report.text);
+            if (c.task == ExactTask::Rank && steps) {
+                EXPECT_TRUE(r.methodText.starts_with("Приводим A к упрощённому"));
+                EXPECT_EQ(r.text.substr(0, report.text.size() + 1), report.text + "\n");
+                EXPECT_NE(r.text.find("\nХод решения: Ранг\nПриводим A к упрощённому"),
+                          std::string::npos);
+            } else if (c.task == ExactTask::SystemGeneral) {
+                EXPECT_EQ(r.methodText, report.trace);
+                MathDoc general;
+                general.heading("Общее решение и ФСР");
+                general.append(kv::GeneralSolutionAnswer(Textbook3, &b));
+                const std::size_t at =
+                    steps ? report.text.rfind("\nХод решения: ") : report.text.size();
+                EXPECT_EQ(r.text, report.text.substr(0, at) + "\n" + kv::PlainText(general) +
+                                      report.text.substr(at));
+            } else {
+                EXPECT_EQ(r.methodText, report.trace);
+                EXPECT_EQ(r.text, report.text);
+                EXPECT_EQ(r.shown, report.shown);
+            }
+        }
+    }
+}
+
+// The page of a report keeps its lines and typesets its matrices: the
+// inverse, the unknowns and each state of the trace.
+TEST(Tasks, ReportPage) {
+    const kv::TMatrix b = Column({1, 2, 3});
+    const kv::ExactReport report =
+        kv::BuildExactReport(Textbook3, b, nullptr, kv::StepTask::Inverse);
+    const kv::StepTrace trace = kv::EliminationSteps(kv::StepTask::Inverse, Textbook3);
+    const MathDoc page = kv::ReportDoc(report, &trace);
+    std::vector<MathMatrix> matrices;
+    int unknowns = 0;
+    for (const MathLine& l : page.lines) {
+        for (const MathMatrix& m : Matrices(l)) {
+            matrices.push_back(m);
+        }
+        unknowns += l.kind == MathLine::Kind::Formula && Matrices(l).empty() ? 1 : 0;
+    }
+    EXPECT_EQ(unknowns, 3);
+    ASSERT_EQ(matrices.size(), 1 + 1 + trace.steps.size());
+    EXPECT_EQ(matrices[0].cells, *report.inverse);
+    EXPECT_EQ(matrices[1].cells, trace.start);
+    EXPECT_EQ(matrices[1].bar, 3);
+    EXPECT_EQ(matrices.back().cells, trace.steps.back().after);
+    EXPECT_EQ(page.lines.front().content.pieces.front().text, "Матрица A: 3 × 3");
+}
+
+TEST(Tasks, Refusals) {
+    const kv::TMatrix wide = MatrixOf({{1, 2, 3}, {4, 5, 6}});
+    const kv::TMatrix two = MatrixOf({{1, 2}, {3, 4}});
+    struct Case {
+        ExactTask task;
+        kv::TMatrix a, b;
+        std::int64_t k;
+        const char* refusal; // nullptr: none
+    } cases[] = {
+        {ExactTask::Eigen, kv::TMatrix{}, {}, 0, "Матрица A не существует: считать нечего."},
+        {ExactTask::Eigen, wide, {}, 0, "Для этой задачи нужна квадратная матрица A, а она 2 × 3."},
+        {ExactTask::DetSarrus,
+         two,
+         {},
+         0,
+         "Правило Саррюса — для матриц 3 × 3, а A — 2 × 2: выберите «Определитель: методом "
+         "Гаусса»."},
+        {ExactTask::DetLaplace,
+         Exercise5(),
+         {},
+         0,
+         "Разложение по строке или столбцу выписывается для порядков от 2 до 4, а у A порядок 5: "
+         "выберите «Определитель: методом Гаусса»."},
+        {ExactTask::SystemCramer,
+         two,
+         {},
+         0,
+         "Матрица B не существует: систему A·x = B не решить."},
+        {ExactTask::SystemMatrix, two, Column({1, 2, 3}), 0,
+         "Матрица B — 3 × 1, а нужен столбец из 2 строк: систему A·x = B не решить."},
+        {ExactTask::SystemCramer, wide, Column({1, 2}), 0,
+         "Этот метод — для квадратной системы, а A — 2 × 3: выберите «Система A·x = B: общее "
+         "решение и ФСР»."},
+        {ExactTask::Power, two, {}, -1, "Показатель k должен быть целым числом не меньше 0."},
+        {ExactTask::Power, two, {}, 5, nullptr},
+        {ExactTask::Kernel, wide, {}, 0, nullptr},
+        {ExactTask::DetGauss, wide, {}, 0, nullptr},
+        {ExactTask::SystemGeneral, wide, {}, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto r = kv::TaskRefusal(c.task, c.a, c.b, c.k, false);
+        if (c.refusal == nullptr) {
+            EXPECT_FALSE(r.has_value()) << *r;
+            EXPECT_NO_THROW(kv::BuildTask(c.task, c.a, c.b, c.k, false));
+        } else {
+            ASSERT_TRUE(r.has_value()) << c.refusal;
+            EXPECT_EQ(*r, c.refusal);
+            EXPECT_THROW(kv::BuildTask(c.task, c.a, c.b, c.k, false), std::invalid_argument);
+        }
+    }
+}
+
+// The power that must refuse says so on the page instead of throwing.
+TEST(Tasks, PowerTooLarge) {
+    const kv::TaskResult r =
+        kv::BuildTask(ExactTask::Power, MatrixOf({{INT32_MAX, 1}, {1, 1}}), {}, 1'000'000, false);
+    EXPECT_EQ(r.text, "Степень Aᵏ\nA в степени 1000000 слишком велика: её элементы превысили бы "
+                      "миллион двоичных разрядов.\n");
+    EXPECT_FALSE(r.answer.has_value());
+}
+
+TEST(Tasks, StopFlag) {
+    const std::atomic<bool> stop{true};
+    for (ExactTask t : {ExactTask::DetGauss, ExactTask::Eigen, ExactTask::Polynomials}) {
+        const kv::TaskResult r = kv::BuildTask(t, Textbook3, {}, 0, true, &stop);
+        EXPECT_TRUE(r.stopped);
+        EXPECT_TRUE(r.text.empty());
+    }
+}
+
+// Every task on every shape it takes: the LaTeX form holds no character
+// that the article's fonts lack outside its comments.
+TEST(Tasks, LatexIsAsciiOutsideComments) {
+    const kv::TMatrix as[] = {Textbook3, MatrixOf({{1, 2, 1, 1}, {2, 4, 0, 2}, {3, 6, 1, 3}}),
+                              MatrixOf({{2, 0, 0}, {0, 0, -1}, {0, 1, 0}}),
+                              MatrixOf({{1, 0, 2, -1}, {3, 0, 0, 5}, {2, 1, 4, -3}, {1, 0, 5, 0}})};
+    const kv::TMatrix bs[] = {Column({1, 2, 3}), Column({2, 2, 4}), Column({1, 2, 3}),
+                              Column({1, 2, 3, 4})};
+    for (std::size_t i = 0; i < std::size(as); ++i) {
+        for (const kv::TaskGroup& g : kv::TaskGroups()) {
+            for (const kv::TaskEntry& e : g.entries) {
+                if (kv::TaskRefusal(e.task, as[i], bs[i], 3, true)) {
+                    continue;
+                }
+                const std::string latex = kv::BuildTask(e.task, as[i], bs[i], 3, true).latex;
+                std::size_t at = 0;
+                while (at < latex.size()) {
+                    const std::size_t end = latex.find('\n', at);
+                    const std::string line = latex.substr(at, end - at);
+                    at = end + 1;
+                    if (line.rfind("%", 0) == 0) {
+                        continue;
+                    }
+                    for (char ch : line) {
+                        ASSERT_GE(static_cast<unsigned char>(ch), 0x20) << line;
+                        ASSERT_LT(static_cast<unsigned char>(ch), 0x80)
+                            << kv::TaskTitle(e.task) << ": " << line;
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+// "Сгенерировать…" of the editor: the dialog's fields, the exercises it makes
+// (checked against the exact answers), what lands in the editor and in B,
+// and the requests it cannot meet, said in the dialog.
+
+#include "shelltest.h"
+
+#include "ui/Unit2.h"
+#include "ui/Unit5.h"
+#include "ui/clipboard.h"
+#include "ui/generatedialog.h"
+
+#include "exact/algebra.h"
+#include "exact/exact.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <cstdlib>
+
+using kvtest::newEditor;
+
+namespace {
+
+// The dialog of the editor's command, open.
+kv::ui::GenerateDialog* openDialog(TForm2* e) {
+    e->findChild<QAction*>(QStringLiteral("GenerateMatrix"))->trigger();
+    auto* d = e->findChild<kv::ui::GenerateDialog*>();
+    if (d != nullptr && !QTest::qWaitForWindowExposed(d)) {
+        return nullptr;
+    }
+    return d;
+}
+
+void fill(kv::ui::GenerateDialog* d, int kind, int rows, int cols, const QString& value, int maxAbs,
+          const QString& seed) {
+    d->kindBox()->setCurrentIndex(kind);
+    d->rowsBox()->setValue(rows);
+    d->colsBox()->setValue(cols);
+    d->valueField()->setText(value);
+    d->maxAbsBox()->setValue(maxAbs);
+    d->seedField()->setText(seed);
+}
+
+void press(kv::ui::GenerateDialog* d) {
+    d->findChild<QPushButton*>(QStringLiteral("generateButton"))->click();
+}
+
+bool within(const kv::TMatrix& m, int maxAbs) {
+    for (int r = 1; r <= m.Rows; ++r) {
+        for (int c = 1; c <= m.Cols; ++c) {
+            if (std::abs(m.at(r, c)) > maxAbs) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class TestGenerate : public kvtest::ProgramTest {
+    Q_OBJECT
+
+private slots:
+    // Beside the editor's designed controls: in its text area's menu and on
+    // Ctrl+G, so the layout keeps every control in place.
+    void commandInTheMenuAndOnAShortcut() {
+        TForm2* e = newEditor();
+        auto* action = e->findChild<QAction*>(QStringLiteral("GenerateMatrix"));
+        QVERIFY(action != nullptr);
+        QCOMPARE(action->text(), QStringLiteral("Сгенерировать…"));
+        QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+        const std::unique_ptr<QMenu> menu(
+            kv::ui::contextMenu(kvtest::controls(e).RichEdit1, QPoint(4, 4)));
+        QVERIFY(menu->actions().contains(action));
+        QTest::keySequence(e, QKeySequence(Qt::CTRL | Qt::Key_G));
+        auto* d = e->findChild<kv::ui::GenerateDialog*>();
+        QVERIFY(d != nullptr);
+        QVERIFY(d->isVisible());
+        // The seed is shown, a whole number, and "Новое" draws another.
+        bool ok = false;
+        const QString seed = d->seedField()->text();
+        seed.toULongLong(&ok);
+        QVERIFY(ok);
+        d->findChild<QPushButton*>(QStringLiteral("reseedButton"))->click();
+        QVERIFY(d->seedField()->text() != seed);
+        d->reject();
+    }
+
+    void determinantExercise() {
+        TForm2* e = newEditor();
+        auto* d = openDialog(e);
+        QVERIFY(d != nullptr);
+        fill(d, 0, 4, 1, QStringLiteral("-7"), 9, QStringLiteral("42"));
+        QVERIFY(!d->colsBox()->isVisible());
+        press(d);
+        QVERIFY(!d->isVisible());
+        const kv::TMatrix m = e->matrix();
+        QCOMPARE(int{m.Rows}, 4);
+        QCOMPARE(int{m.Cols}, 4);
+        QCOMPARE(kv::ExactDet(m), std::string("-7"));
+        QVERIFY(within(m, 9));
+        QCOMPARE(kvtest::controls(e).Edit1->text(), QStringLiteral("4"));
+        QCOMPARE(kvtest::controls(e).Edit2->text(), QStringLiteral("4"));
+        QCOMPARE(kvtest::shownText(e), QString::fromStdString(kv::LayoutText(m)));
+        // The same seed and conditions: the same matrix.
+        QCOMPARE(m, kv::GenerateWithDet(4, -7, 9, 42));
+        QTRY_VERIFY(e->findChild<kv::ui::GenerateDialog*>() == nullptr);
+        auto* again = openDialog(e);
+        // The last conditions are kept; the seed is new.
+        QCOMPARE(again->rowsBox()->value(), 4);
+        QCOMPARE(again->valueField()->text(), QStringLiteral("-7"));
+        QVERIFY(again->seedField()->text() != QStringLiteral("42"));
+        again->reject();
+    }
+
+    void rankExercise() {
+        TForm2* e = newEditor();
+        auto* d = openDialog(e);
+        fill(d, 1, 3, 5, QStringLiteral("2"), 5, QStringLiteral("7"));
+        QVERIFY(d->colsBox()->isVisible());
+        press(d);
+        const kv::TMatrix m = e->matrix();
+        QCOMPARE(int{m.Rows}, 3);
+        QCOMPARE(int{m.Cols}, 5);
+        QCOMPARE(kv::ExactRank(m), 2);
+        QVERIFY(within(m, 5));
+    }
+
+    // A system fills the editor with A and puts b into B, shown in its view.
+    void systemExercise() {
+        TForm2* e = newEditor();
+        auto* d = openDialog(e);
+        fill(d, 2, 3, 1, QStringLiteral("5"), 9, QStringLiteral("2026"));
+        press(d);
+        const kv::TMatrix a = e->matrix();
+        QCOMPARE(int{a.Rows}, 3);
+        QCOMPARE(int{kv::MatB.Rows}, 3);
+        QCOMPARE(int{kv::MatB.Cols}, 1);
+        QVERIFY(Form5->isVisible());
+        QCOMPARE(kvtest::text(Form5), QString::fromStdString(kv::LayoutText(kv::MatB)));
+        const kv::ExactSolution s = kv::ExactSolve(a, kv::MatB);
+        QCOMPARE(s.kind, kv::ExactSolution::Kind::Unique);
+        for (const kv::Fraction& x : s.x) {
+            QCOMPARE(x.den, std::string("1"));
+            QVERIFY(std::abs(std::stoll(x.num)) <= 5);
+        }
+        QVERIFY(within(a, 9));
+    }
+
+    // What cannot be made is said in the dialog, which stays open; the
+    // editor keeps its matrix.
+    void requestsThatCannotBeMet_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("cols");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("maxAbs");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("rank above the sizes")
+            << 1 << 3 << 3 << "4" << 9 << "Ранг должен быть от 0 до 3 — меньшего из размеров.";
+        QTest::newRow("determinant too large")
+            << 0 << 2 << 2 << "100000000000000" << 1
+            << "Такой определитель не получить: он слишком велик для этого порядка и "
+               "наибольшего элемента.";
+        QTest::newRow("no value") << 0 << 2 << 2 << "" << 9 << "Определитель — нужно целое число.";
+        QTest::newRow("B past 32 bits")
+            << 2 << 100 << 1 << "2000000000" << 32767
+            << "Такую систему не построить: столбец B вышел бы за 32 бита — уменьшите порядок, "
+               "элементы или решение.";
+    }
+    void requestsThatCannotBeMet() {
+        QFETCH(int, kind);
+        QFETCH(int, rows);
+        QFETCH(int, cols);
+        QFETCH(QString, value);
+        QFETCH(int, maxAbs);
+        QFETCH(QString, problem);
+        TForm2* e = newEditor();
+        const kv::TMatrix before = e->matrix();
+        auto* d = openDialog(e);
+        fill(d, kind, rows, cols, value, maxAbs, QStringLiteral("1"));
+        press(d);
+        QVERIFY(d->isVisible());
+        QVERIFY(d->problemLabel()->isVisible());
+        QCOMPARE(d->problemLabel()->text(), problem);
+        QCOMPARE(e->matrix(), before);
+        d->reject();
+    }
+};
+
+KV_TEST_MAIN(TestGenerate)
+#include "test_generate.moc"
