@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QThreadPool>
 #include <QToolButton>
 
@@ -197,6 +198,70 @@ private slots:
         QCOMPARE(kvtest::frontWindow(), sub);
         Form1->ExactClick();
         QCOMPARE(kv::ui::exactWindow, first);
+    }
+
+    // Wide enough for its buttons, high enough for 25 lines of its report,
+    // where the area has the room.
+    void firstSizeShowsTwentyFiveLines() {
+        Form1->resize(1280, 1000);
+        kv::ui::showExact();
+        auto* sub = qobject_cast<QMdiSubWindow*>(kv::ui::exactWindow->parentWidget());
+        QVERIFY(sub != nullptr);
+        QVERIFY(Form1->mdiArea()->viewport()->rect().contains(sub->geometry()));
+        QVERIFY(sub->width() >= sub->sizeHint().width());
+        auto* tabs = control<QTabWidget*>("reportTabs");
+        const int lines =
+            QFontMetrics(control<QPlainTextEdit*>("reportText")->font()).lineSpacing();
+        QVERIFY2(tabs->currentWidget()->height() >= 25 * lines,
+                 qPrintable(QString::number(tabs->currentWidget()->height() / lines)));
+    }
+
+    // After A or B changes, the result on screen says it is out of date and
+    // the copy buttons say what they would copy; a new press clears it.
+    void changedSourceMarksTheResult() {
+        kv::MatA = MatrixOf({{2, 1}, {1, 1}});
+        kv::ui::showExact();
+        kv::ui::exactWindow->selectTask(kv::ExactTask::InverseGaussJordan);
+        QVERIFY(calculate());
+        auto* mark = control<QLabel*>("staleMark");
+        QVERIFY(mark->isHidden());
+        QVERIFY(kv::ui::exactWindow->staleText().isEmpty());
+        kv::MatA = MatrixOf({{3, 1}, {1, 1}});
+        kv::ui::exactWindow->checkStale();
+        QCOMPARE(mark->text(), QStringLiteral("A изменилась — нажмите «Рассчитать»"));
+        QVERIFY(!mark->isHidden());
+        QVERIFY(control<QPushButton*>("copyMatrixButton")
+                    ->toolTip()
+                    .contains(QStringLiteral("по прежним A и B")));
+        // The window sees it by itself too.
+        kv::MatB = MatrixOf({{1}, {2}});
+        QTRY_COMPARE(mark->text(), QStringLiteral("A и B изменились — нажмите «Рассчитать»"));
+        QVERIFY(calculate());
+        QVERIFY(mark->isHidden());
+        QVERIFY(!control<QPushButton*>("copyMatrixButton")
+                     ->toolTip()
+                     .contains(QStringLiteral("по прежним")));
+    }
+
+    // With a result on screen the switch and the list compute what they ask
+    // for at once; before the first press they wait for it.
+    void switchAndTaskComputeUnderAResult() {
+        kv::MatA = MatrixOf({{2, 1}, {1, 1}});
+        kv::ui::showExact();
+        kv::ui::exactWindow->selectTask(kv::ExactTask::InverseGaussJordan);
+        auto* steps = control<QCheckBox*>("showStepsCheck");
+        steps->setChecked(false);
+        QVERIFY(windowText().isEmpty());
+        QVERIFY(calculate());
+        const QString without = windowText();
+        QSignalSpy done(kv::ui::exactWindow, &kv::ui::ExactWindow::calculated);
+        steps->setChecked(true);
+        QVERIFY(done.wait(60'000));
+        QVERIFY(windowText().size() > without.size());
+        kv::ui::exactWindow->selectTask(kv::ExactTask::DetGauss);
+        QVERIFY(done.wait(60'000));
+        QVERIFY(windowText() != without);
+        QCOMPARE(kv::ui::exactWindow->result().text.empty(), false);
     }
 
     // One list, grouped as a course is: the group titles as headings that
