@@ -4,16 +4,28 @@
 // that follows on screen which depends on the text. The CPU column is the UI
 // thread's time.
 
+#include "support/resident.h"
 #include "support/windowsteps.h"
 
 #include "ui/application.h"
+#include "ui/exactwindow.h"
+#include "ui/forms.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -76,6 +88,66 @@ void BM_ViewA_Repaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ViewA_Repaint)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The window "Точный расчёт" over ten order-100 runs of A and a column B,
+// each pressed once the last is shown, as a user does. The counters: resident
+// megabytes after the first run and after the tenth, their ratio, and the
+// longest the UI thread went without serving its event loop meanwhile (a
+// timer due every millisecond notes the gaps). Run it alone, in a fresh
+// process, one range at a time: what other benchmarks leave counts too.
+void BM_ExactWindowRuns(benchmark::State& state) {
+    std::mt19937 gen(9);
+    const bool fileRange = state.range(1) != 0;
+    std::uniform_int_distribution<std::int32_t> dist(fileRange ? -32767 : INT32_MIN,
+                                                     fileRange ? 32768 : INT32_MAX);
+    const auto order = static_cast<std::uint8_t>(state.range(0));
+    for (kv::TMatrix* m : {&kv::MatA, &kv::MatB}) {
+        m->Rows = order;
+        m->Cols = m == &kv::MatA ? order : 1;
+        for (auto& row : m->Grid) {
+            for (auto& v : row) {
+                v = dist(gen);
+            }
+        }
+    }
+    Form1->ExactButtonClick();
+    kvbench::Windows::settle();
+    QWidget* window = kv::ui::exactWindow;
+    auto* calculate = window->findChild<QPushButton*>(QStringLiteral("computeButton"));
+    double one = 0;
+    double ten = 0;
+    qint64 longestGap = 0;
+    for (auto _ : state) {
+        for (int run = 1; run <= 10; ++run) {
+            QEventLoop loop;
+            QObject::connect(window, SIGNAL(calculated()), &loop, SLOT(quit()));
+            QElapsedTimer clock;
+            qint64 last = 0;
+            QTimer tick;
+            tick.setInterval(1);
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                const qint64 now = clock.elapsed();
+                longestGap = std::max(longestGap, now - last);
+                last = now;
+            });
+            clock.start();
+            tick.start();
+            calculate->click();
+            loop.exec();
+            (run == 1 ? one : ten) = kvtest::ResidentMb();
+        }
+    }
+    state.counters["rss_one_mb"] = one;
+    state.counters["rss_ten_mb"] = ten;
+    state.counters["ten_over_one"] = one > 0 ? ten / one : 0;
+    state.counters["longest_ui_gap_ms"] = static_cast<double>(longestGap);
+}
+BENCHMARK(BM_ExactWindowRuns)
+    ->Args({100, 1})
+    ->Args({100, 0})
+    ->ArgNames({"n", "file_range"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

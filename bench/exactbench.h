@@ -24,10 +24,12 @@ inline kv::TMatrix Uniform(int n, unsigned seed) {
 // what our call adds on top of FLINT's is the conversion in and the text out.
 class FlintMatrix {
 public:
-    explicit FlintMatrix(const kv::TMatrix& m) {
-        fmpz_mat_init(a_, m.Rows, m.Cols);
+    explicit FlintMatrix(const kv::TMatrix& m) : FlintMatrix(m, m.Cols) {}
+    // The first cols columns of m only.
+    FlintMatrix(const kv::TMatrix& m, int cols) {
+        fmpz_mat_init(a_, m.Rows, cols);
         for (int r = 0; r < m.Rows; ++r) {
-            for (int c = 0; c < m.Cols; ++c) {
+            for (int c = 0; c < cols; ++c) {
                 fmpz_set_si(fmpz_mat_entry(a_, r, c), m.at(r + 1, c + 1));
             }
         }

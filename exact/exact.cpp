@@ -1,7 +1,11 @@
 #include "exact/exact.h"
 
 #include "exact/flintwrap.h"
+#include "exact/inverse.h"
 
+#include <malloc.h>
+
+#include <mutex>
 #include <stdexcept>
 
 namespace kv {
@@ -35,26 +39,7 @@ int ExactRank(const TMatrix& m) {
 std::optional<std::vector<Fraction>> ExactInverse(const TMatrix& m) {
     detail::ReleaseCachesAtThreadExit();
     RequireSquare(m, "ExactInverse");
-    const slong n = m.Rows;
-    IntMatrix a(n, n);
-    detail::Load(a, m);
-    // A^-1 = B / den with an integer B: one solve over the integers, then a
-    // gcd per entry, is several times faster than inverting over the rationals.
-    IntMatrix b(n, n);
-    Int den;
-    if (fmpz_mat_inv(b.get(), den.get(), a.get()) == 0) {
-        return std::nullopt;
-    }
-    RatMatrix q(n, n);
-    fmpq_mat_set_fmpz_mat_div_fmpz(q.get(), b.get(), den.get());
-    std::vector<Fraction> out;
-    out.reserve(static_cast<std::size_t>(n * n));
-    for (slong r = 0; r < n; ++r) {
-        for (slong c = 0; c < n; ++c) {
-            out.push_back(detail::ToFraction(q.at(r, c)));
-        }
-    }
-    return out;
+    return detail::InverseGivenDet(m, ExactDet(m), nullptr);
 }
 
 ExactSolution ExactSolve(const TMatrix& a, const TMatrix& b) {
@@ -68,6 +53,25 @@ ExactSolution ExactSolve(const TMatrix& a, const TMatrix& b) {
     }
     const slong rows = a.Rows;
     const slong n = a.Cols;
+    if (rows == n) {
+        // A square a is mostly invertible, and then FLINT's solve (p-adic at
+        // the larger orders) is a few times faster than the echelon form
+        // below.
+        IntMatrix square(n, n);
+        detail::Load(square, a);
+        IntMatrix rhs(n, 1);
+        detail::Load(rhs, b);
+        RatMatrix x(n, 1);
+        if (fmpq_mat_solve_fmpz_mat(x.get(), square.get(), rhs.get()) != 0) {
+            std::vector<Fraction> unknowns;
+            unknowns.reserve(static_cast<std::size_t>(n));
+            for (slong r = 0; r < n; ++r) {
+                unknowns.push_back(detail::ToFraction(x.at(r, 0)));
+            }
+            return ExactSolution{ExactSolution::Kind::Unique, static_cast<int>(n),
+                                 std::move(unknowns)};
+        }
+    }
     IntMatrix aug(rows, n + 1);
     detail::Load(aug, a);
     for (slong r = 0; r < rows; ++r) {
@@ -93,6 +97,19 @@ ExactSolution ExactSolve(const TMatrix& a, const TMatrix& b) {
     }
     const auto kind = rank == n ? ExactSolution::Kind::Unique : ExactSolution::Kind::Many;
     return ExactSolution{kind, static_cast<int>(rank), std::move(x)};
+}
+
+void ReturnFreedMemory() {
+    flint_cleanup();
+#if defined(__GLIBC__)
+    // glibc serves a block from the arenas once a block of its size has been
+    // freed (up to 32 MB), and there a freed report's texts stay resident
+    // until a trim. A fixed threshold keeps the large blocks mapped, so they
+    // go back the moment they are freed.
+    static std::once_flag fixed;
+    std::call_once(fixed, [] { mallopt(M_MMAP_THRESHOLD, 64 * 1024); });
+    malloc_trim(0);
+#endif
 }
 
 } // namespace kv

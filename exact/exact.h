@@ -48,4 +48,11 @@ struct ExactSolution {
 // row echelon form, the pivots taken leftmost.
 ExactSolution ExactSolve(const TMatrix& a, const TMatrix& b);
 
+// Gives back to the system what finished work has freed: this thread's FLINT
+// caches and the free pages of every thread's malloc arena, which glibc keeps
+// otherwise (a dropped report of tens of megabytes would stay resident). For
+// a window that has just replaced a large result; it takes a few
+// milliseconds.
+void ReturnFreedMemory();
+
 } // namespace kv

@@ -3,6 +3,7 @@
 #include "core/determinant.h"
 #include "core/numtext.h"
 #include "core/plural.h"
+#include "exact/inverse.h"
 #include "exact/steptext.h"
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 namespace kv {
 
 namespace {
+
+constexpr std::size_t LargeReport = 1'000'000;
 
 std::string SizeText(std::size_t bytes) {
     char buf[32];
@@ -109,14 +112,8 @@ std::optional<std::string> TraceRefusal(StepTask task, const TMatrix& a, const T
     return std::nullopt;
 }
 
-} // namespace
-
-int TraceOrder(StepTask task, const TMatrix& a) {
-    return task == StepTask::Solve ? std::max<int>(a.Rows, a.Cols) : a.Rows;
-}
-
-ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b, const std::atomic<bool>* stop,
-                             std::optional<StepTask> steps) {
+ExactReport Build(const TMatrix& a, const TMatrix& b, const std::atomic<bool>* stop,
+                  std::optional<StepTask> steps) {
     ExactReport r;
     Builder out(r);
     const auto stopped = [&] {
@@ -150,13 +147,14 @@ ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b, const std::atom
     if (stopped()) {
         return r;
     }
-    out.line("Ранг: " + std::to_string(ExactRank(a)));
+    // A determinant other than 0 already says the rank.
+    out.line("Ранг: " + std::to_string(square && det != "0" ? n : ExactRank(a)));
     if (square) {
         if (stopped()) {
             return r;
         }
         out.blank();
-        r.inverse = ExactInverse(a);
+        r.inverse = detail::InverseGivenDet(a, det, stop);
         if (stopped()) {
             return r;
         }
@@ -214,11 +212,14 @@ ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b, const std::atom
     if (stopped()) {
         return r;
     }
-    const StepTrace trace = EliminationSteps(*steps, a, &b);
+    const StepTrace trace = EliminationSteps(*steps, a, &b, stop);
     if (stopped()) {
         return r;
     }
-    TraceTexts texts = TraceText(trace, det);
+    TraceTexts texts = TraceText(trace, det, stop);
+    if (stopped()) {
+        return r;
+    }
     out.line(heading + ".");
     r.text += texts.text;
     if (TraceOrder(*steps, a) <= MaxShownTraceOrder) {
@@ -232,6 +233,22 @@ ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b, const std::atom
     }
     r.trace = std::move(texts.text);
     r.traceLatex = std::move(texts.latex);
+    return r;
+}
+
+} // namespace
+
+int TraceOrder(StepTask task, const TMatrix& a) {
+    return task == StepTask::Solve ? std::max<int>(a.Rows, a.Cols) : a.Rows;
+}
+
+ExactReport BuildExactReport(const TMatrix& a, const TMatrix& b, const std::atomic<bool>* stop,
+                             std::optional<StepTask> steps) {
+    ExactReport r = Build(a, b, stop, steps);
+    // The work that made a large report freed several times its size.
+    if (r.text.size() + r.trace.size() > LargeReport) {
+        ReturnFreedMemory();
+    }
     return r;
 }
 

@@ -23,13 +23,17 @@ void Require(bool ok, const char* what) {
 // The working matrix and the trace that records what happens to it.
 class Elimination {
 public:
-    Elimination(StepTask task, int rows, int cols) : w_(rows, cols), rows_(rows), cols_(cols) {
+    Elimination(StepTask task, int rows, int cols, const std::atomic<bool>* stop)
+        : w_(rows, cols), rows_(rows), cols_(cols), stop_(stop) {
         trace_.task = task;
         trace_.rows = rows;
         trace_.cols = cols;
     }
 
     fmpq* at(int r, int c) { return w_.at(r, c); }
+
+    // Asked to stop: the steps end where they are.
+    bool stopped() const { return stop_ != nullptr && stop_->load(std::memory_order_relaxed); }
 
     // Called once the working matrix holds its first state.
     void Begin() {
@@ -95,6 +99,7 @@ private:
     RatMatrix w_;
     int rows_;
     int cols_;
+    const std::atomic<bool>* stop_;
     StepTrace trace_;
 };
 
@@ -111,6 +116,9 @@ void Forward(Elimination& e, int rows, int cols) {
     Rat factor;
     int r = 0;
     for (int c = 0; c < cols && r < rows; ++c) {
+        if (e.stopped()) {
+            return;
+        }
         const int p = e.PivotRow(r, c);
         if (p < 0) {
             continue;
@@ -119,6 +127,9 @@ void Forward(Elimination& e, int rows, int cols) {
             e.Swap(r, p);
         }
         for (int i = r + 1; i < rows; ++i) {
+            if (e.stopped()) {
+                return;
+            }
             if (!fmpq_is_zero(e.at(i, c))) {
                 fmpq_div(factor.get(), e.at(i, c), e.at(r, c));
                 fmpq_neg(factor.get(), factor.get());
@@ -135,6 +146,9 @@ void GaussJordan(Elimination& e, int rows, int cols, bool stopAtGap) {
     Rat factor;
     int r = 0;
     for (int c = 0; c < cols && r < rows; ++c) {
+        if (e.stopped()) {
+            return;
+        }
         const int p = e.PivotRow(r, c);
         if (p < 0) {
             if (stopAtGap) {
@@ -150,6 +164,9 @@ void GaussJordan(Elimination& e, int rows, int cols, bool stopAtGap) {
             e.Scale(r, factor.get());
         }
         for (int i = 0; i < rows; ++i) {
+            if (e.stopped()) {
+                return;
+            }
             if (i != r && !fmpq_is_zero(e.at(i, c))) {
                 fmpq_neg(factor.get(), e.at(i, c));
                 e.AddMultiple(i, r, factor.get());
@@ -161,7 +178,8 @@ void GaussJordan(Elimination& e, int rows, int cols, bool stopAtGap) {
 
 } // namespace
 
-StepTrace EliminationSteps(StepTask task, const TMatrix& a, const TMatrix* b) {
+StepTrace EliminationSteps(StepTask task, const TMatrix& a, const TMatrix* b,
+                           const std::atomic<bool>* stop) {
     detail::ReleaseCachesAtThreadExit();
     Require(a.exists(), "the matrix does not exist");
     Require(a.Rows <= MaxTraceOrder && a.Cols <= MaxTraceOrder,
@@ -171,7 +189,7 @@ StepTrace EliminationSteps(StepTask task, const TMatrix& a, const TMatrix* b) {
     switch (task) {
     case StepTask::Determinant: {
         Require(m == n, "the determinant needs a square matrix");
-        Elimination e(task, n, n);
+        Elimination e(task, n, n, stop);
         Load(e, a, 0);
         e.Begin();
         Forward(e, n, n);
@@ -179,7 +197,7 @@ StepTrace EliminationSteps(StepTask task, const TMatrix& a, const TMatrix* b) {
     }
     case StepTask::Inverse: {
         Require(m == n, "the inverse needs a square matrix");
-        Elimination e(task, n, 2 * n);
+        Elimination e(task, n, 2 * n, stop);
         Load(e, a, 0);
         for (int i = 0; i < n; ++i) {
             fmpq_one(e.at(i, n + i));
@@ -191,7 +209,7 @@ StepTrace EliminationSteps(StepTask task, const TMatrix& a, const TMatrix* b) {
     case StepTask::Solve: {
         Require(b != nullptr && b->Rows == a.Rows && b->Cols == 1,
                 "the right-hand side must be one column of as many rows as the matrix");
-        Elimination e(task, m, n + 1);
+        Elimination e(task, m, n + 1, stop);
         Load(e, a, 0);
         Load(e, *b, n);
         e.Begin();

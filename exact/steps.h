@@ -3,6 +3,7 @@
 #include "core/matrix.h"
 #include "exact/exact.h"
 
+#include <atomic>
 #include <vector>
 
 // Gaussian elimination written out step by step, with exact fractions, as a
@@ -49,7 +50,9 @@ struct StepTrace {
 // Every step holds the whole working matrix, so a trace grows as n^4
 // fractions: orders above 20 (a or b), a shape that does not fit the task, a
 // missing b for Solve throw std::invalid_argument. b is read for Solve only.
-// Safe from any thread.
-StepTrace EliminationSteps(StepTask task, const TMatrix& a, const TMatrix* b = nullptr);
+// stop, when given, is read before each step: once it is set the trace ends
+// where it is, unfinished, for a caller that drops it. Safe from any thread.
+StepTrace EliminationSteps(StepTask task, const TMatrix& a, const TMatrix* b = nullptr,
+                           const std::atomic<bool>* stop = nullptr);
 
 } // namespace kv

@@ -44,25 +44,37 @@ std::string Coefficient(const std::string& magnitude) {
 } // namespace
 
 std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells, int bar) {
-    std::vector<std::string> texts;
-    texts.reserve(cells.size());
-    for (const Fraction& f : cells) {
-        texts.push_back(FractionText(f));
-    }
+    // Sizes first and the text once: at order 100 the cells run to tens of
+    // megabytes, and copies of them cost more than the layout.
+    const auto width = [](const Fraction& f) {
+        return f.den == "1" ? f.num.size() : f.num.size() + 1 + f.den.size();
+    };
     std::vector<std::size_t> widths(static_cast<std::size_t>(cols), 0);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
         std::size_t& w = widths[i % static_cast<std::size_t>(cols)];
-        w = std::max(w, texts[i].size());
+        w = std::max(w, width(cells[i]));
+    }
+    std::size_t rowBytes = 1;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        rowBytes += widths[c] + (c == 0                                          ? 0
+                                 : bar > 0 && c == static_cast<std::size_t>(bar) ? 5
+                                                                                 : 2);
     }
     std::string out;
+    out.reserve(rowBytes * static_cast<std::size_t>(rows));
     std::size_t i = 0;
     for (int r = 0; r < rows; ++r) {
         for (std::size_t c = 0; c < widths.size(); ++c, ++i) {
             if (c > 0) {
                 out += bar > 0 && c == static_cast<std::size_t>(bar) ? "  |  " : "  ";
             }
-            out.append(widths[c] - texts[i].size(), ' ');
-            out += texts[i];
+            const Fraction& f = cells[i];
+            out.append(widths[c] - width(f), ' ');
+            out += f.num;
+            if (f.den != "1") {
+                out += '/';
+                out += f.den;
+            }
         }
         out += '\n';
     }
@@ -111,7 +123,8 @@ std::string StepFormula(const RowStep& step) {
     return {};
 }
 
-TraceTexts TraceText(const StepTrace& t, const std::string& exactDet) {
+TraceTexts TraceText(const StepTrace& t, const std::string& exactDet,
+                     const std::atomic<bool>* stop) {
     const int n = t.task == StepTask::Solve ? t.cols - 1 : t.rows;
     const int bar = t.task == StepTask::Determinant ? 0 : n;
     TraceTexts out;
@@ -144,6 +157,9 @@ TraceTexts TraceText(const StepTrace& t, const std::string& exactDet) {
     matrix(t.start);
     int swaps = 0;
     for (std::size_t k = 0; k < t.steps.size(); ++k) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+            return out;
+        }
         const RowStep& step = t.steps[k];
         swaps += step.op == RowStep::Op::Swap ? 1 : 0;
         para("");

@@ -3,6 +3,7 @@
 #include "exact/exact.h"
 #include "exact/steps.h"
 
+#include <atomic>
 #include <span>
 #include <string>
 
@@ -54,6 +55,9 @@ struct TraceTexts {
 // own (FractionArrayLatex, core/copyforms.h, with the bar), a step's matrix
 // after its StepFormulaLatex and tagged with its number, and for the
 // determinant "\det A = " and its value.
-TraceTexts TraceText(const StepTrace& trace, const std::string& exactDet);
+// stop, when given, is read before each step: once it is set the texts end
+// there, for a caller that drops them.
+TraceTexts TraceText(const StepTrace& trace, const std::string& exactDet,
+                     const std::atomic<bool>* stop = nullptr);
 
 } // namespace kv

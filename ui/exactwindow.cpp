@@ -5,6 +5,7 @@
 
 #include "core/exchange.h"
 #include "core/workspace.h"
+#include "exact/exact.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -309,6 +310,7 @@ void ExactWindow::showResult(kv::TaskResult r) {
     shownA_ = pressedA_;
     shownB_ = pressedB_;
     report_ = result_.report.value_or(kv::ExactReport{});
+    kv::ReturnFreedMemory(); // what the replaced report held
     ui.reportPage->setDocument(result_.doc);
     ui.reportText->setPlainText(qs(result_.shown));
     ui.eigenPlane->setPoints(result_.eigenvalues);

@@ -1,6 +1,8 @@
 #include "exact/steps.h"
 
 #include "exact/exact.h"
+#include "exact/report.h"
+#include "exact/steptext.h"
 #include "support/bigref.h"
 #include "support/core_matrices.h"
 #include "support/det_families.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <climits>
 #include <cstddef>
@@ -346,6 +349,27 @@ TEST(EliminationSteps, SameTraceFromAWorkerThread) {
     for (std::size_t k = 0; k < here.steps.size(); ++k) {
         EXPECT_EQ(there->steps[k].after, here.steps[k].after);
     }
+}
+
+// A superseded run ends at its next step: with the flag already set not one
+// step is made, for any task, and the texts of a whole trace stop before
+// their first step too.
+TEST(EliminationSteps, AStopEndsTheTraceAndItsText) {
+    kvtest::Gen g(8);
+    const TMatrix a = kvtest::UniformEntries(12, g);
+    TMatrix b = kvtest::UniformEntries(12, g);
+    b.Cols = 1;
+    std::atomic<bool> stop{true};
+    for (StepTask task : {StepTask::Determinant, StepTask::Inverse, StepTask::Solve}) {
+        SCOPED_TRACE(static_cast<int>(task));
+        EXPECT_FALSE(kv::EliminationSteps(task, a, &b).steps.empty());
+        EXPECT_TRUE(kv::EliminationSteps(task, a, &b, &stop).steps.empty());
+    }
+    const StepTrace whole = kv::EliminationSteps(StepTask::Inverse, a);
+    EXPECT_NE(kv::TraceText(whole, "").text.find("Шаг 1."), std::string::npos);
+    const kv::TraceTexts cut = kv::TraceText(whole, "", &stop);
+    EXPECT_EQ(cut.text.find("Шаг 1."), std::string::npos);
+    EXPECT_EQ(cut.latex.find("Шаг 1."), std::string::npos);
 }
 
 class Families : public ::testing::TestWithParam<kvtest::Family> {};
