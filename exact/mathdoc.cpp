@@ -1,5 +1,7 @@
 #include "exact/mathdoc.h"
 
+#include "exact/tracelatex.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <span>
@@ -273,6 +275,69 @@ std::string LatexFormula(const Formula& f) {
     return out;
 }
 
+// A line of words as a comment holds it: powers and indices written out
+// ("x_{1}", "(-1)^{i+j}"), also where a text has them as Unicode scripts
+// ("С₁", "2³²"), a fraction as "a/b", a matrix by its rows.
+std::string AsciiScripts(std::string_view text) {
+    std::string out;
+    std::string run;
+    char mark = 0;
+    const auto flush = [&] {
+        if (!run.empty()) {
+            out += std::string(1, mark) + "{" + run + "}";
+            run.clear();
+        }
+    };
+    for (std::string_view c : Characters(text)) {
+        const auto find = [&](std::span<const Script> table) -> const Script* {
+            const auto it = std::find_if(table.begin(), table.end(),
+                                         [&](const Script& e) { return e.to == c; });
+            return it == table.end() ? nullptr : &*it;
+        };
+        const Script* up = find(Superscripts);
+        const Script* down = up == nullptr ? find(Subscripts) : nullptr;
+        const char now = up != nullptr ? '^' : (down != nullptr ? '_' : 0);
+        if (now != mark) {
+            flush();
+            mark = now;
+        }
+        if (now == 0) {
+            out += c;
+        } else {
+            const std::string_view from = (up != nullptr ? up : down)->from;
+            run += from == "−" ? std::string_view("-") : from;
+        }
+    }
+    flush();
+    return out;
+}
+
+std::string CommentText(const Formula& f) {
+    std::string out;
+    for (const MathPiece& p : f.pieces) {
+        switch (p.kind) {
+        case MathPiece::Kind::Text:
+            out += AsciiScripts(p.text);
+            break;
+        case MathPiece::Kind::Sup:
+            out += "^{" + p.text + "}";
+            break;
+        case MathPiece::Kind::Sub:
+            out += "_{" + p.text + "}";
+            break;
+        case MathPiece::Kind::Frac:
+            out += FracText(p.frac);
+            break;
+        case MathPiece::Kind::Matrix:
+            for (const std::string& row : Lay(Formula().matrix(p.matrix))) {
+                out += " " + row;
+            }
+            break;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::string SignedText(const std::string& integer) {
@@ -379,9 +444,7 @@ std::string LatexText(const MathDoc& doc) {
         if (line.kind == MathLine::Kind::Heading && i > 0) {
             out += "\n";
         }
-        for (const std::string& row : Lay(line.content)) {
-            out += "% " + row + "\n";
-        }
+        out += LatexComment(CommentText(line.content));
     }
     return out;
 }

@@ -342,40 +342,36 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
         }
         const auto [text, traceText] = SplitAtTrace(report.text);
         const auto [shown, traceShown] = SplitAtTrace(report.shown);
-        if (!general.empty()) {
-            const auto heading =
-                std::find_if(page.lines.begin(), page.lines.end(), [](const MathLine& l) {
-                    return !l.content.pieces.empty() &&
-                           StartsWith(l.content.pieces.front().text, "Ход решения: ");
-                });
-            const auto at = static_cast<std::size_t>(heading - page.lines.begin());
-            MathDoc before;
-            before.lines.assign(page.lines.begin(),
-                                page.lines.begin() + static_cast<std::ptrdiff_t>(at));
-            MathDoc after;
-            after.lines.assign(page.lines.begin() + static_cast<std::ptrdiff_t>(at),
-                               page.lines.end());
-            // The blank line before the trace is the separator of the next part.
-            if (!before.lines.empty() && before.lines.back().content.pieces.size() == 1 &&
-                before.lines.back().content.pieces[0].text.empty()) {
-                before.lines.pop_back();
-            }
-            const std::string generalText = PlainText(general);
-            out.add(before, text, shown, LatexText(before));
-            out.add(general, generalText, generalText, LatexText(general));
-            if (!after.empty()) {
-                r.doc.text("");
-                r.doc.append(after);
-                r.text += traceText;
-                r.shown += traceShown;
-                r.latex += "\n" + LatexText(after);
-            }
-        } else {
-            out.add(page, report.text, report.shown, LatexText(page));
+        const auto heading =
+            std::find_if(page.lines.begin(), page.lines.end(), [](const MathLine& l) {
+                return !l.content.pieces.empty() &&
+                       StartsWith(l.content.pieces.front().text, "Ход решения: ");
+            });
+        MathDoc before;
+        before.lines.assign(page.lines.begin(), heading);
+        MathDoc after;
+        after.lines.assign(heading, page.lines.end());
+        // The blank line before the trace is the separator of the next part.
+        if (!after.empty() && !before.lines.empty() &&
+            before.lines.back().content.pieces.size() == 1 &&
+            before.lines.back().content.pieces[0].text.empty()) {
+            before.lines.pop_back();
         }
-        // A trace too long for the page comes in its own LaTeX after it.
-        if (!trace && !report.traceLatex.empty()) {
-            r.latex += "\n" + report.traceLatex;
+        out.add(before, text, shown, LatexText(before));
+        if (!general.empty()) {
+            const std::string generalText = PlainText(general);
+            out.add(general, generalText, generalText, LatexText(general));
+        }
+        if (!after.empty()) {
+            r.doc.text("");
+            r.doc.append(after);
+            r.text += traceText;
+            r.shown += traceShown;
+            // The trace in LaTeX is the report's own, under its heading.
+            MathDoc title;
+            title.lines.push_back(after.lines.front());
+            r.latex += "\n" + (report.traceLatex.empty() ? LatexText(after)
+                                                         : LatexText(title) + report.traceLatex);
         }
         r.methodText = report.trace;
         r.methodLatex = report.traceLatex;

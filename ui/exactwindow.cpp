@@ -273,18 +273,14 @@ void ExactWindow::compute() {
     pressedA_ = kv::MatA;
     pressedB_ = kv::MatB;
     if (const auto refusal = kv::TaskRefusal(t, kv::MatA, kv::MatB, k, steps)) {
-        // Said in the report area, nothing worked out; delivered from the
-        // event loop as a run's result is, so that whoever pressed sees it
-        // arrive the same way.
-        runs_.cancel();
+        // Said in the report area, nothing worked out. It comes back through
+        // the runs as a result does, so that a newer press still wins.
         kv::TaskResult r;
         r.doc.heading(kv::TaskTitle(t));
         r.doc.text(*refusal);
         r.text = r.shown = *refusal + "\n";
-        QMetaObject::invokeMethod(
-            this, [this, r = std::move(r)]() mutable { showResult(std::move(r)); },
-            Qt::QueuedConnection);
-        showBusy(false);
+        runs_.start([r = std::move(r)](const LatestRunBase::Stop&) { return r; });
+        showBusy(true);
         return;
     }
     runs_.start(
@@ -305,12 +301,16 @@ void ExactWindow::compute() {
     showBusy(true);
 }
 
+const kv::ExactReport& ExactWindow::report() const {
+    static const kv::ExactReport none;
+    return result_.report ? *result_.report : none;
+}
+
 void ExactWindow::showResult(kv::TaskResult r) {
     result_ = std::move(r);
     shownA_ = pressedA_;
     shownB_ = pressedB_;
-    report_ = result_.report.value_or(kv::ExactReport{});
-    kv::ReturnFreedMemory(); // what the replaced report held
+    kv::ReturnFreedMemory(); // what the replaced result held
     ui.reportPage->setDocument(result_.doc);
     ui.reportText->setPlainText(qs(result_.shown));
     ui.eigenPlane->setPoints(result_.eigenvalues);
@@ -327,7 +327,7 @@ void ExactWindow::showBusy(bool busy) {
 }
 
 bool ExactWindow::has(Result which) const {
-    return which == Result::Inverse ? report_.inverse.has_value() : !report_.solution.empty();
+    return which == Result::Inverse ? report().inverse.has_value() : !report().solution.empty();
 }
 
 void ExactWindow::updateCopy() {
@@ -407,13 +407,13 @@ void ExactWindow::copyShownLatex() {
 
 void ExactWindow::copyMatrix(Result which) {
     if (has(which)) {
-        copyGrid(gridOf(report_, which));
+        copyGrid(gridOf(report(), which));
     }
 }
 
 void ExactWindow::copyLatex(Result which) {
     if (has(which)) {
-        copyGridLatex(gridOf(report_, which));
+        copyGridLatex(gridOf(report(), which));
     }
 }
 

@@ -70,7 +70,7 @@ public:
     bool busy() const { return runs_.busy(); }
     // The last shown report of the first tasks (empty before the first and
     // for the other tasks).
-    const kv::ExactReport& report() const { return report_; }
+    const kv::ExactReport& report() const;
     // The last shown result, whatever the task.
     const kv::TaskResult& result() const { return result_; }
 
@@ -94,7 +94,6 @@ private:
     Ui::ExactWindow ui;
     LatestRun<kv::TaskResult> runs_;
     kv::TaskResult result_;
-    kv::ExactReport report_;
     // A and B as the press read them, and as the result on screen was
     // worked out from.
     kv::TMatrix pressedA_, pressedB_, shownA_, shownB_;

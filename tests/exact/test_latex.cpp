@@ -4,6 +4,7 @@
 #include "core/copyforms.h"
 #include "exact/exact.h"
 #include "exact/report.h"
+#include "exact/tasks.h"
 #include "support/core_matrices.h"
 #include "support/latexcheck.h"
 
@@ -113,6 +114,23 @@ std::string TraceLatex(StepTask task, const TMatrix& a, const TMatrix& b = {}) {
     return kv::BuildExactReport(a, b, nullptr, task).traceLatex;
 }
 
+// The whole calculation of a task of the window "Точный расчёт", its method
+// included, as "Копировать весь расчёт как LaTeX" gives it; or the method
+// alone, as "Копировать ход решения как LaTeX" does.
+std::string TaskLatex(kv::ExactTask task, const TMatrix& a, const TMatrix& b = {}) {
+    return kv::BuildTask(task, a, b, 3, true).latex;
+}
+
+std::string MethodLatex(kv::ExactTask task, const TMatrix& a, const TMatrix& b = {}) {
+    return kv::BuildTask(task, a, b, 3, true).methodLatex;
+}
+
+const TMatrix kWide = kvtest::MatrixOf({{1, 2, 1, 1}, {2, 4, 0, 2}, {3, 6, 1, 3}});
+const TMatrix kWideB = kvtest::MatrixOf({{2}, {2}, {4}});
+const TMatrix kFour = kvtest::MatrixOf({{1, 0, 2, -1}, {3, 0, 0, 5}, {2, 1, 4, -3}, {1, 0, 5, 0}});
+const TMatrix kComplex =
+    kvtest::MatrixOf({{2, 1, 0, 0}, {0, 2, 0, 0}, {0, 0, 1, -2}, {0, 0, 1, 3}});
+
 struct Form {
     const char* name;
     std::function<std::string()> latex;
@@ -169,6 +187,40 @@ const Form kForms[] = {
     {"TraceDeterminantOrderTwelve", [] { return TraceLatex(StepTask::Determinant, kTwelve); },
      false},
     {"TraceSolveOrderTwelve", [] { return TraceLatex(StepTask::Solve, kTwelve, kTwelveB); }, false},
+    {"TaskDetGauss", [] { return TaskLatex(kv::ExactTask::DetGauss, kThree, kThreeB); }, true},
+    {"TaskDetLaplace", [] { return TaskLatex(kv::ExactTask::DetLaplace, kFour); }, true},
+    {"TaskDetSarrus", [] { return TaskLatex(kv::ExactTask::DetSarrus, kThree); }, true},
+    {"TaskRank", [] { return TaskLatex(kv::ExactTask::Rank, kWide, kWideB); }, true},
+    {"TaskInverseGaussJordan", [] { return TaskLatex(kv::ExactTask::InverseGaussJordan, kThree); },
+     true},
+    {"TaskInverseAdjugate", [] { return TaskLatex(kv::ExactTask::InverseAdjugate, kThree); }, true},
+    {"TaskInverseAdjugateSingular",
+     [] {
+         return TaskLatex(kv::ExactTask::InverseAdjugate, kvtest::MatrixOf({{1, 2}, {2, 4}}));
+     },
+     true},
+    {"TaskSystemGeneral", [] { return TaskLatex(kv::ExactTask::SystemGeneral, kWide, kWideB); },
+     false},
+    {"TaskSystemCramer", [] { return TaskLatex(kv::ExactTask::SystemCramer, kThree, kThreeB); },
+     true},
+    {"TaskSystemCramerZero",
+     [] {
+         return TaskLatex(kv::ExactTask::SystemCramer, kvtest::MatrixOf({{1, 2}, {2, 4}}),
+                          kvtest::MatrixOf({{3}, {6}}));
+     },
+     true},
+    {"TaskSystemMatrix", [] { return TaskLatex(kv::ExactTask::SystemMatrix, kThree, kThreeB); },
+     true},
+    {"TaskRref", [] { return TaskLatex(kv::ExactTask::Rref, kWide); }, true},
+    {"TaskKernel", [] { return TaskLatex(kv::ExactTask::Kernel, kWide); }, true},
+    {"TaskPolynomials", [] { return TaskLatex(kv::ExactTask::Polynomials, kComplex); }, true},
+    {"TaskEigen", [] { return TaskLatex(kv::ExactTask::Eigen, kComplex); }, true},
+    {"TaskPower", [] { return TaskLatex(kv::ExactTask::Power, kThree); }, true},
+    {"TaskNormalForms", [] { return TaskLatex(kv::ExactTask::NormalForms, kWide); }, true},
+    {"MethodLaplace", [] { return MethodLatex(kv::ExactTask::DetLaplace, kFour); }, true},
+    {"MethodGeneralSolution",
+     [] { return MethodLatex(kv::ExactTask::SystemGeneral, kWide, kWideB); }, true},
+    {"MethodEigenvectors", [] { return MethodLatex(kv::ExactTask::Eigen, kComplex); }, true},
 };
 
 class LatexForms : public testing::TestWithParam<Form> {};

@@ -77,7 +77,9 @@ TEST(MathDoc, CopyForms) {
 }
 
 // Words are lines of their own; in LaTeX they become comments, as the
-// article's fonts have no Cyrillic. A heading is set off by an empty line.
+// article's fonts have no Cyrillic, their scripts written out in ASCII (also
+// where a text has them as Unicode characters) and the minus as '-'. A
+// heading is set off by an empty line.
 TEST(MathDoc, WordsAndHeadings) {
     MathDoc d;
     d.heading("Ранг");
@@ -85,7 +87,12 @@ TEST(MathDoc, WordsAndHeadings) {
     d.heading("Ход решения");
     d.formula(Formula("x").sub("1").t(" = 0"));
     EXPECT_EQ(kv::PlainText(d), "Ранг\nСвободные: x₂.\n\nХод решения\nx₁ = 0\n");
-    EXPECT_EQ(kv::LatexText(d), "% Ранг\n% Свободные: x₂.\n\n% Ход решения\n\\[\nx_{1} = 0\n\\]\n");
+    EXPECT_EQ(kv::LatexText(d),
+              "% Ранг\n% Свободные: x_{2}.\n\n% Ход решения\n\\[\nx_{1} = 0\n\\]\n");
+    MathDoc report;
+    report.text("Шаг 2. С₁₂ ← −1/2·С₁₂; по модулю 2³², A⁻¹, λ = −3, (−1)ⁱ⁺ʲ");
+    EXPECT_EQ(kv::LatexText(report),
+              "% Шаг 2. С_{12} ← -1/2·С_{12}; по модулю 2^{32}, A^{-1}, λ = -3, (-1)^{i+j}\n");
 }
 
 TEST(MathDoc, Polynomials) {

@@ -388,6 +388,16 @@ private slots:
                      kv::PlainText(control<kv::ui::MathView*>("reportPage")->document())),
                  "Определитель: по правилу Саррюса\n" + refusal + "\n");
         QVERIFY(!control<QPushButton*>("copyMatrixButton")->isEnabled());
+        // A refusal is a result as any other: a newer press wins over it.
+        QSignalSpy done(kv::ui::exactWindow, &kv::ui::ExactWindow::calculated);
+        control<QPushButton*>("computeButton")->click();
+        kv::ui::exactWindow->selectTask(kv::ExactTask::DetLaplace);
+        control<QPushButton*>("computeButton")->click();
+        QVERIFY(done.wait(60'000));
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(done.count(), 1);
+        QVERIFY(windowText().startsWith("Определитель: разложением по строке или столбцу\n"));
         kv::MatA = MatrixOf({{1, 2, 3}});
         kv::MatB = {};
         kv::ui::exactWindow->selectTask(kv::ExactTask::SystemCramer);
