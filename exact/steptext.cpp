@@ -41,19 +41,32 @@ std::string Coefficient(const std::string& magnitude) {
     return magnitude == "1" ? std::string() : magnitude + "\u00B7";
 }
 
+// The length of FractionText(f), without building it.
+std::size_t textWidth(const Fraction& f) {
+    return f.den == "1" ? f.num.size() : f.num.size() + 1 + f.den.size();
+}
+
 } // namespace
 
-std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells, int bar) {
+void WidenColumns(std::vector<std::size_t>& widths, std::span<const Fraction> cells) {
+    if (widths.empty()) {
+        return;
+    }
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        std::size_t& w = widths[i % widths.size()];
+        w = std::max(w, textWidth(cells[i]));
+    }
+}
+
+std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells, int bar,
+                            std::span<const std::size_t> least) {
     // Sizes first and the text once: at order 100 the cells run to tens of
     // megabytes, and copies of them cost more than the layout.
-    const auto width = [](const Fraction& f) {
-        return f.den == "1" ? f.num.size() : f.num.size() + 1 + f.den.size();
-    };
     std::vector<std::size_t> widths(static_cast<std::size_t>(cols), 0);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        std::size_t& w = widths[i % static_cast<std::size_t>(cols)];
-        w = std::max(w, width(cells[i]));
+    for (std::size_t c = 0; c < least.size() && c < widths.size(); ++c) {
+        widths[c] = least[c];
     }
+    WidenColumns(widths, cells);
     std::size_t rowBytes = 1;
     for (std::size_t c = 0; c < widths.size(); ++c) {
         rowBytes += widths[c] + (c == 0                                          ? 0
@@ -69,7 +82,7 @@ std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells,
                 out += bar > 0 && c == static_cast<std::size_t>(bar) ? "  |  " : "  ";
             }
             const Fraction& f = cells[i];
-            out.append(widths[c] - width(f), ' ');
+            out.append(widths[c] - textWidth(f), ' ');
             out += f.num;
             if (f.den != "1") {
                 out += '/';
@@ -134,9 +147,15 @@ TraceTexts TraceText(const StepTrace& t, const std::string& exactDet,
     };
     // In LaTeX a display of its own, after a step's formula and with the
     // step's number as its tag.
+    // Every matrix of the trace at the same column widths.
+    std::vector<std::size_t> widths(static_cast<std::size_t>(t.cols), 0);
+    WidenColumns(widths, t.start);
+    for (const RowStep& step : t.steps) {
+        WidenColumns(widths, step.after);
+    }
     const auto matrix = [&](const std::vector<Fraction>& cells, const std::string& formula = {},
                             const std::string& tag = {}) {
-        out.text += FractionColumns(t.rows, t.cols, cells, bar);
+        out.text += FractionColumns(t.rows, t.cols, cells, bar, widths);
         const auto views = FractionViews(cells);
         out.latex += LatexDisplay(formula + FractionArrayLatex(t.rows, t.cols, views, bar) +
                                   (tag.empty() ? "" : "\\tag{" + tag + "}"));

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <span>
 #include <string>
+#include <vector>
 
 // The trace of an elimination in words, UTF-8, for the window that shows it:
 // a grid of fractions in columns, each step in words and in the compact
@@ -38,8 +39,13 @@ std::string FractionText(const Fraction& f);
 // rows x cols fractions (row order), each as FractionText; each column
 // right-aligned to its widest cell, columns parted by two blanks, every row
 // ended by '\n'. bar > 0 puts "  |  " between columns bar and bar + 1
-// (1-based) instead.
-std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells, int bar = 0);
+// (1-based) instead. widths, when given (one per column), are the least
+// widths of the columns: a trace lays every matrix out at the widths of all
+// of them, so that its columns and its bar stay put from step to step.
+std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells, int bar = 0,
+                            std::span<const std::size_t> widths = {});
+// Widens widths (one per column, row order cells) to the cells' texts.
+void WidenColumns(std::vector<std::size_t>& widths, std::span<const Fraction> cells);
 
 struct TraceTexts {
     std::string text;

@@ -8,6 +8,8 @@
 #   --wm           runs the window manager openbox, as a desktop would
 #   --maximise     maximises the main window (implies --wm)
 #   --editors N    opens N new editors (Ctrl+N)
+#   --exact        opens "Точный расчёт" (Ctrl+E), after the editors
+#   --scale F      the program at scale F (QT_SCALE_FACTOR), as on a HiDPI screen
 #   --tile         "Окна" > "Мозаикой" (implies --wm)
 #   --cascade      "Окна" > "Каскадом" (implies --wm)
 #   --help         opens the help window (F1)
@@ -20,7 +22,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 build=${KV_BUILD_DIR:-build}
 screen=${KV_SCREEN:-1280x1024x24}
-wm=no maximise=no editors=0 arrange= help=no dark=no only=root
+wm=no maximise=no editors=0 exact=no scale=1 arrange= help=no dark=no only=root
 positional=()
 while [[ $# -gt 0 ]]; do
     case $1 in
@@ -32,6 +34,11 @@ while [[ $# -gt 0 ]]; do
     --maximise) maximise=yes wm=yes ;;
     --editors)
         editors=$2
+        shift
+        ;;
+    --exact) exact=yes ;;
+    --scale)
+        scale=$2
         shift
         ;;
     --tile) arrange=tile wm=yes ;;
@@ -74,6 +81,7 @@ cat >"$work/shot.sh" <<'SHOT'
 #!/usr/bin/env bash
 set -euo pipefail
 program=$1 out=$2 settle=$3 conf=$4 wm=$5 maximise=$6 editors=$7 arrange=$8 help=$9 only=${10}
+exact=${11} scale=${12}
 if [[ $wm == yes ]]; then
     openbox >/dev/null 2>&1 &
     sleep 1
@@ -108,12 +116,17 @@ for _ in $(seq 1 "$editors"); do
     xdotool key --window "$window" ctrl+n
     sleep 0.3
 done
+if [[ $exact == yes ]]; then
+    xdotool key --window "$window" ctrl+e
+    sleep 0.5
+fi
 if [[ -n $arrange ]]; then
     # "Окна" is the fourth menu; the menu bar sits under the toolbar. Down
     # steps over the three fixed items to "Каскадом" (4) or "Мозаикой" (5).
     steps=5
     [[ $arrange == cascade ]] && steps=4
-    xdotool mousemove --window "$window" 208 10 click 1
+    xdotool mousemove --window "$window" "$(awk -v s="$scale" 'BEGIN { print int(208 * s) }')" \
+        "$(awk -v s="$scale" 'BEGIN { print int(10 * s) }')" click 1
     sleep 0.5
     for _ in $(seq 1 "$steps"); do
         xdotool key Down
@@ -135,12 +148,12 @@ wait "$pid" 2>/dev/null || true
 SHOT
 chmod +x "$work/shot.sh"
 
-theme=()
+theme=(env QT_SCALE_FACTOR="$scale")
 if [[ $dark == yes ]]; then
-    theme=(env QT_QPA_PLATFORMTHEME=qt6ct)
+    theme+=(QT_QPA_PLATFORMTHEME=qt6ct)
 fi
 XDG_CONFIG_HOME=$work/config "${theme[@]}" \
     xvfb-run --auto-servernum --server-args="-screen 0 $screen -dpi 96" \
     "$work/shot.sh" "$root/$build/ui/kvilon" "$out" "$settle" "$work/asound.conf" \
-    "$wm" "$maximise" "$editors" "$arrange" "$help" "$only"
+    "$wm" "$maximise" "$editors" "$arrange" "$help" "$only" "$exact" "$scale"
 echo "screenshot: $out"

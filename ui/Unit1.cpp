@@ -18,12 +18,15 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +53,7 @@ bool isDrag(QEvent::Type type) {
 }
 
 const QString GeometryKey = QStringLiteral("MainWindow/geometry");
+const QString TileTip = QStringLiteral("Окна рядом, без перекрытия");
 
 } // namespace
 
@@ -75,6 +79,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     cascade_->setObjectName(QStringLiteral("Cascade"));
     tile_ = ui.N19->addAction(QStringLiteral("Мозаикой"));
     tile_->setObjectName(QStringLiteral("Tile"));
+    tile_->setStatusTip(TileTip);
+    tile_->setToolTip(TileTip);
+    ui.N19->setToolTipsVisible(true);
     listStart_ = ui.N19->addSeparator();
     for (QAction* a : ui.ToolBar1->actions()) {
         if (QWidget* button = ui.ToolBar1->widgetForAction(a);
@@ -221,8 +228,27 @@ void TForm1::dropEvent(QDropEvent* event) {
     }
 }
 
+bool TForm1::isMenuShortcut(const QKeyEvent* key) const {
+    const QKeySequence pressed(key->keyCombination());
+    // The window's own actions, not the editors' (their paste and copy keys
+    // belong to the field or the editor they are typed in).
+    const auto actions = findChildren<QAction*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction* a) {
+        return a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed;
+    });
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // Every event of the program passes here: the type is checked first.
+    // A field claims the keys of its own editing before any shortcut runs,
+    // and on X11 a line edit claims Ctrl+E ("end of line"): the menu's keys
+    // are kept from it, so that every shortcut works from every field.
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this &&
+        isMenuShortcut(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
     if (isDrag(event->type()) && watched != this && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this && takeFiles(event)) {
         return true;
@@ -233,7 +259,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::OpenFiles(const QStringList& names) {
     for (const QString& name : names) {
         if (const auto refusal = kv::ReserveEditor(kv::NativeName(name))) {
-            kv::ui::showRefusal(this, *refusal);
+            kv::ui::showRefusal(this, *refusal, kv::ui::Captions::Russian);
             return;
         }
         kv::ui::createEditor();
@@ -242,7 +268,7 @@ void TForm1::OpenFiles(const QStringList& names) {
 
 void TForm1::N2Click() {
     if (const auto refusal = kv::ReserveEditor(std::nullopt)) {
-        kv::ui::showRefusal(this, *refusal);
+        kv::ui::showRefusal(this, *refusal, kv::ui::Captions::Russian);
         return;
     }
     kv::ui::createEditor();
@@ -251,7 +277,7 @@ void TForm1::N2Click() {
 void TForm1::N4Click() {
     // Refused before the dialog is shown: no file is asked for in vain.
     if (const auto refusal = kv::EditorLimitRefusal()) {
-        kv::ui::showRefusal(this, *refusal);
+        kv::ui::showRefusal(this, *refusal, kv::ui::Captions::Russian);
         return;
     }
     const auto name = kv::ui::messages().openFile(this, kv::OpenMatrixTitle, kv::MatrixFileFilter);
@@ -357,11 +383,16 @@ void TForm1::N10Click() {
 }
 
 void TForm1::CascadeClick() {
-    ui.ClientArea->cascadeSubWindows();
+    kv::ui::cascadeWindows(ui.ClientArea);
 }
 
 void TForm1::TileClick() {
-    ui.ClientArea->tileSubWindows();
+    // The menu item itself says when the windows did not fit: the main window
+    // has no status bar to say it in.
+    const bool tiled = kv::ui::tileWindows(ui.ClientArea);
+    const QString tip = tiled ? TileTip : kv::ui::tileRefusedText();
+    tile_->setStatusTip(tip);
+    tile_->setToolTip(tip);
 }
 
 void TForm1::WindowListRebuild() {
@@ -374,8 +405,9 @@ void TForm1::WindowListRebuild() {
     const auto windows = ui.ClientArea->subWindowList(QMdiArea::CreationOrder);
     int shown = 0;
     for (QMdiSubWindow* sub : windows) {
-        // A closed editor is hidden until its deletion comes round.
-        if (sub->isHidden()) {
+        // A closed editor is hidden until its deletion comes round. A, B and
+        // C are the first three items of the menu already.
+        if (sub->isHidden() || kv::ui::isFixedView(sub)) {
             continue;
         }
         QAction* item = ui.N19->addAction(kv::ui::windowListCaption(sub));

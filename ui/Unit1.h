@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+class QKeyEvent;
 class QMdiArea;
 
 // The main window "KVILON": the frame of every matrix window, with the menu
@@ -122,4 +123,6 @@ private:
     // Whether a drag or drop event over this window carries files, which it
     // then takes (a drop opens them once the drop is over).
     bool takeFiles(QEvent* event);
+    // Whether key is the shortcut of one of this window's menu commands.
+    bool isMenuShortcut(const QKeyEvent* key) const;
 };

@@ -107,7 +107,8 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
     ui.BitBtn1->setIconSize(QSize(12, 12));
     ui.BitBtn2->setIconSize(QSize(12, 12));
     panel_ = new QLabel(ui.StatusBar1);
-    panel_->setAccessibleName(QStringLiteral("Наибольший и наименьший элемент"));
+    // Its text is its accessible name; what it is, its description.
+    panel_->setAccessibleDescription(QStringLiteral("Наибольший и наименьший элемент"));
     ui.StatusBar1->addWidget(panel_, 1);
     applyFonts();
     kv::ui::fitCaption(ui.BitBtn1);
@@ -221,10 +222,14 @@ TForm2* TForm2::Create(QMdiArea* area) {
     creating.reset();
 
     form->sub_->show();
+    // The area's own placing may leave it past the right or bottom edge.
+    kv::ui::keepInside(area, form->sub_);
     area->setActiveSubWindow(form->sub_);
     // The area reports the activation only while its window is active; the
     // new editor is the active one either way.
     form->FormActivate();
+    // Typing can start at once: in the first field, the number of rows.
+    form->ui.Edit1->setFocus();
     return form;
 }
 
@@ -479,6 +484,7 @@ void TForm2::openMatrix() {
         return;
     }
     takeMatrix(read);
+    setFileName(kv::DisplayName(name));
 }
 
 void TForm2::takeMatrix(const kv::TMatrix& m) {
@@ -489,6 +495,10 @@ void TForm2::takeMatrix(const kv::TMatrix& m) {
     ShowMat();
 }
 
+void TForm2::setFileName(const QString& path) {
+    fileName_ = QFileInfo(path).fileName();
+}
+
 const kv::TMatrix& TForm2::matrix() const {
     return owner() == this ? kv::MatWork : kv::MatCells[cell_];
 }
@@ -497,7 +507,7 @@ void TForm2::PasteMatrix() {
     guarded([this] {
         const auto pasted = kv::ui::pastedMatrix();
         if (const auto* refusal = std::get_if<kv::Refusal>(&pasted)) {
-            kv::ui::showRefusal(this, *refusal);
+            kv::ui::showRefusal(this, *refusal, kv::ui::Captions::Russian);
             return;
         }
         takeMatrix(std::get<kv::TMatrix>(pasted));
@@ -555,7 +565,9 @@ void TForm2::BitBtn2Click() {
         // touches a file and replaces an existing one only when all is written.
         if (const auto error = kv::WriteMatrixFile(kv::NativeName(ui.Edit8->text()), kv::MatWork)) {
             kv::ui::showFileError(this, *error);
+            return;
         }
+        setFileName(ui.Edit8->text());
     });
 }
 

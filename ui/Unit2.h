@@ -35,6 +35,9 @@ public:
 
     // The cell number fixed at creation.
     int cell() const { return cell_; }
+    // The name (without its folder) of the file this editor last opened or
+    // saved; empty before the first.
+    QString fileName() const { return fileName_; }
     QMdiSubWindow* subWindow() const { return sub_; }
     // The editor whose matrix MatWork holds, or nullptr.
     static TForm2* owner();
@@ -116,9 +119,11 @@ private:
     // is to be saved (the writer's refusal shown, or the dialog cancelled).
     bool chooseSaveName();
     void applyFonts();
+    void setFileName(const QString& path);
 
     Ui::TForm2 ui;
     int cell_ = 0;
+    QString fileName_;
     QMdiSubWindow* sub_ = nullptr;
     QLabel* panel_ = nullptr;
     QMetaObject::Connection areaConnection_;

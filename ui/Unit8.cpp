@@ -43,7 +43,8 @@ TForm8::TForm8(QWidget* parent)
     // The free room right of the title, which the fitted title never reaches.
     mark_ = new QLabel(this);
     mark_->setObjectName(QStringLiteral("WrapMark"));
-    mark_->setAccessibleName(QStringLiteral("Предупреждение о переполнении"));
+    // Its text is its accessible name; what it is, its description.
+    mark_->setAccessibleDescription(QStringLiteral("Предупреждение о переполнении"));
     mark_->setGeometry(316, 8, 77, 26);
     mark_->setFont(kv::ui::pixelFont({QStringLiteral("DejaVu Sans")}, 12, QFont::AnyStyle, true));
     mark_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

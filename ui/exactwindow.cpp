@@ -5,19 +5,25 @@
 
 #include "core/exchange.h"
 #include "core/workspace.h"
+#include "exact/exact.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -32,6 +38,8 @@ namespace {
 
 // The first size, as the frame allows it.
 constexpr QSize FirstSize(560, 360);
+// The report lines the window shows at its first size.
+constexpr int ReportLines = 25;
 
 // Measured, not asked: fontconfig calls some fixed-pitch fonts (Noto Sans
 // Mono) proportional.
@@ -116,6 +124,25 @@ ExactWindow::ExactWindow(QWidget* parent)
     selectTask(kv::ExactTask::InverseGaussJordan);
     taskChanged();
     showBusy(false);
+
+    // Above the report: whether the result on screen still answers A and B.
+    staleMark_ = new QLabel(this);
+    staleMark_->setObjectName(QStringLiteral("staleMark"));
+    staleMark_->setAccessibleDescription(QStringLiteral("Результат устарел"));
+    staleMark_->setWordWrap(true);
+    QFont bold = staleMark_->font();
+    bold.setBold(true);
+    staleMark_->setFont(bold);
+    staleMark_->hide();
+    if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
+        box->insertWidget(std::max(0, box->indexOf(ui.reportTabs)), staleMark_);
+    }
+    // No window is told when a slot changes (the menu's assignments lay
+    // nothing out): the window looks for itself, cheaply, while shown.
+    staleTimer_ = new QTimer(this);
+    staleTimer_->setInterval(400);
+    connect(staleTimer_, &QTimer::timeout, this, &ExactWindow::checkStale);
+    staleTimer_->start();
     updateCopy();
 
     connect(ui.computeButton, &QPushButton::clicked, this, &ExactWindow::compute);
@@ -124,6 +151,7 @@ ExactWindow::ExactWindow(QWidget* parent)
     connect(ui.copyLatexButton, &QPushButton::clicked, this, &ExactWindow::copyShownLatex);
     connect(ui.copyTraceButton, &QToolButton::clicked, this, &ExactWindow::copyTrace);
     connect(ui.taskCombo, &QComboBox::currentIndexChanged, this, &ExactWindow::taskChanged);
+    connect(ui.showStepsCheck, &QCheckBox::toggled, this, &ExactWindow::recompute);
     connect(ui.reportText, &QWidget::customContextMenuRequested, this, &ExactWindow::showTextMenu);
     connect(ui.reportPage, &QWidget::customContextMenuRequested, this, &ExactWindow::showPageMenu);
 }
@@ -137,9 +165,16 @@ QMdiSubWindow* ExactWindow::attach(QMdiArea* area) {
     sub->setWindowIcon(windowIcon());
     sub->setMinimumSize(QSize(420, 260).expandedTo(sub->minimumSizeHint()));
     const QPoint at = cascadePlace(area, sub);
-    sub->resize(
-        FirstSize.boundedTo(area->size() - QSize(at.x(), at.y())).expandedTo(sub->minimumSize()));
+    // Wide enough for every button of the rows above the report, high
+    // enough for 25 lines of it; no larger than the area.
+    const int lines = QFontMetrics(ui.reportText->font()).lineSpacing() * ReportLines +
+                      2 * ui.reportText->frameWidth() +
+                      ui.reportTabs->tabBar()->sizeHint().height();
+    const int around = sub->minimumSizeHint().height() - ui.reportTabs->minimumSizeHint().height();
+    const QSize first(std::max(FirstSize.width(), sub->sizeHint().width()), around + lines);
+    sub->resize(first.boundedTo(area->viewport()->size()).expandedTo(sub->minimumSize()));
     sub->move(at);
+    keepInside(area, sub);
     minimiseOnClose(sub);
     sub->show();
     return sub;
@@ -196,12 +231,47 @@ void ExactWindow::taskChanged() {
     ui.powerLabel->setVisible(power);
     ui.powerSpin->setVisible(power);
     ui.taskCombo->setToolTip(qs(kv::TaskTitle(task())));
+    recompute();
+}
+
+void ExactWindow::recompute() {
+    // Before the first press the window waits for "Рассчитать".
+    if (shown()) {
+        compute();
+    }
+}
+
+QString ExactWindow::staleText() const {
+    if (!shown()) {
+        return {};
+    }
+    const bool a = !(shownA_ == kv::MatA);
+    const bool b = !(shownB_ == kv::MatB);
+    if (a && b) {
+        return QStringLiteral("A и B изменились — нажмите «Рассчитать»");
+    }
+    if (a || b) {
+        return QStringLiteral("%1 изменилась — нажмите «Рассчитать»").arg(a ? 'A' : 'B');
+    }
+    return {};
+}
+
+void ExactWindow::checkStale() {
+    const QString text = staleText();
+    if (text == staleMark_->text() && staleMark_->isHidden() == text.isEmpty()) {
+        return;
+    }
+    staleMark_->setText(text);
+    staleMark_->setVisible(!text.isEmpty());
+    updateCopy();
 }
 
 void ExactWindow::compute() {
     const kv::ExactTask t = task();
     const bool steps = ui.showStepsCheck->isChecked();
     const std::int64_t k = ui.powerSpin->value();
+    pressedA_ = kv::MatA;
+    pressedB_ = kv::MatB;
     if (const auto refusal = kv::TaskRefusal(t, kv::MatA, kv::MatB, k, steps)) {
         // Said in the report area, nothing worked out. It comes back through
         // the runs as a result does, so that a newer press still wins.
@@ -238,12 +308,15 @@ const kv::ExactReport& ExactWindow::report() const {
 
 void ExactWindow::showResult(kv::TaskResult r) {
     result_ = std::move(r);
+    shownA_ = pressedA_;
+    shownB_ = pressedB_;
     kv::ReturnFreedMemory(); // what the replaced result held
     ui.reportPage->setDocument(result_.doc);
     ui.reportText->setPlainText(qs(result_.shown));
     ui.eigenPlane->setPoints(result_.eigenvalues);
     ui.eigenPlane->setVisible(!result_.eigenvalues.empty());
     showBusy(false);
+    checkStale();
     updateCopy();
     emit calculated();
 }
@@ -265,9 +338,16 @@ void ExactWindow::updateCopy() {
     const QString what = result_.answer         ? qs(result_.answerName)
                          : has(Result::Inverse) ? QStringLiteral("обратную матрицу")
                                                 : QStringLiteral("решение (столбец x)");
-    ui.copyMatrixButton->setToolTip(QStringLiteral("Копировать %1: текст и таблица").arg(what));
+    // A result of the A and B of before says so on every button that copies it.
+    const QString old = staleMark_ != nullptr && !staleMark_->isHidden()
+                            ? QStringLiteral(" (по прежним A и B: нажмите «Рассчитать»)")
+                            : QString();
+    ui.copyMatrixButton->setToolTip(QStringLiteral("Копировать %1: текст и таблица").arg(what) +
+                                    old);
     ui.copyTraceButton->setEnabled(!result_.methodText.empty());
-    ui.copyLatexButton->setToolTip(QStringLiteral("Копировать %1 в виде LaTeX").arg(what));
+    ui.copyTraceButton->setToolTip(QStringLiteral("Копировать ход решения") + old);
+    ui.copyAllButton->setToolTip(QStringLiteral("Копировать весь расчёт") + old);
+    ui.copyLatexButton->setToolTip(QStringLiteral("Копировать %1 в виде LaTeX").arg(what) + old);
 }
 
 void ExactWindow::copyAll() {

@@ -11,7 +11,9 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QMdiArea;
+class QTimer;
 class QMenu;
 class QMdiSubWindow;
 
@@ -72,6 +74,14 @@ public:
     // The last shown result, whatever the task.
     const kv::TaskResult& result() const { return result_; }
 
+    // What the mark over the report says: empty while the result on screen
+    // was worked out from the A and B of now (or there is none), else which
+    // changed since ("A изменилась — нажмите «Рассчитать»").
+    QString staleText() const;
+    // Looks at A and B again and marks the result; the window does it itself
+    // on a short timer and whenever it is activated or copies.
+    void checkStale();
+
     // The caption and the last result in full, with the whole method, as
     // "Копировать" gives it.
     PrintableDocument printableDocument() const override;
@@ -84,6 +94,15 @@ private:
     Ui::ExactWindow ui;
     LatestRun<kv::TaskResult> runs_;
     kv::TaskResult result_;
+    // A and B as the press read them, and as the result on screen was
+    // worked out from.
+    kv::TMatrix pressedA_, pressedB_, shownA_, shownB_;
+    QLabel* staleMark_ = nullptr;
+    QTimer* staleTimer_ = nullptr;
+    // A result is on screen (a refusal counts: it too answers A and B).
+    bool shown() const { return !result_.text.empty(); }
+    // Computes again when the task or the switch changes under a result.
+    void recompute();
 
     void fillTasks();
     void taskChanged();

@@ -8,8 +8,10 @@
 #include "ui/Unit6.h"
 #include "ui/Unit7.h"
 #include "ui/Unit8.h"
+#include "ui/application.h"
 #include "ui/exactwindow.h"
 #include "ui/help.h"
+#include "ui/matview.h"
 #include "ui/subwindow.h"
 
 #include <QApplication>
@@ -43,26 +45,65 @@ TMatView* viewOf(const TMatrix& slot) {
     return nullptr;
 }
 
-// F1 is the main window's shortcut for the help, and a window shortcut works
-// only while that window is active: this filter gives the key the same meaning
-// in every other window of the program, the separate and the modal ones too.
+// The section of the help about the window w belongs to; the contents'
+// topic for the main window itself and for the help window.
+QString helpTopicOf(const QWidget* w) {
+    // Inside the main window the key belongs to the child window in front.
+    if (Form1 != nullptr && w == Form1 && Form1->mdiArea()->activeSubWindow() != nullptr) {
+        w = Form1->mdiArea()->activeSubWindow()->widget();
+    }
+    for (; w != nullptr; w = w->parentWidget()) {
+        if (qobject_cast<const TForm2*>(w) != nullptr) {
+            return QStringLiteral("editor");
+        }
+        if (qobject_cast<const TMatView*>(w) != nullptr) {
+            return QStringLiteral("views");
+        }
+        if (w == Form8) {
+            return QStringLiteral("slau");
+        }
+        if (w == exactWindow) {
+            return QStringLiteral("exact");
+        }
+        if (w == k_DialogForm) {
+            return QStringLiteral("scalar");
+        }
+        if (w == Form7) {
+            return QStringLiteral("about");
+        }
+    }
+    return QStringLiteral("IDH_1");
+}
+
+// F1 opens the help at the section of the window it is pressed in. The main
+// window's shortcut would open the contents and works only while that window
+// is active: this filter takes the key first, in every window of the
+// program, the separate and the modal ones too.
 class HelpKey final : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        // The first to see a key press is the window it was typed in, before
-        // its focus widget: taking it there keeps it from arriving twice.
-        if (event->type() != QEvent::KeyPress) {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
             return false;
         }
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || Form1 == nullptr) {
             return false;
         }
+        // Claimed as the field's own key, so that the menu's shortcut does
+        // not run; the key press then comes here.
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        // The first to see a key press is the window it was typed in, before
+        // its focus widget: taking it there keeps it from arriving twice.
         if (!key->isAutoRepeat()) {
-            Form1->N12Click();
+            QWidget* from = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
+                                                                   : QApplication::activeWindow();
+            showHelp(from != nullptr ? from : Form1, Application::helpFile(), helpTopicOf(from));
         }
         return true;
     }
@@ -118,9 +159,18 @@ void showAbout() {
 
 QString windowListCaption(const QMdiSubWindow* sub) {
     if (const auto* editor = qobject_cast<const TForm2*>(sub->widget())) {
-        return QStringLiteral("%1 %2").arg(editor->windowTitle()).arg(editor->cell());
+        const QString numbered =
+            QStringLiteral("%1 %2").arg(editor->windowTitle()).arg(editor->cell());
+        return editor->fileName().isEmpty()
+                   ? numbered
+                   : QStringLiteral("%1 — %2").arg(numbered, editor->fileName());
     }
     return sub->windowTitle();
+}
+
+bool isFixedView(const QMdiSubWindow* sub) {
+    const QWidget* inside = sub->widget();
+    return inside != nullptr && (inside == Form4 || inside == Form5 || inside == Form6);
 }
 
 } // namespace kv::ui

@@ -72,7 +72,11 @@ void showAbout();
 
 // The name of a child window of the main window in the window list: its
 // caption, and for an editor the caption followed by its cell number
-// ("Редактор матриц 3"), since all editors share one caption.
+// ("Редактор матриц 3"), since all editors share one caption, and by the
+// file it last opened or saved ("Редактор матриц 2 — a.kv").
 QString windowListCaption(const QMdiSubWindow* sub);
+// Whether sub is the frame of the view of A, B or C, which "Окна" lists
+// first, before its arrangement commands.
+bool isFixedView(const QMdiSubWindow* sub);
 
 } // namespace kv::ui

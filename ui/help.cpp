@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
@@ -113,6 +114,14 @@ void HelpWindow::centreOn(const QWidget* owner) {
     // Inside the screen, its top left first where the window is larger.
     move(keptInside(QRect(centre - QPoint(outer.width() / 2, outer.height() / 2), outer), area)
              .topLeft());
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
 }
 
 void HelpWindow::changeEvent(QEvent* event) {

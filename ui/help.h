@@ -34,6 +34,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Esc closes the window, as in a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -83,10 +83,12 @@ TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
     }
     panel0_->setObjectName(QStringLiteral("Panel0"));
     panel1_->setObjectName(QStringLiteral("Panel1"));
-    // Names for screen readers: the panels are often empty, and the text
-    // area says which matrix it shows by its window's caption.
-    panel0_->setAccessibleName(QStringLiteral("Наибольший и наименьший элемент"));
-    panel1_->setAccessibleName(QStringLiteral("Определитель"));
+    // A screen reader reads a label's name, which is its text unless one is
+    // set: the panels keep their values as their names and say what they are
+    // in their descriptions. The text area says which matrix it shows by its
+    // window's caption.
+    panel0_->setAccessibleDescription(QStringLiteral("Наибольший и наименьший элемент"));
+    panel1_->setAccessibleDescription(QStringLiteral("Определитель"));
     ui.RichEdit1->setAccessibleName(data_.caption);
     // Panel 0 is 100 pixels wide, wider only when its text would not fit
     // (Max=2147483647,Min=-2147483648 does not); panel 1, the last, takes the rest.
@@ -97,8 +99,9 @@ TMatView::TMatView(const kv::ui::ViewData& data, QWidget* parent)
 
     warn_ = new QLabel(this);
     warn_->setObjectName(QStringLiteral("WrapLabel"));
-    // Empty when there is nothing to say; a screen reader still finds it.
-    warn_->setAccessibleName(QStringLiteral("Предупреждение о переполнении"));
+    // Empty when there is nothing to say; a screen reader still finds it by
+    // its description, and reads its text as its name.
+    warn_->setAccessibleDescription(QStringLiteral("Предупреждение о переполнении"));
     warn_->setFont(warningFont());
     warn_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 

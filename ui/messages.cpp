@@ -186,11 +186,11 @@ std::optional<QString> chosenFile(QFileDialog& dialog) {
 
 class RealMessages final : public Messages {
 public:
-    void warning(QWidget* parent, const QString& text) override {
-        run(parent, QMessageBox::Warning, QStringLiteral("Warning"), text);
+    void warning(QWidget* parent, const QString& caption, const QString& text) override {
+        run(parent, QMessageBox::Warning, caption, text);
     }
-    void error(QWidget* parent, const QString& text) override {
-        run(parent, QMessageBox::Critical, QStringLiteral("Error"), text);
+    void error(QWidget* parent, const QString& caption, const QString& text) override {
+        run(parent, QMessageBox::Critical, caption, text);
     }
     void plain(QWidget* parent, const QString& text) override {
         run(parent, QMessageBox::NoIcon, QApplication::applicationDisplayName(), text);
@@ -300,12 +300,21 @@ void setMessages(Messages* m) {
     current = m != nullptr ? m : &realMessages;
 }
 
-void showRefusal(QWidget* parent, const kv::Refusal& r) {
+QString warningCaption(Captions captions) {
+    return captions == Captions::Original ? QStringLiteral("Warning")
+                                          : QStringLiteral("Предупреждение");
+}
+
+QString errorCaption(Captions captions) {
+    return captions == Captions::Original ? QStringLiteral("Error") : QStringLiteral("Ошибка");
+}
+
+void showRefusal(QWidget* parent, const kv::Refusal& r, Captions captions) {
     const QString text = qs(r.text);
     if (r.kind == kv::MsgKind::Warning) {
-        messages().warning(parent, text);
+        messages().warning(parent, warningCaption(captions), text);
     } else {
-        messages().error(parent, text);
+        messages().error(parent, errorCaption(captions), text);
     }
 }
 

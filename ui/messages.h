@@ -22,10 +22,12 @@ class Messages {
 public:
     virtual ~Messages() = default;
 
-    // Message dialog of the warning kind: caption "Warning", warning icon, OK.
-    virtual void warning(QWidget* parent, const QString& text) = 0;
-    // Message dialog of the error kind: caption "Error", error icon, OK.
-    virtual void error(QWidget* parent, const QString& text) = 0;
+    // Message dialog of the warning kind: warning icon, OK; the caption is
+    // "Warning", or "Предупреждение" for the commands the program added.
+    virtual void warning(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // Message dialog of the error kind: error icon, OK; the caption is
+    // "Error", or "Ошибка" for the commands the program added.
+    virtual void error(QWidget* parent, const QString& caption, const QString& text) = 0;
     // Simple message: caption is the application title ("Kvilon"), no icon.
     virtual void plain(QWidget* parent, const QString& text) = 0;
     // The system message box: owner, caption of the command's own, no icon;
@@ -75,8 +77,15 @@ QString lastFolder();
 // Remembers the folder of `chosenFile` for the next file dialog.
 void rememberFolder(const QString& chosenFile);
 
+// The captions of the warning and error dialogs: the original commands keep
+// "Warning" and "Error"; what the program added beside them (the editor
+// limit, pasting a matrix, ...) speaks Russian.
+enum class Captions { Original, Russian };
+QString warningCaption(Captions captions);
+QString errorCaption(Captions captions);
+
 // Shows a core refusal in the dialog of its kind.
-void showRefusal(QWidget* parent, const kv::Refusal& r);
+void showRefusal(QWidget* parent, const kv::Refusal& r, Captions captions = Captions::Original);
 
 // The text of a failure for the application's error box: a full stop is added
 // when it lacks one.

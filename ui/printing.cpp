@@ -263,7 +263,8 @@ void exportPdf(QWidget* parent, const Printable& window) {
         return;
     }
     if (!writePdf(doc, *file, QDate::currentDate())) {
-        messages().error(parent, QStringLiteral("Не удается сохранить файл %1").arg(*file));
+        messages().error(parent, errorCaption(Captions::Russian),
+                         QStringLiteral("Не удается сохранить файл %1").arg(*file));
     }
 }
 
@@ -275,7 +276,8 @@ void printReport(QWidget* parent, const Printable& window) {
         return;
     }
     if (!printOn(printer, doc, QDate::currentDate())) {
-        messages().error(parent, QStringLiteral("Не удается напечатать"));
+        messages().error(parent, errorCaption(Captions::Russian),
+                         QStringLiteral("Не удается напечатать"));
     }
 }
 

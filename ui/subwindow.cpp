@@ -1,5 +1,7 @@
 #include "ui/subwindow.h"
 
+#include "core/arrange.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMdiArea>
@@ -12,6 +14,54 @@
 namespace kv::ui {
 
 namespace {
+
+kv::Box boxOf(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+QRect rectOf(const kv::Box& b) {
+    return {b.x, b.y, b.width, b.height};
+}
+
+// The windows an arrangement moves: shown and not minimised, in creation
+// order. A maximised one is restored first: it takes part at its own size.
+QList<QMdiSubWindow*> arranged(QMdiArea* area) {
+    QList<QMdiSubWindow*> out;
+    const auto all = area->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* sub : all) {
+        if (sub->isHidden() || sub->isMinimized()) {
+            continue;
+        }
+        if (sub->isMaximized()) {
+            sub->showNormal();
+        }
+        out.append(sub);
+    }
+    return out;
+}
+
+std::vector<kv::SizeRange> sizesOf(const QList<QMdiSubWindow*>& subs) {
+    std::vector<kv::SizeRange> out;
+    for (const QMdiSubWindow* sub : subs) {
+        const QSize least = sub->minimumSize().expandedTo(sub->minimumSizeHint());
+        const QSize most = sub->maximumSize();
+        out.push_back({{least.width(), least.height()}, {most.width(), most.height()}});
+    }
+    return out;
+}
+
+// Sets the boxes and keeps the active window active; the others come to the
+// front in the order given, so that a cascade shows every caption.
+void apply(QMdiArea* area, const QList<QMdiSubWindow*>& subs, const std::vector<kv::Box>& boxes) {
+    QMdiSubWindow* active = area->activeSubWindow();
+    for (qsizetype i = 0; i < subs.size(); ++i) {
+        subs[i]->setGeometry(rectOf(boxes[static_cast<std::size_t>(i)]));
+        subs[i]->raise();
+    }
+    if (active != nullptr) {
+        area->setActiveSubWindow(active);
+    }
+}
 
 QMdiSubWindow* frameOf(QWidget* w) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
@@ -116,6 +166,33 @@ void minimiseOnClose(QWidget* w) {
 QPoint cascadePlace(QMdiArea* area, QMdiSubWindow* sub) {
     const auto before = static_cast<int>(area->subWindowList(QMdiArea::CreationOrder).indexOf(sub));
     return {before * CascadeStep, before * CascadeStep};
+}
+
+void keepInside(QMdiArea* area, QMdiSubWindow* sub) {
+    const kv::Box placed = kv::PlaceInside(boxOf(area->viewport()->rect()),
+                                           {sub->width(), sub->height()}, sub->x(), sub->y());
+    sub->move(placed.x, placed.y);
+}
+
+bool tileWindows(QMdiArea* area) {
+    const auto subs = arranged(area);
+    if (const auto boxes = kv::TileBoxes(boxOf(area->viewport()->rect()), sizesOf(subs))) {
+        apply(area, subs, *boxes);
+        return true;
+    }
+    cascadeWindows(area);
+    return false;
+}
+
+QString tileRefusedText() {
+    return QStringLiteral("Окна не помещаются рядом даже в наименьшем размере: "
+                          "они расставлены каскадом");
+}
+
+void cascadeWindows(QMdiArea* area) {
+    const auto subs = arranged(area);
+    apply(area, subs,
+          kv::CascadeBoxes(boxOf(area->viewport()->rect()), sizesOf(subs), CascadeStep));
 }
 
 void bringToFront(QWidget* w) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <Qt>
 
 class QMdiArea;
@@ -36,6 +37,21 @@ void minimiseOnClose(QWidget* w);
 // created before it, so that every caption stays in sight.
 inline constexpr int CascadeStep = 24;
 QPoint cascadePlace(QMdiArea* area, QMdiSubWindow* sub);
+
+// Moves sub, a child window of area, just far enough left and up to lie
+// wholly inside the visible part of area (to its top left when larger).
+void keepInside(QMdiArea* area, QMdiSubWindow* sub);
+
+// "Мозаикой": the visible child windows of area side by side, none over
+// another, each at least its least size (core/arrange.h). When they cannot
+// all fit they are cascaded instead and the answer is false.
+bool tileWindows(QMdiArea* area);
+// What "Мозаикой" says of itself after it cascaded instead.
+QString tileRefusedText();
+
+// "Каскадом": the visible child windows of area in creation order, each a
+// title bar lower and further right, together filling the area.
+void cascadeWindows(QMdiArea* area);
 
 // The child window of w visible (restored when minimised), in front and
 // active; a w outside any frame is shown and raised.

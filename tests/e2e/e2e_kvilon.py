@@ -203,6 +203,21 @@ def run(path):
                 lambda: numbers(text_of(shown)) == [[3, 5], [7, 4]],
             )
 
+        # A screen reader hears the values of the status panels, and what
+        # each one is from its description.
+        for name, what in (
+            ("Det(A)=-23", "Определитель"),
+            ("Max=7,Min=3", "Наибольший и наименьший элемент"),
+        ):
+            panel = wait_for(
+                f'the panel "{name}" of "Матрица A"',
+                lambda: find(frame, pyatspi.ROLE_LABEL, name),
+                5,
+            )
+            if panel.description != what:
+                raise Failure(f'the panel "{name}" is described as "{panel.description}"')
+        print("e2e: the view of A reads Det(A)=-23 and Max=7,Min=3")
+
         keys(main, "F7")
         answer = wait_for(
             'the text area of "Окно ответа"',

@@ -1,3 +1,4 @@
+#include "exact/steps.h"
 #include "exact/steptext.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,50 @@ TEST(FractionColumns, RightAlignedColumnsOfTheirOwnWidths) {
     // The augmented part after a bar, each side keeping its own widths.
     EXPECT_EQ(kv::FractionColumns(2, 3, cells, 2), "  -2   1  |  3/2\n"
                                                    "-1/2  10  |    0\n");
+}
+
+// Widths given as the least of each column: the layout of a trace's matrix
+// at the widths of the whole trace.
+TEST(FractionColumns, LeastWidthsWidenTheColumns) {
+    const std::vector<Fraction> cells{{"1", "1"}, {"2", "1"}, {"3", "1"}, {"4", "1"}};
+    const std::vector<std::size_t> widths{3, 1};
+    EXPECT_EQ(kv::FractionColumns(2, 2, cells, 1, widths), "  1  |  2\n"
+                                                           "  3  |  4\n");
+    std::vector<std::size_t> grown{0, 0};
+    kv::WidenColumns(grown, std::vector<Fraction>{{"-13", "2"}, {"1", "1"}});
+    EXPECT_EQ(grown, (std::vector<std::size_t>{5, 1}));
+}
+
+// Every matrix of a trace keeps the same column widths, so that the bar and
+// the columns stay put from the start to the last step.
+TEST(TraceText, ColumnsKeepOneWidthThroughTheTrace) {
+    const kv::StepTrace trace{
+        kv::StepTask::Solve,
+        2,
+        3,
+        {{"2", "1"}, {"5", "1"}, {"1", "1"}, {"3", "1"}, {"1", "1"}, {"0", "1"}},
+        {{Op::AddMultiple,
+          2,
+          1,
+          {"-3", "2"},
+          {{"2", "1"}, {"5", "1"}, {"1", "1"}, {"0", "1"}, {"-13", "2"}, {"-3", "2"}}}}};
+    const std::string text = kv::TraceText(trace, "-13").text;
+    std::vector<std::size_t> bars;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end - start);
+        // The matrices' rows, not the sentence "Приводим [A | B] …".
+        if (const std::size_t bar = line.find('|');
+            bar != std::string::npos && line.find('[') == std::string::npos) {
+            bars.push_back(bar);
+        }
+        start = end + 1;
+    }
+    ASSERT_EQ(bars.size(), 4U);
+    for (const std::size_t b : bars) {
+        EXPECT_EQ(b, bars.front()) << text;
+    }
 }
 
 TEST(StepText, WordsAndFormula) {

@@ -6,16 +6,20 @@
 #include "shelltest.h"
 
 #include "ui/application.h"
+#include "ui/exactwindow.h"
 #include "ui/help.h"
 #include "ui/messages.h"
 #include "ui/subwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -174,16 +178,15 @@ private slots:
     }
 
     void windowListFollowsTheWindows() {
-        // At start-up: the fixed items, the arrangements, the four windows in
-        // the order they were made, the one in front checked.
-        QCOMPARE(openWindowsMenu(),
-                 withList({"Матрица A", "Матрица B", "Окно ответа", "Решение СЛАУ*"}));
+        // At start-up: the fixed items (A, B and C among them, listed once),
+        // the arrangements, the other windows in the order they were made,
+        // the one in front checked.
+        QCOMPARE(openWindowsMenu(), withList({"Решение СЛАУ*"}));
         TForm2* first = newEditor();
         TForm2* second = newEditor();
         QVERIFY(first != nullptr && second != nullptr);
         QCOMPARE(openWindowsMenu(),
-                 withList({"Матрица A", "Матрица B", "Окно ответа", "Решение СЛАУ",
-                           "Редактор матриц 1", "Редактор матриц 2*"}));
+                 withList({"Решение СЛАУ", "Редактор матриц 1", "Редактор матриц 2*"}));
         // A closed editor leaves the list, at once and after its deletion.
         first->subWindow()->close();
         QCOMPARE(openWindowsMenu().filter(QStringLiteral("Редактор")),
@@ -228,8 +231,97 @@ private slots:
         QVERIFY(!sub->isMinimized());
         QCOMPARE(Form1->mdiArea()->currentSubWindow(), sub);
         QCOMPARE(kvtest::frontWindow(), sub);
-        QVERIFY(openWindowsMenu().contains(item + QStringLiteral("*")));
-        QCOMPARE(openWindowsMenu().filter(QStringLiteral("*")).size(), 1);
+        // The views are the fixed items, which carry no mark; every other
+        // window is marked in the list.
+        const bool listed = !kv::ui::isFixedView(sub);
+        QCOMPARE(openWindowsMenu().contains(item + QStringLiteral("*")), listed);
+        QCOMPARE(openWindowsMenu().filter(QStringLiteral("*")).size(), listed ? 1 : 0);
+    }
+
+    // An editor names the file it last opened or saved; its title bar keeps
+    // the caption of every editor.
+    void windowListNamesTheEditorsFile() {
+        QTemporaryDir dir;
+        const QString saved = dir.filePath(QStringLiteral("a.kv"));
+        TForm2* editor = newEditor();
+        QVERIFY(editor != nullptr);
+        kvtest::retype(kvtest::controls(editor).Edit1, QStringLiteral("2"));
+        kvtest::retype(kvtest::controls(editor).Edit2, QStringLiteral("2"));
+        fx->msgs.saves.enqueue(saved);
+        kvtest::controls(editor).BitBtn2->click();
+        QVERIFY(QFile::exists(saved));
+        QCOMPARE(openWindowsMenu().filter(QStringLiteral("Редактор")),
+                 QStringList{"Редактор матриц 1 — a.kv*"});
+        QCOMPARE(editor->subWindow()->windowTitle(), QStringLiteral("Редактор матриц"));
+
+        QVERIFY(QFile::copy(saved, dir.filePath(QStringLiteral("b.kv"))));
+        fx->msgs.files.enqueue(dir.filePath(QStringLiteral("b.kv")));
+        Form1->N4Click();
+        QCOMPARE(openWindowsMenu().filter(QStringLiteral("Редактор")),
+                 (QStringList{"Редактор матриц 1 — a.kv", "Редактор матриц 2 — b.kv*"}));
+    }
+
+    // Where the windows do not all fit side by side at their least sizes,
+    // "Мозаикой" cascades them and its item says so; every window stays
+    // wholly in the area either way.
+    void tileThatCannotFitCascadesAndSaysSo() {
+        Form1->resize(1280, 1000);
+        QAction* tile = listItem(QStringLiteral("Мозаикой"));
+        tile->trigger();
+        QCOMPARE(tile->statusTip(), kv::ui::tileRefusedText());
+        QCOMPARE(tile->toolTip(), kv::ui::tileRefusedText());
+        const QRect area = Form1->mdiArea()->viewport()->rect();
+        for (QMdiSubWindow* w : Form1->mdiArea()->subWindowList()) {
+            QVERIFY2(area.contains(w->geometry()), qPrintable(w->windowTitle()));
+        }
+        // Room enough again: the item tells nothing more.
+        Form1->resize(1900, 1150);
+        tile->trigger();
+        QVERIFY(tile->statusTip() != kv::ui::tileRefusedText());
+    }
+
+    // A new editor and "Точный расчёт" open wholly inside the area, however
+    // many windows came before.
+    void newWindowsOpenInsideTheArea() {
+        Form1->resize(1280, 1000);
+        const QRect area = Form1->mdiArea()->viewport()->rect();
+        for (int i = 0; i < 6; ++i) {
+            TForm2* e = newEditor();
+            QVERIFY(e != nullptr);
+            QVERIFY2(area.contains(e->subWindow()->geometry()), qPrintable(QString::number(i)));
+        }
+        kv::ui::showExact();
+        QMdiSubWindow* exact = kvtest::frontWindow();
+        QVERIFY(area.contains(exact->geometry()));
+    }
+
+    // Every shortcut of the main window works from a field: a line edit
+    // takes Ctrl+E as "end of line" on X11, and a new editor starts with the
+    // cursor in its first field.
+    void menuShortcutsWorkFromEveryField() {
+        TForm2* editor = newEditor();
+        QVERIFY(editor != nullptr);
+        QLineEdit* field = kvtest::controls(editor).Edit1;
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(kv::ui::exactWindow != nullptr);
+        QCOMPARE(kvtest::frontWindow()->widget(), kv::ui::exactWindow);
+        // Ctrl+N from another editor's field opens one more.
+        QLineEdit* other = kvtest::controls(editor).Edit7;
+        kv::ui::bringToFront(editor);
+        other->setFocus();
+        const auto before = Form1->mdiArea()->subWindowList().size();
+        QTest::keyClick(other, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(Form1->mdiArea()->subWindowList().size(), before + 1);
+        // The field's own editing keys stay the field's.
+        TForm2* third = qobject_cast<TForm2*>(kvtest::frontWindow()->widget());
+        QVERIFY(third != nullptr);
+        QLineEdit* rows = kvtest::controls(third).Edit1;
+        QTRY_COMPARE(QApplication::focusWidget(), rows);
+        QTest::keyClicks(rows, QStringLiteral("12"));
+        QTest::keyClick(rows, Qt::Key_Home);
+        QTest::keyClick(rows, Qt::Key_Delete);
+        QCOMPARE(rows->text(), QStringLiteral("2"));
     }
 
     void tileLaysTheWindowsSideBySide() {
@@ -424,16 +516,28 @@ private slots:
                  QRect(8, 40, framed.width() - 25, framed.height() - 95));
     }
 
+    // F1 opens the help at the section of the window it is pressed in.
     void f1ShowsTheHelpFromEveryWindow_data() {
         QTest::addColumn<QString>("window");
-        QTest::newRow("main window") << "main";
-        QTest::newRow("editor") << "editor";
-        QTest::newRow("view of B") << "view";
-        QTest::newRow("about window") << "about";
-        QTest::newRow("help window") << "help";
+        QTest::addColumn<QString>("topic");
+        QTest::newRow("main window") << "main"
+                                     << "IDH_1";
+        QTest::newRow("editor") << "editor"
+                                << "editor";
+        QTest::newRow("view of B") << "view"
+                                   << "views";
+        QTest::newRow("linear system") << "slau"
+                                       << "slau";
+        QTest::newRow("exact window") << "exact"
+                                      << "exact";
+        QTest::newRow("about window") << "about"
+                                      << "about";
+        QTest::newRow("help window") << "help"
+                                     << "IDH_1";
     }
     void f1ShowsTheHelpFromEveryWindow() {
         QFETCH(QString, window);
+        QFETCH(QString, topic);
         const HelpFileHere file;
         QWidget* target = Form1;
         if (window == QStringLiteral("editor")) {
@@ -441,6 +545,13 @@ private slots:
         } else if (window == QStringLiteral("view")) {
             target = kvtest::controls(Form5).RichEdit1;
             Form5->ShowInFront();
+        } else if (window == QStringLiteral("slau")) {
+            target = kvtest::controls(Form8).Button1;
+            Form1->N9Click();
+        } else if (window == QStringLiteral("exact")) {
+            kv::ui::showExact();
+            target = kv::ui::exactWindow->findChild<QPushButton*>(QStringLiteral("computeButton"));
+            QVERIFY(target != nullptr);
         } else if (window == QStringLiteral("about")) {
             Form1->N13Click();
             target = Form7;
@@ -451,11 +562,35 @@ private slots:
             kv::ui::helpWindow()->verticalScrollBar()->setValue(0);
         }
         QVERIFY(activate(target->window()));
+        // The main window's own topic when no child window is active.
+        if (window == QStringLiteral("main")) {
+            Form1->mdiArea()->setActiveSubWindow(nullptr);
+        }
         target->setFocus();
         QVERIFY(kv::ui::helpWindow() == nullptr || !helpShownAtFirstTopic());
         QTest::keyClick(target, Qt::Key_F1);
-        QVERIFY(helpShownAtFirstTopic());
+        kv::ui::HelpWindow* help = kv::ui::helpWindow();
+        QVERIFY(help != nullptr && help->isVisible());
+        QVERIFY(help->verticalScrollBar()->value() > 0);
+        // At the topic: going there again does not move it.
+        const int at = help->verticalScrollBar()->value();
+        help->scrollToAnchor(topic);
+        QCOMPARE(help->verticalScrollBar()->value(), at);
+        if (topic != QStringLiteral("IDH_1")) {
+            help->scrollToAnchor(QStringLiteral("IDH_1"));
+            QVERIFY(help->verticalScrollBar()->value() != at);
+        }
         QVERIFY(fx->msgs.shown.isEmpty());
+    }
+
+    void escClosesTheHelp() {
+        const HelpFileHere file;
+        Form1->N12Click();
+        kv::ui::HelpWindow* help = kv::ui::helpWindow();
+        QVERIFY(help != nullptr);
+        QVERIFY(activate(help));
+        QTest::keyClick(help, Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
     }
 
     void f1ShowsTheHelpOverTheModalDialog() {

@@ -62,8 +62,10 @@ public:
     TForm2* editor = nullptr;
     QStringList textAtBox;
 
-    void warning(QWidget* p, const QString& t) override { inner_.warning(p, t); }
-    void error(QWidget* p, const QString& t) override { inner_.error(p, t); }
+    void warning(QWidget* p, const QString& c, const QString& t) override {
+        inner_.warning(p, c, t);
+    }
+    void error(QWidget* p, const QString& c, const QString& t) override { inner_.error(p, c, t); }
     void plain(QWidget* p, const QString& t) override { inner_.plain(p, t); }
     kv::ui::Answer box(QWidget* o, const QString& t, const QString& c, kv::ui::Buttons b) override {
         textAtBox.append(editor != nullptr ? shownText(editor) : QString());

@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QThreadPool>
 #include <QToolButton>
 
@@ -197,6 +198,70 @@ private slots:
         QCOMPARE(kvtest::frontWindow(), sub);
         Form1->ExactClick();
         QCOMPARE(kv::ui::exactWindow, first);
+    }
+
+    // Wide enough for its buttons, high enough for 25 lines of its report,
+    // where the area has the room.
+    void firstSizeShowsTwentyFiveLines() {
+        Form1->resize(1280, 1000);
+        kv::ui::showExact();
+        auto* sub = qobject_cast<QMdiSubWindow*>(kv::ui::exactWindow->parentWidget());
+        QVERIFY(sub != nullptr);
+        QVERIFY(Form1->mdiArea()->viewport()->rect().contains(sub->geometry()));
+        QVERIFY(sub->width() >= sub->sizeHint().width());
+        auto* tabs = control<QTabWidget*>("reportTabs");
+        const int lines =
+            QFontMetrics(control<QPlainTextEdit*>("reportText")->font()).lineSpacing();
+        QVERIFY2(tabs->currentWidget()->height() >= 25 * lines,
+                 qPrintable(QString::number(tabs->currentWidget()->height() / lines)));
+    }
+
+    // After A or B changes, the result on screen says it is out of date and
+    // the copy buttons say what they would copy; a new press clears it.
+    void changedSourceMarksTheResult() {
+        kv::MatA = MatrixOf({{2, 1}, {1, 1}});
+        kv::ui::showExact();
+        kv::ui::exactWindow->selectTask(kv::ExactTask::InverseGaussJordan);
+        QVERIFY(calculate());
+        auto* mark = control<QLabel*>("staleMark");
+        QVERIFY(mark->isHidden());
+        QVERIFY(kv::ui::exactWindow->staleText().isEmpty());
+        kv::MatA = MatrixOf({{3, 1}, {1, 1}});
+        kv::ui::exactWindow->checkStale();
+        QCOMPARE(mark->text(), QStringLiteral("A изменилась — нажмите «Рассчитать»"));
+        QVERIFY(!mark->isHidden());
+        QVERIFY(control<QPushButton*>("copyMatrixButton")
+                    ->toolTip()
+                    .contains(QStringLiteral("по прежним A и B")));
+        // The window sees it by itself too.
+        kv::MatB = MatrixOf({{1}, {2}});
+        QTRY_COMPARE(mark->text(), QStringLiteral("A и B изменились — нажмите «Рассчитать»"));
+        QVERIFY(calculate());
+        QVERIFY(mark->isHidden());
+        QVERIFY(!control<QPushButton*>("copyMatrixButton")
+                     ->toolTip()
+                     .contains(QStringLiteral("по прежним")));
+    }
+
+    // With a result on screen the switch and the list compute what they ask
+    // for at once; before the first press they wait for it.
+    void switchAndTaskComputeUnderAResult() {
+        kv::MatA = MatrixOf({{2, 1}, {1, 1}});
+        kv::ui::showExact();
+        kv::ui::exactWindow->selectTask(kv::ExactTask::InverseGaussJordan);
+        auto* steps = control<QCheckBox*>("showStepsCheck");
+        steps->setChecked(false);
+        QVERIFY(windowText().isEmpty());
+        QVERIFY(calculate());
+        const QString without = windowText();
+        QSignalSpy done(kv::ui::exactWindow, &kv::ui::ExactWindow::calculated);
+        steps->setChecked(true);
+        QVERIFY(done.wait(60'000));
+        QVERIFY(windowText().size() > without.size());
+        kv::ui::exactWindow->selectTask(kv::ExactTask::DetGauss);
+        QVERIFY(done.wait(60'000));
+        QVERIFY(windowText() != without);
+        QCOMPARE(kv::ui::exactWindow->result().text.empty(), false);
     }
 
     // One list, grouped as a course is: the group titles as headings that
@@ -757,15 +822,15 @@ private slots:
         QTest::newRow("inverse of 2 x 2")
             << MatrixOf({{2, 1}, {1, 1}}) << none << 1
             << "Ход решения: обратная матрица.\nПриводим [A | E] к виду [E | A⁻¹].\n\n"
-               "Исходная матрица:\n2  1  |  1  0\n1  1  |  0  1\n\n"
-               "Шаг 1. Строку 1 умножим на 1/2    С₁ ← 1/2·С₁\n"
-               "1  1/2  |  1/2  0\n1    1  |    0  1\n\n"
-               "Шаг 2. К строке 2 прибавим строку 1, умноженную на −1    С₂ ← С₂ − С₁\n"
-               "1  1/2  |   1/2  0\n0  1/2  |  -1/2  1\n\n"
-               "Шаг 3. Строку 2 умножим на 2    С₂ ← 2·С₂\n"
-               "1  1/2  |  1/2  0\n0    1  |   -1  2\n\n"
-               "Шаг 4. К строке 1 прибавим строку 2, умноженную на −1/2    С₁ ← С₁ − 1/2·С₂\n"
-               "1  0  |   1  -1\n0  1  |  -1   2\n\n"
+               "Исходная матрица:\n2    1  |     1   0\n1    1  |     0   1\n\n"
+               "Шаг 1. Строку 1 умножим на 1/2    С₁ ← 1/2·С₁\n1  1/2  |   1/2   0\n1    1  |     "
+               "0   1\n\n"
+               "Шаг 2. К строке 2 прибавим строку 1, умноженную на −1    С₂ ← С₂ − С₁\n1  1/2  |   "
+               "1/2   0\n0  1/2  |  -1/2   1\n\n"
+               "Шаг 3. Строку 2 умножим на 2    С₂ ← 2·С₂\n1  1/2  |   1/2   0\n0    1  |    -1   "
+               "2\n\n"
+               "Шаг 4. К строке 1 прибавим строку 2, умноженную на −1/2    С₁ ← С₁ − 1/2·С₂\n1    "
+               "0  |     1  -1\n0    1  |    -1   2\n\n"
                "Слева получилась единичная матрица, справа — обратная матрица A⁻¹.\n";
         QTest::newRow("determinant with a swap")
             << MatrixOf({{0, 1}, {2, 3}}) << none << 0
@@ -777,21 +842,21 @@ private slots:
         QTest::newRow("singular inverse ends early")
             << MatrixOf({{1, 2}, {2, 4}}) << none << 1
             << "Ход решения: обратная матрица.\nПриводим [A | E] к виду [E | A⁻¹].\n\n"
-               "Исходная матрица:\n1  2  |  1  0\n2  4  |  0  1\n\n"
-               "Шаг 1. К строке 2 прибавим строку 1, умноженную на −2    С₂ ← С₂ − 2·С₁\n"
-               "1  2  |   1  0\n0  0  |  -2  1\n\n"
-               "Ведущего элемента в столбце не нашлось: матрица A вырождена, обратной "
-               "матрицы нет.\n";
+               "Исходная матрица:\n1  2  |   1  0\n2  4  |   0  1\n\n"
+               "Шаг 1. К строке 2 прибавим строку 1, умноженную на −2    С₂ ← С₂ − 2·С₁\n1  2  |   "
+               "1  0\n0  0  |  -2  1\n\n"
+               "Ведущего элемента в столбце не нашлось: матрица A вырождена, обратной матрицы "
+               "нет.\n";
         QTest::newRow("system")
             << MatrixOf({{1, 1}, {1, -1}}) << MatrixOf({{3}, {1}}) << 2
-            << "Ход решения: решение системы.\n"
-               "Приводим [A | B] к упрощённому ступенчатому виду.\n\n"
-               "Исходная матрица:\n1   1  |  3\n1  -1  |  1\n\n"
-               "Шаг 1. К строке 2 прибавим строку 1, умноженную на −1    С₂ ← С₂ − С₁\n"
-               "1   1  |   3\n0  -2  |  -2\n\n"
-               "Шаг 2. Строку 2 умножим на −1/2    С₂ ← −1/2·С₂\n1  1  |  3\n0  1  |  1\n\n"
-               "Шаг 3. К строке 1 прибавим строку 2, умноженную на −1    С₁ ← С₁ − С₂\n"
-               "1  0  |  2\n0  1  |  1\n\n"
+            << "Ход решения: решение системы.\nПриводим [A | B] к упрощённому ступенчатому "
+               "виду.\n\n"
+               "Исходная матрица:\n1   1  |   3\n1  -1  |   1\n\n"
+               "Шаг 1. К строке 2 прибавим строку 1, умноженную на −1    С₂ ← С₂ − С₁\n1   1  |   "
+               "3\n0  -2  |  -2\n\n"
+               "Шаг 2. Строку 2 умножим на −1/2    С₂ ← −1/2·С₂\n1   1  |   3\n0   1  |   1\n\n"
+               "Шаг 3. К строке 1 прибавим строку 2, умноженную на −1    С₁ ← С₁ − С₂\n1   0  |   "
+               "2\n0   1  |   1\n\n"
                "Матрица приведена к упрощённому ступенчатому виду; ответ выписан выше.\n";
         QTest::newRow("determinant of a non-square A")
             << MatrixOf({{1, 2, 3}}) << none << 0
@@ -886,7 +951,7 @@ private slots:
         QVERIFY(calculate());
         const QString shown = windowText();
         QVERIFY(shown.endsWith(
-            "\nХод решения: обратная матрица.\n113 шагов, 225 КБ текста: слишком длинно для "
+            "\nХод решения: обратная матрица.\n113 шагов, 349 КБ текста: слишком длинно для "
             "экрана. Ход решения копирует кнопка «Копировать ход решения».\n"));
         QVERIFY(!shown.contains("Шаг 1."));
         control<QToolButton*>("copyTraceButton")->click();

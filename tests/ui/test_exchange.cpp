@@ -403,6 +403,8 @@ private slots:
         pressPaste(kvtest::controls(e).RichEdit1);
         QCOMPARE(msgs().texts(), QStringList{refusal});
         QCOMPARE(msgs().shown.first().kind, Shown::Error);
+        // Pasting is the program's own addition: its messages speak Russian.
+        QCOMPARE(msgs().shown.first().caption, QStringLiteral("Ошибка"));
         QCOMPARE(msgs().shown.first().owner, e);
         QVERIFY(EditorState::of(e) == before);
     }
@@ -595,6 +597,7 @@ private slots:
         QTRY_COMPARE(msgs().shown.size(), 1);
         QCOMPARE(kv::EditorCount, kv::CellCount);
         QCOMPARE(msgs().shown.first().kind, Shown::Warning);
+        QCOMPARE(msgs().shown.first().caption, QStringLiteral("Предупреждение"));
         QCOMPARE(msgs().shown.first().text, QString::fromUtf8(kv::TooManyEditorsText));
         QVERIFY(editorOfCell(kv::CellCount) != nullptr);
     }

@@ -271,13 +271,12 @@ private slots:
         QCOMPARE(titles(assign[1]->menu()->actions()), (QStringList{"Матрица A", "Окно ответа"}));
         QCOMPARE(titles(assign[2]->menu()->actions()), (QStringList{"Матрица A", "Матрица B"}));
         // The three fixed items first, then the arrangements and the list of
-        // the open windows, filled when the menu opens.
+        // the other open windows, filled when the menu opens.
         emit top[3]->menu()->aboutToShow();
         QCOMPARE(titles(top[3]->menu()->actions()).mid(0, 3),
                  (QStringList{"Матрица A", "Матрица B", "Окно ответа"}));
         QCOMPARE(titles(top[3]->menu()->actions()).mid(3),
-                 (QStringList{"-", "Каскадом", "Мозаикой", "-", "Матрица A", "Матрица B",
-                              "Окно ответа", "Решение СЛАУ"}));
+                 (QStringList{"-", "Каскадом", "Мозаикой", "-", "Решение СЛАУ"}));
         QCOMPARE(titles(top[4]->menu()->actions()), (QStringList{"Содержание", "О программе..."}));
     }
 

@@ -91,10 +91,13 @@ public:
     std::deque<std::optional<QString>> saves;
     QStringList problems;
 
-    void warning(QWidget* p, const QString& t) override {
+    // The model knows the kinds and texts, not the captions.
+    void warning(QWidget* p, const QString&, const QString& t) override {
         record({Shown::Warning, QString(), t}, p);
     }
-    void error(QWidget* p, const QString& t) override { record({Shown::Error, QString(), t}, p); }
+    void error(QWidget* p, const QString&, const QString& t) override {
+        record({Shown::Error, QString(), t}, p);
+    }
     void plain(QWidget* p, const QString& t) override { record({Shown::Plain, QString(), t}, p); }
     Answer box(QWidget* owner, const QString& t, const QString& caption, Buttons b) override {
         record({Shown::Box, caption, t}, owner);

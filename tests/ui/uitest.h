@@ -48,11 +48,11 @@ public:
     QList<QString> dialogTitles; // titles of the file dialogs asked
     QList<QString> dialogFilters;
 
-    void warning(QWidget* p, const QString& t) override {
-        shown.append({Shown::Warning, QStringLiteral("Warning"), t, p});
+    void warning(QWidget* p, const QString& caption, const QString& t) override {
+        shown.append({Shown::Warning, caption, t, p});
     }
-    void error(QWidget* p, const QString& t) override {
-        shown.append({Shown::Error, QStringLiteral("Error"), t, p});
+    void error(QWidget* p, const QString& caption, const QString& t) override {
+        shown.append({Shown::Error, caption, t, p});
     }
     void plain(QWidget* p, const QString& t) override {
         shown.append({Shown::Plain, QApplication::applicationDisplayName(), t, p});
