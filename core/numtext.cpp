@@ -130,4 +130,21 @@ bool HasIntegerForm(std::string_view text) {
     return AllOf(text, IsDecDigit);
 }
 
+std::string TypographicMinus(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool sign =
+            c == '-' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9' &&
+            (i == 0 || std::string_view(" \t\n([{|=/").find(text[i - 1]) != std::string_view::npos);
+        if (sign) {
+            out += "\u2212";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace kv

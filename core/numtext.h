@@ -23,4 +23,10 @@ std::optional<std::int32_t> ReadInteger(std::string_view text);
 // of range (2147483648, -2147483649, $100000000).
 bool HasIntegerForm(std::string_view text);
 
+// text (UTF-8) as a page sets it: every '-' that is a number's sign (a digit
+// follows, and it starts the text or follows a blank, an opening bracket,
+// '|', '=' or '/') becomes the minus sign U+2212, which the step formulas
+// already use; a hyphen inside a word and a '-' between digits stay.
+std::string TypographicMinus(std::string_view text);
+
 } // namespace kv

@@ -1,9 +1,11 @@
 #include "ui/exactwindow.h"
 
 #include "ui/convert.h"
+#include "ui/fitfont.h"
 #include "ui/subwindow.h"
 
 #include "core/exchange.h"
+#include "core/numtext.h"
 #include "core/workspace.h"
 #include "exact/exact.h"
 
@@ -40,14 +42,6 @@ namespace {
 constexpr QSize FirstSize(560, 360);
 // The report lines the window shows at its first size.
 constexpr int ReportLines = 25;
-
-// Measured, not asked: fontconfig calls some fixed-pitch fonts (Noto Sans
-// Mono) proportional.
-bool evenlySpaced(const QFont& f) {
-    const QFontMetrics fm(f);
-    return fm.horizontalAdvance(QStringLiteral("il1/")) ==
-           fm.horizontalAdvance(QStringLiteral("WM0-"));
-}
 
 struct Grid {
     int rows;
@@ -91,17 +85,9 @@ ExactWindow::ExactWindow(QWidget* parent)
     : QWidget(parent), runs_([this](kv::TaskResult r) { showResult(std::move(r)); }) {
     ui.setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/icons/11_exact.png")));
-    // Fractions line up in columns only in a fixed-pitch font.
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    // A platform theme may name a proportional font as its fixed one (qt6ct
-    // does, until the user picks one): then the fixed-pitch match of the
-    // font machinery.
-    if (!evenlySpaced(mono)) {
-        mono = QFont(QStringLiteral("Monospace"));
-        mono.setStyleHint(QFont::TypeWriter);
-        mono.setFixedPitch(true);
-    }
-    mono.setPointSize(10);
+    // Fractions line up in columns only in a fixed-pitch font, and the steps
+    // need its arrow, minus, indices and the inverse's power.
+    const QFont mono = fixedFontWith(QStringLiteral("←↔−·₀₁₂₃₄₅₆₇₈₉⁻¹²³"), 10);
     ui.reportText->setFont(mono);
     ui.reportText->setContextMenuPolicy(Qt::CustomContextMenu);
     // The page is set as a book is, in the text font at the report's size.
@@ -312,7 +298,7 @@ void ExactWindow::showResult(kv::TaskResult r) {
     shownB_ = pressedB_;
     kv::ReturnFreedMemory(); // what the replaced result held
     ui.reportPage->setDocument(result_.doc);
-    ui.reportText->setPlainText(qs(result_.shown));
+    ui.reportText->setPlainText(qs(kv::TypographicMinus(result_.shown)));
     ui.eigenPlane->setPoints(result_.eigenvalues);
     ui.eigenPlane->setVisible(!result_.eigenvalues.empty());
     showBusy(false);

@@ -1,5 +1,6 @@
 #include "ui/fitfont.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QStyle>
@@ -35,6 +36,38 @@ void fitCaption(QPushButton* button) {
         room -= button->iconSize().width() + 4; // the style's gap beside the picture
     }
     button->setFont(fitted(button->font(), button->text(), room));
+}
+
+QFont fixedFontWith(const QString& glyphs, int points) {
+    const auto fits = [&](const QFont& f) {
+        const QFontMetrics fm(f);
+        if (fm.horizontalAdvance(QStringLiteral("il1/")) !=
+            fm.horizontalAdvance(QStringLiteral("WM0-"))) {
+            return false;
+        }
+        for (const char32_t c : glyphs.toUcs4()) {
+            if (!fm.inFontUcs4(c)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    QFont first = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    first.setPointSize(points);
+    if (fits(first)) {
+        return first;
+    }
+    for (const QString& family :
+         {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")}) {
+        QFont f(family);
+        f.setStyleHint(QFont::TypeWriter);
+        f.setFixedPitch(true);
+        f.setPointSize(points);
+        if (fits(f)) {
+            return f;
+        }
+    }
+    return first;
 }
 
 } // namespace kv::ui

@@ -23,4 +23,13 @@ QFont fitted(QFont f, const QString& text, int width);
 // style leaves inside the button.
 void fitCaption(QPushButton* button);
 
+// A fixed-pitch font at points that draws every character of glyphs itself:
+// the platform's fixed font, else the fixed-pitch fonts the program knows to
+// cover them. Fonts are measured, not asked: fontconfig calls some fixed-pitch
+// fonts (Noto Sans Mono) proportional, a platform theme may name a
+// proportional font as its fixed one (qt6ct does, until the user picks one),
+// and Liberation Mono, the stand-in of Courier, has no arrows, so "←" would
+// come from a fallback font of another size.
+QFont fixedFontWith(const QString& glyphs, int points);
+
 } // namespace kv::ui

@@ -186,4 +186,31 @@ TEST(ReadInteger, ReadsOnlyTheGivenView) {
     EXPECT_EQ(ReadInteger(whole), std::nullopt);
 }
 
+TEST(TypographicMinus, OnlyASignBecomesTheMinus) {
+    struct Case {
+        const char* text;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"-21978/41", "\u221221978/41"},
+        {"  5  -10\n-3    7\n", "  5  \u221210\n\u22123    7\n"},
+        {"x = (-1, 2/-3)", "x = (\u22121, 2/\u22123)"},
+        {"Det(A)=-2", "Det(A)=\u22122"},
+        {"|-4|", "|\u22124|"},
+        {"[-1\t-2]", "[\u22121\t\u22122]"},
+        {"по-прежнему", "по-прежнему"}, // a hyphen in a word
+        {"2024-01-05", "2024-01-05"},   // between digits
+        {"- 5", "- 5"},                 // no digit right after it
+        {"-", "-"},
+        {"", ""},
+        {"\u2212"
+         "7",
+         "\u2212"
+         "7"}, // already the minus
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kv::TypographicMinus(c.text), c.page) << c.text;
+    }
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 
 #include "core/cramer.h"
 #include "core/exchange.h"
+#include "core/numtext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -51,6 +53,14 @@ P control(const char* name) {
 
 QString windowText() {
     return control<QPlainTextEdit*>("reportText")->toPlainText();
+}
+
+// A report's text as the window shows it: a number's sign is the minus sign.
+QString onScreen(const std::string& text) {
+    return QString::fromStdString(kv::TypographicMinus(text));
+}
+QString onScreen(const QString& text) {
+    return onScreen(text.toStdString());
 }
 
 // Presses "Рассчитать" and waits for the worker's report.
@@ -337,7 +347,7 @@ private slots:
         const kv::TaskResult expected = kv::BuildTask(t, a, b, 3, true);
         auto* page = control<kv::ui::MathView*>("reportPage");
         QCOMPARE(kv::PlainText(page->document()), kv::PlainText(expected.doc));
-        QCOMPARE(windowText(), QString::fromStdString(expected.shown));
+        QCOMPARE(windowText(), onScreen(expected.shown));
         QVERIFY(pageFits() || page->horizontalScrollBar()->maximum() > 0);
         kv::ui::exactWindow->copyAll();
         QCOMPARE(QApplication::clipboard()->text(), QString::fromStdString(expected.text));
@@ -490,7 +500,7 @@ private slots:
         kv::MatA = a;
         kv::MatB = b;
         QVERIFY(calculate());
-        QCOMPARE(windowText(), expected + "\n");
+        QCOMPARE(windowText(), onScreen(expected + "\n"));
         // The same run copied whole gives the same text.
         QCOMPARE(QString::fromStdString(kv::ui::exactWindow->report().text), expected + "\n");
     }
@@ -733,6 +743,28 @@ private slots:
     // -3940265694, wraps to 354701602. Every text fits; with KV_SCREENSHOT_DIR
     // set (scripts/screenshot_exact.sh, on a real X server with a window
     // manager) the main window is photographed there as exact.png.
+    // The steps' arrow and minus come from the report's own fixed-pitch font,
+    // not from a fallback of another size, and a matrix's signs are the same
+    // minus as the steps'.
+    void oneFontAndOneMinusForTheSteps() {
+        kv::MatA = MatrixOf({{2, 1}, {1, 1}});
+        kv::ui::showExact();
+        const QFont font = control<QPlainTextEdit*>("reportText")->font();
+        const QFontMetrics fm(font);
+        for (const char32_t c : QStringLiteral("←↔−·₁₂₃⁻¹").toUcs4()) {
+            QVERIFY2(fm.inFontUcs4(c), qPrintable(font.family()));
+        }
+        QCOMPARE(fm.horizontalAdvance(QStringLiteral("il1/")),
+                 fm.horizontalAdvance(QStringLiteral("WM0-")));
+        kv::ui::exactWindow->selectTask(kv::ExactTask::InverseGaussJordan);
+        control<QCheckBox*>("showStepsCheck")->setChecked(true);
+        QVERIFY(calculate());
+        const QString shown = windowText();
+        QVERIFY(shown.contains(QStringLiteral("С₁ ← С₁ − ")));
+        QVERIFY(shown.contains(QStringLiteral("  −1")));
+        QVERIFY(!shown.contains(QRegularExpression(QStringLiteral("(^|[ (|=/])-[0-9]"))));
+    }
+
     void wrappingExampleOnScreen() {
         Form1->resize(1000, 660);
         kv::MatA = MatrixOf({{999, -998, 997}, {-996, 995, 994}, {993, 992, -991}});
@@ -743,7 +775,7 @@ private slots:
         kv::ui::exactWindow->parentWidget()->setGeometry(340, 110, 640, 470);
         QVERIFY(calculate());
         QCOMPARE(label(Form4), QStringLiteral("⚠ Определитель вне 32 бит"));
-        QVERIFY(windowText().contains("Определитель (точно): -3940265694\n"
+        QVERIFY(windowText().contains("Определитель (точно): −3940265694\n"
                                       "Определитель по модулю 2³² (его показывают окна): "
                                       "354701602\n"));
         // No text of the window is cut: the buttons' captions, the busy
@@ -893,7 +925,7 @@ private slots:
         QVERIFY(!control<QToolButton*>("copyTraceButton")->isEnabled());
         control<QCheckBox*>("showStepsCheck")->click();
         QVERIFY(calculate());
-        QCOMPARE(windowText(), answers + "\n" + expected);
+        QCOMPARE(windowText(), answers + "\n" + onScreen(expected));
         const bool made = expected.contains("Исходная матрица");
         QCOMPARE(control<QToolButton*>("copyTraceButton")->isEnabled(), made);
         if (made) {
