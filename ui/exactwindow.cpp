@@ -79,6 +79,17 @@ protected:
     }
 };
 
+void copyGrid(const Grid& g) {
+    auto* data = new QMimeData;
+    data->setText(qs(kv::FractionPlainText(g.rows, g.cols, g.cells)));
+    data->setHtml(qs(kv::FractionHtml(g.rows, g.cols, g.cells)));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void copyGridLatex(const Grid& g) {
+    QApplication::clipboard()->setText(qs(kv::FractionLatex(g.rows, g.cols, g.cells)));
+}
+
 } // namespace
 
 ExactWindow::ExactWindow(QWidget* parent)
@@ -359,21 +370,6 @@ void ExactWindow::copyTraceLatex() {
         QApplication::clipboard()->setText(qs(result_.methodLatex));
     }
 }
-
-namespace {
-
-void copyGrid(const Grid& g) {
-    auto* data = new QMimeData;
-    data->setText(qs(kv::FractionPlainText(g.rows, g.cols, g.cells)));
-    data->setHtml(qs(kv::FractionHtml(g.rows, g.cols, g.cells)));
-    QApplication::clipboard()->setMimeData(data);
-}
-
-void copyGridLatex(const Grid& g) {
-    QApplication::clipboard()->setText(qs(kv::FractionLatex(g.rows, g.cols, g.cells)));
-}
-
-} // namespace
 
 void ExactWindow::copyShownMatrix() {
     if (result_.answer) {

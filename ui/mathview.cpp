@@ -291,9 +291,8 @@ std::vector<Laid> Units(const kv::Formula& f, const Metrics& m, const Face& font
     return units;
 }
 
-} // namespace
-
-struct MathView::Layout {
+// The page laid out at a width.
+struct PageLayout {
     struct Placed {
         QPointF at; // the base line's start
         Laid box;
@@ -303,11 +302,75 @@ struct MathView::Layout {
     QSizeF size;
 };
 
-namespace {
-
-std::unique_ptr<MathView::Layout> Build(const kv::MathDoc& doc, const QFont& font, qreal width);
+PageLayout Build(const kv::MathDoc& doc, const QFont& font, qreal width) {
+    PageLayout out;
+    const Metrics m(font);
+    const qreal margin = 0.6 * m.em;
+    const qreal indent = 1.5 * m.em;
+    const qreal avail = std::max<qreal>(width - 2 * margin, 10 * m.em);
+    qreal y = margin;
+    qreal widest = 0;
+    for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+        const kv::MathLine& line = doc.lines[i];
+        const qreal top = y;
+        qreal lineW = 0;
+        if (line.kind == kv::MathLine::Kind::Formula) {
+            Laid b = Row([&] {
+                std::vector<Laid> boxes;
+                for (const kv::MathPiece& piece : line.content.pieces) {
+                    boxes.push_back(PieceBox(piece, m, m.base));
+                }
+                return boxes;
+            }());
+            y += 0.2 * m.line + b.asc;
+            out.placed.push_back({QPointF(margin + indent, y), b});
+            y += b.desc + 0.25 * m.line;
+            lineW = indent + b.w;
+        } else if (line.content.empty() ||
+                   (line.content.pieces.size() == 1 && line.content.pieces[0].text.empty())) {
+            y += 0.6 * m.line;
+        } else {
+            const bool heading = line.kind == kv::MathLine::Kind::Heading;
+            const Face& f = heading ? m.heading : m.base;
+            if (heading && i > 0) {
+                y += 0.5 * m.line;
+            }
+            const QFontMetricsF& fm = f.fm;
+            std::vector<Laid> row;
+            qreal rowW = 0;
+            const auto place = [&] {
+                Laid b = Row(std::move(row));
+                const qreal asc = std::max(b.asc, fm.ascent());
+                y += asc;
+                out.placed.push_back({QPointF(margin, y), b});
+                y += std::max(b.desc, fm.descent()) + 0.15 * m.line;
+                lineW = std::max(lineW, b.w);
+                row.clear();
+                rowW = 0;
+            };
+            for (Laid& u : Units(line.content, m, f)) {
+                if (!row.empty() && rowW + u.w > avail) {
+                    place();
+                }
+                rowW += u.w;
+                row.push_back(std::move(u));
+            }
+            if (!row.empty()) {
+                place();
+            }
+        }
+        widest = std::max(widest, margin + lineW);
+        out.lines.emplace_back(margin, top, lineW, y - top);
+    }
+    out.size = QSizeF(widest + margin, y + margin);
+    return out;
+}
 
 } // namespace
+
+struct MathView::Layout : PageLayout {
+    explicit Layout(PageLayout page) : PageLayout(std::move(page)) {}
+};
 
 MathView::MathView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setBackgroundRole(QPalette::Base);
@@ -337,17 +400,17 @@ QSize MathView::sizeHint() const {
 }
 
 void MathView::renderPage(QPainter& painter, qreal width) const {
-    const auto layout = Build(doc_, font(), width);
+    const PageLayout layout = Build(doc_, font(), width);
     painter.save();
     painter.setPen(palette().color(QPalette::Text));
-    for (const Layout::Placed& p : layout->placed) {
+    for (const PageLayout::Placed& p : layout.placed) {
         p.box.paint(painter, p.at);
     }
     painter.restore();
 }
 
 void MathView::relayout() {
-    layout_ = Build(doc_, font(), viewport()->width());
+    layout_ = std::make_unique<Layout>(Build(doc_, font(), viewport()->width()));
     updateBars();
     viewport()->update();
 }
@@ -393,73 +456,5 @@ void MathView::changeEvent(QEvent* event) {
         viewport()->update();
     }
 }
-
-namespace {
-
-std::unique_ptr<MathView::Layout> Build(const kv::MathDoc& doc, const QFont& font, qreal width) {
-    auto out = std::make_unique<MathView::Layout>();
-    const Metrics m(font);
-    const qreal margin = 0.6 * m.em;
-    const qreal indent = 1.5 * m.em;
-    const qreal avail = std::max<qreal>(width - 2 * margin, 10 * m.em);
-    qreal y = margin;
-    qreal widest = 0;
-    for (std::size_t i = 0; i < doc.lines.size(); ++i) {
-        const kv::MathLine& line = doc.lines[i];
-        const qreal top = y;
-        qreal lineW = 0;
-        if (line.kind == kv::MathLine::Kind::Formula) {
-            Laid b = Row([&] {
-                std::vector<Laid> boxes;
-                for (const kv::MathPiece& piece : line.content.pieces) {
-                    boxes.push_back(PieceBox(piece, m, m.base));
-                }
-                return boxes;
-            }());
-            y += 0.2 * m.line + b.asc;
-            out->placed.push_back({QPointF(margin + indent, y), b});
-            y += b.desc + 0.25 * m.line;
-            lineW = indent + b.w;
-        } else if (line.content.empty() ||
-                   (line.content.pieces.size() == 1 && line.content.pieces[0].text.empty())) {
-            y += 0.6 * m.line;
-        } else {
-            const bool heading = line.kind == kv::MathLine::Kind::Heading;
-            const Face& f = heading ? m.heading : m.base;
-            if (heading && i > 0) {
-                y += 0.5 * m.line;
-            }
-            const QFontMetricsF& fm = f.fm;
-            std::vector<Laid> row;
-            qreal rowW = 0;
-            const auto place = [&] {
-                Laid b = Row(std::move(row));
-                const qreal asc = std::max(b.asc, fm.ascent());
-                y += asc;
-                out->placed.push_back({QPointF(margin, y), b});
-                y += std::max(b.desc, fm.descent()) + 0.15 * m.line;
-                lineW = std::max(lineW, b.w);
-                row.clear();
-                rowW = 0;
-            };
-            for (Laid& u : Units(line.content, m, f)) {
-                if (!row.empty() && rowW + u.w > avail) {
-                    place();
-                }
-                rowW += u.w;
-                row.push_back(std::move(u));
-            }
-            if (!row.empty()) {
-                place();
-            }
-        }
-        widest = std::max(widest, margin + lineW);
-        out->lines.emplace_back(margin, top, lineW, y - top);
-    }
-    out->size = QSizeF(widest + margin, y + margin);
-    return out;
-}
-
-} // namespace
 
 } // namespace kv::ui

@@ -7,6 +7,12 @@
 #include <string>
 #include <vector>
 
+namespace kv {
+void PrintTo(const Box& b, std::ostream* os) {
+    *os << "(" << b.x << ", " << b.y << ", " << b.width << " x " << b.height << ")";
+}
+} // namespace kv
+
 namespace {
 
 using kv::Box;
@@ -72,16 +78,6 @@ const TileCase kTiles[] = {
 void PrintTo(const TileCase& c, std::ostream* os) {
     *os << c.name;
 }
-
-} // namespace
-
-namespace kv {
-void PrintTo(const Box& b, std::ostream* os) {
-    *os << "(" << b.x << ", " << b.y << ", " << b.width << " x " << b.height << ")";
-}
-} // namespace kv
-
-namespace {
 
 class TileTest : public testing::TestWithParam<TileCase> {};
 

@@ -26,10 +26,6 @@ long long peak = 0;
 
 constexpr std::size_t Header = alignof(std::max_align_t);
 
-} // namespace
-
-namespace {
-
 // The size goes in a header before the block, so that a release knows it.
 void* Allocate(std::size_t n) {
     auto* p = static_cast<char*>(std::malloc(n + Header));
@@ -54,29 +50,6 @@ void Release(void* q) noexcept {
     }
     std::free(p);
 }
-
-} // namespace
-
-void* operator new(std::size_t n) {
-    return Allocate(n);
-}
-void* operator new[](std::size_t n) {
-    return Allocate(n);
-}
-void operator delete(void* q) noexcept {
-    Release(q);
-}
-void operator delete[](void* q) noexcept {
-    Release(q);
-}
-void operator delete(void* q, std::size_t) noexcept {
-    Release(q);
-}
-void operator delete[](void* q, std::size_t) noexcept {
-    Release(q);
-}
-
-namespace {
 
 // The most the reader holds at once while it reads text.
 long long PeakWhileReading(std::string_view text, std::variant<kv::TMatrix, kv::Refusal>& result) {
@@ -154,3 +127,22 @@ INSTANTIATE_TEST_SUITE_P(TenMegabytes, HostilePaste, testing::ValuesIn(kHostile)
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+void* operator new(std::size_t n) {
+    return Allocate(n);
+}
+void* operator new[](std::size_t n) {
+    return Allocate(n);
+}
+void operator delete(void* q) noexcept {
+    Release(q);
+}
+void operator delete[](void* q) noexcept {
+    Release(q);
+}
+void operator delete(void* q, std::size_t) noexcept {
+    Release(q);
+}
+void operator delete[](void* q, std::size_t) noexcept {
+    Release(q);
+}
