@@ -109,13 +109,7 @@ void darkWhenAsked() {
     if (qEnvironmentVariableIsEmpty("KV_SCREENSHOT_DARK")) {
         return;
     }
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
-    p.setColor(QPalette::WindowText, Qt::white);
-    p.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
-    p.setColor(QPalette::Text, Qt::white);
-    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    p.setColor(QPalette::ButtonText, Qt::white);
+    QPalette p = kvtest::darkPalette();
     p.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
     QApplication::setPalette(p);
 }

@@ -125,18 +125,6 @@ QPalette lightPalette() {
     return p;
 }
 
-// Qt's Fusion colours for a dark desktop: the background of qt6ct's "darker".
-QPalette darkPalette() {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
-    p.setColor(QPalette::WindowText, Qt::white);
-    p.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
-    p.setColor(QPalette::Text, Qt::white);
-    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    p.setColor(QPalette::ButtonText, Qt::white);
-    return p;
-}
-
 } // namespace
 
 class TestScreens : public kvtest::ProgramTest {
@@ -306,7 +294,7 @@ private slots:
         QFETCH(bool, dark);
         const QPalette before = QApplication::palette();
         // Set either way: the desktop's own palette may be a dark one.
-        QApplication::setPalette(dark ? darkPalette() : lightPalette());
+        QApplication::setPalette(dark ? kvtest::darkPalette() : lightPalette());
         // The windows take the new palette when its change event comes.
         QCoreApplication::processEvents();
         kvtest::showWrapMarks();
@@ -340,7 +328,7 @@ private slots:
     void toolbarPicturesRead() {
         QFETCH(bool, dark);
         const QPalette before = QApplication::palette();
-        QApplication::setPalette(dark ? darkPalette() : lightPalette());
+        QApplication::setPalette(dark ? kvtest::darkPalette() : lightPalette());
         QCoreApplication::processEvents();
         QToolBar* bar = kvtest::controls(Form1).ToolBar1;
         const QColor background = bar->palette().color(QPalette::Window);

@@ -13,6 +13,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QList>
+#include <QPalette>
 #include <QPrinter>
 #include <QQueue>
 #include <QSettings>
@@ -187,6 +188,18 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Qt's Fusion colours for a dark desktop: the background of qt6ct's "darker".
+inline QPalette darkPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::ButtonText, Qt::white);
+    return p;
+}
 
 // Replaces the field's text by `text` the way the user pastes it: through
 // the clipboard and the paste key.
