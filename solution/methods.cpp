@@ -1,10 +1,8 @@
 #include "solution/methods.h"
 
-#include "exact/flintwrap.h"
+#include "exact/factor.h"
+#include "exact/rational.h"
 #include "solution/steptext.h"
-
-#include <flint/fmpz_poly.h>
-#include <flint/fmpz_poly_factor.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,11 +15,6 @@ namespace kv {
 
 namespace {
 
-using detail::Int;
-using detail::Poly;
-using detail::PolyFactors;
-using detail::Rat;
-
 const Fraction One{"1", "1"};
 
 bool IsNegative(const std::string& integer) {
@@ -32,47 +25,16 @@ std::string Abs(const std::string& integer) {
     return IsNegative(integer) ? integer.substr(1) : integer;
 }
 
-void SetText(Int& x, const std::string& text) {
-    fmpz_set_str(x.get(), text.c_str(), 10);
-}
-
-// Decimal arithmetic on the page's integers, through FLINT.
 std::string ProductText(const std::vector<std::string>& factors) {
-    Int p;
-    Int f;
-    fmpz_one(p.get());
-    for (const std::string& s : factors) {
-        SetText(f, s);
-        fmpz_mul(p.get(), p.get(), f.get());
-    }
-    return detail::Text(p.get());
+    return IntegerProduct(factors);
 }
 
 std::string SumText(const std::vector<std::string>& terms) {
-    Int s;
-    Int t;
-    for (const std::string& x : terms) {
-        SetText(t, x);
-        fmpz_add(s.get(), s.get(), t.get());
-    }
-    return detail::Text(s.get());
+    return IntegerSum(terms);
 }
 
 std::string NegText(const std::string& integer) {
-    if (integer == "0") {
-        return integer;
-    }
-    return IsNegative(integer) ? integer.substr(1) : "-" + integer;
-}
-
-Fraction Reduced(const std::string& num, const std::string& den) {
-    Int n;
-    Int d;
-    SetText(n, num);
-    SetText(d, den);
-    Rat q;
-    fmpq_set_fmpz_frac(q.get(), n.get(), d.get());
-    return detail::ToFraction(q.get());
+    return IntegerNegated(integer);
 }
 
 std::string Entry(const TMatrix& a, int r, int c) {
@@ -231,48 +193,6 @@ std::string SarrusLines(const TMatrix& a, const Formula& name, MathDoc& doc) {
     return det;
 }
 
-struct Factor {
-    std::vector<std::string> coeffs; // highest power first
-    int multiplicity;
-};
-
-std::vector<Factor> FactorOverQ(const std::vector<std::string>& coeffs) {
-    Poly p;
-    Int c;
-    const auto n = static_cast<slong>(coeffs.size());
-    for (slong i = 0; i < n; ++i) {
-        SetText(c, coeffs[static_cast<std::size_t>(i)]);
-        fmpz_poly_set_coeff_fmpz(p.get(), n - 1 - i, c.get());
-    }
-    PolyFactors fac;
-    fmpz_poly_factor(fac.get(), p.get());
-    std::vector<Factor> out;
-    for (slong k = 0; k < fac.get()->num; ++k) {
-        const fmpz_poly_struct* q = fac.get()->p + k;
-        Factor f;
-        for (slong d = fmpz_poly_degree(q); d >= 0; --d) {
-            f.coeffs.push_back(detail::Text(q->coeffs + d));
-        }
-        f.multiplicity = static_cast<int>(fac.get()->exp[k]);
-        out.push_back(std::move(f));
-    }
-    // Linear factors first, by their roots ascending; then by degree.
-    std::sort(out.begin(), out.end(), [](const Factor& x, const Factor& y) {
-        if (x.coeffs.size() != y.coeffs.size()) {
-            return x.coeffs.size() < y.coeffs.size();
-        }
-        if (x.coeffs.size() == 2) {
-            Int rx;
-            Int ry;
-            SetText(rx, x.coeffs[1]);
-            SetText(ry, y.coeffs[1]);
-            return fmpz_cmp(rx.get(), ry.get()) > 0; // x + c: root −c
-        }
-        return x.coeffs < y.coeffs;
-    });
-    return out;
-}
-
 // The determinant of a minor of order 1..3 written out, with its name; its
 // value.
 std::string MinorLines(const TMatrix& m, const Formula& name, MathDoc& doc) {
@@ -385,12 +305,12 @@ Formula PolynomialFormula(const std::vector<std::string>& coeffs, const std::str
 }
 
 Formula FactoredFormula(const std::vector<std::string>& coeffs, const std::string& var) {
-    const std::vector<Factor> factors = FactorOverQ(coeffs);
+    const std::vector<RationalFactor> factors = FactorOverQ(coeffs);
     if (factors.size() == 1 && factors[0].multiplicity == 1) {
         return PolynomialFormula(coeffs, var);
     }
     Formula f;
-    for (const Factor& x : factors) {
+    for (const RationalFactor& x : factors) {
         if (x.coeffs.size() == 2 && x.coeffs[1] == "0") {
             f.t(var);
         } else {
@@ -803,14 +723,10 @@ MathDoc EigenvectorWork(const TMatrix& a, const EigenReport& eigen) {
                 std::string v = Entry(a, r, c);
                 if (r == c) {
                     v = SumText({v, NegText(e.value)});
-                    Int x;
-                    SetText(x, v);
-                    fits = fits && fmpz_fits_si(x.get()) &&
-                           fmpz_get_si(x.get()) >= std::numeric_limits<std::int32_t>::min() &&
-                           fmpz_get_si(x.get()) <= std::numeric_limits<std::int32_t>::max();
+                    const std::optional<std::int32_t> x = IntegerToInt32(v);
+                    fits = fits && x.has_value();
                     if (fits) {
-                        shifted.Grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
-                            static_cast<std::int32_t>(fmpz_get_si(x.get()));
+                        shifted.Grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = *x;
                     }
                 }
                 cells.push_back(v);
