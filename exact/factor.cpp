@@ -67,4 +67,25 @@ std::vector<RationalFactor> FactorOverQ(const std::vector<std::string>& coeffs) 
     return out;
 }
 
+std::vector<std::string> ExpandFactors(const std::vector<RationalFactor>& factors) {
+    detail::ReleaseCachesAtThreadExit();
+    detail::Poly product;
+    fmpz_poly_one(product.get());
+    detail::Poly f;
+    detail::Int c;
+    for (const RationalFactor& x : factors) {
+        fmpz_poly_zero(f.get());
+        const auto n = static_cast<slong>(x.coeffs.size());
+        for (slong i = 0; i < n; ++i) {
+            if (fmpz_set_str(c.get(), x.coeffs[static_cast<std::size_t>(i)].c_str(), 10) != 0) {
+                throw std::invalid_argument("ExpandFactors: not an integer");
+            }
+            fmpz_poly_set_coeff_fmpz(f.get(), n - 1 - i, c.get());
+        }
+        fmpz_poly_pow(f.get(), f.get(), static_cast<ulong>(x.multiplicity));
+        fmpz_poly_mul(product.get(), product.get(), f.get());
+    }
+    return detail::Coefficients(product.get());
+}
+
 } // namespace kv

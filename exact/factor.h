@@ -22,4 +22,8 @@ struct RationalFactor {
 // polynomial, throws std::invalid_argument.
 std::vector<RationalFactor> FactorOverQ(const std::vector<std::string>& coeffs);
 
+// The product of the factors, each to its multiplicity, highest power first:
+// FactorOverQ undone (up to the constant it leaves out). "1" for none.
+std::vector<std::string> ExpandFactors(const std::vector<RationalFactor>& factors);
+
 } // namespace kv

@@ -23,7 +23,8 @@ packages=(
     # the end-to-end test: a virtual X server, keys through xdotool, the
     # accessibility bus and its Python bindings
     xvfb xauth xdotool dbus at-spi2-core python3 python3-pyatspi
-    texlive-latex-base # pdflatex: the LaTeX copy forms are compiled by a test
+    texlive-latex-base # pdflatex: the LaTeX copy forms are compiled by a test,
+    texlive-lang-cyrillic cm-super-minimal # with the Russian words in Type 1 fonts
 )
 for option in "$@"; do
     case $option in

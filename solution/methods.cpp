@@ -2,6 +2,7 @@
 
 #include "exact/factor.h"
 #include "exact/rational.h"
+#include "solution/answers.h"
 #include "solution/steptext.h"
 
 #include <algorithm>
@@ -53,14 +54,6 @@ MathMatrix IntegerMatrix(int rows, int cols, const std::vector<std::string>& cel
     return m;
 }
 
-MathMatrix FractionMatrix(int rows, int cols, std::vector<Fraction> cells) {
-    MathMatrix m;
-    m.rows = rows;
-    m.cols = cols;
-    m.cells = std::move(cells);
-    return m;
-}
-
 MathMatrix MatrixOf(const TMatrix& a, MathMatrix::Fence fence = MathMatrix::Fence::Round) {
     std::vector<std::string> cells;
     for (int r = 0; r < a.Rows; ++r) {
@@ -72,7 +65,7 @@ MathMatrix MatrixOf(const TMatrix& a, MathMatrix::Fence fence = MathMatrix::Fenc
 }
 
 MathMatrix Column(const std::vector<Fraction>& x) {
-    return FractionMatrix(static_cast<int>(x.size()), 1, x);
+    return FractionGrid(static_cast<int>(x.size()), 1, x);
 }
 
 MathMatrix Column(const std::vector<std::string>& x) {
@@ -228,23 +221,6 @@ void RequireSystem(const TMatrix& a, const TMatrix& b, bool square, const char* 
     }
 }
 
-// A working matrix of the trace, with the augmented bar; `drop` leaves out
-// the last column (the zero right-hand side of a trace on A alone).
-MathMatrix TraceMatrix(const StepTrace& t, const std::vector<Fraction>& cells, bool drop) {
-    if (!drop) {
-        MathMatrix m = FractionMatrix(t.rows, t.cols, cells);
-        m.bar = t.cols - 1;
-        return m;
-    }
-    std::vector<Fraction> kept;
-    for (int r = 0; r < t.rows; ++r) {
-        for (int c = 0; c + 1 < t.cols; ++c) {
-            kept.push_back(cells[static_cast<std::size_t>(r * t.cols + c)]);
-        }
-    }
-    return FractionMatrix(t.rows, t.cols - 1, std::move(kept));
-}
-
 } // namespace
 
 std::string ComplexText(std::complex<double> z) {
@@ -305,9 +281,15 @@ Formula PolynomialFormula(const std::vector<std::string>& coeffs, const std::str
 }
 
 Formula FactoredFormula(const std::vector<std::string>& coeffs, const std::string& var) {
-    const std::vector<RationalFactor> factors = FactorOverQ(coeffs);
+    return FactoredFormula(FactorOverQ(coeffs), var);
+}
+
+Formula FactoredFormula(const std::vector<RationalFactor>& factors, const std::string& var) {
+    if (factors.empty()) {
+        return Formula("1");
+    }
     if (factors.size() == 1 && factors[0].multiplicity == 1) {
-        return PolynomialFormula(coeffs, var);
+        return PolynomialFormula(factors[0].coeffs, var);
     }
     Formula f;
     for (const RationalFactor& x : factors) {
@@ -495,14 +477,18 @@ MathDoc AdjugateWork(const TMatrix& a) {
                     .t(" = ")
                     .frac(Reduced("1", det))
                     .t("·adj A = ")
-                    .matrix(FractionMatrix(n, n, std::move(inv))));
+                    .matrix(FractionGrid(n, n, std::move(inv))));
     return doc;
 }
 
 MathDoc CramerMethodWork(const TMatrix& a, const TMatrix& b) {
     RequireSystem(a, b, true, "CramerMethodWork");
+    return CramerMethodWork(a, b, ExactCramer(a, b));
+}
+
+MathDoc CramerMethodWork(const TMatrix& a, const TMatrix& b, const CramerWork& w) {
+    RequireSystem(a, b, true, "CramerMethodWork");
     const int n = a.Rows;
-    const CramerWork w = ExactCramer(a, b);
     MathDoc doc;
     doc.text("Главный определитель системы:");
     doc.formula(
@@ -548,28 +534,35 @@ MathDoc CramerMethodWork(const TMatrix& a, const TMatrix& b) {
 
 MathDoc MatrixMethodWork(const TMatrix& a, const TMatrix& b) {
     RequireSystem(a, b, true, "MatrixMethodWork");
+    const std::string det = ExactDet(a);
+    if (det == "0") {
+        return MatrixMethodWork(a, b, det, {}, {});
+    }
+    return MatrixMethodWork(a, b, det, *ExactInverse(a), ExactSolve(a, b).x);
+}
+
+MathDoc MatrixMethodWork(const TMatrix& a, const TMatrix& b, const std::string& det,
+                         const std::vector<Fraction>& inverse, const std::vector<Fraction>& x) {
+    RequireSystem(a, b, true, "MatrixMethodWork");
     const int n = a.Rows;
     MathDoc doc;
-    const std::string det = ExactDet(a);
     doc.formula(Formula("det A = ").num(det));
     if (det == "0") {
         doc.text("det A = 0: обратной матрицы нет, и матричный метод неприменим. Ответ даёт "
                  "общее решение (задача «Система A·x = B: общее решение и ФСР»).");
         return doc;
     }
-    const auto inv = ExactInverse(a);
-    const ExactSolution s = ExactSolve(a, b);
     doc.text(Formula("Обратная матрица A").sup("−1").t(" (методом Гаусса–Жордана):"));
-    doc.formula(Formula("A").sup("−1").t(" = ").matrix(FractionMatrix(n, n, *inv)));
+    doc.formula(Formula("A").sup("−1").t(" = ").matrix(FractionGrid(n, n, inverse)));
     doc.text(Formula("Решение — произведение A").sup("−1").t(" на столбец B:"));
     doc.formula(Formula("x = A")
                     .sup("−1")
                     .t("·B = ")
-                    .matrix(FractionMatrix(n, n, *inv))
+                    .matrix(FractionGrid(n, n, inverse))
                     .t("·")
                     .matrix(MatrixOf(b))
                     .t(" = ")
-                    .matrix(Column(s.x)));
+                    .matrix(Column(x)));
     return doc;
 }
 
@@ -577,30 +570,18 @@ MathDoc EliminationWork(const TMatrix& a, const TMatrix* b) {
     TMatrix zero;
     zero.Rows = a.Rows;
     zero.Cols = 1;
-    const StepTrace t = EliminationSteps(StepTask::Solve, a, b != nullptr ? b : &zero);
-    const bool drop = b == nullptr;
-    MathDoc doc;
-    doc.text(drop ? "Приводим A к упрощённому ступенчатому виду."
-                  : "Приводим [A | B] к упрощённому ступенчатому виду.");
-    doc.text("Исходная матрица:");
-    doc.formula(Formula().matrix(TraceMatrix(t, t.start, drop)));
-    for (std::size_t k = 0; k < t.steps.size(); ++k) {
-        const RowStep& s = t.steps[k];
-        doc.text("Шаг " + std::to_string(k + 1) + ". " + StepWords(s) + "    " + StepFormula(s));
-        doc.formula(Formula().matrix(TraceMatrix(t, s.after, drop)));
-    }
-    if (t.steps.empty()) {
-        doc.text("Матрица уже имеет упрощённый ступенчатый вид.");
-    }
-    return doc;
+    return TraceWork(EliminationSteps(StepTask::Solve, a, b != nullptr ? b : &zero), "",
+                     b == nullptr);
 }
 
 MathDoc GeneralSolutionAnswer(const TMatrix& a, const TMatrix* b) {
     TMatrix zero;
     zero.Rows = a.Rows;
     zero.Cols = 1;
-    const bool homogeneous = b == nullptr;
-    const GeneralSolution g = ExactGeneralSolve(a, homogeneous ? zero : *b);
+    return GeneralSolutionAnswer(a, b == nullptr, ExactGeneralSolve(a, b == nullptr ? zero : *b));
+}
+
+MathDoc GeneralSolutionAnswer(const TMatrix& a, bool homogeneous, const GeneralSolution& g) {
     const int n = a.Cols;
     MathDoc doc;
     const std::string r = std::to_string(g.rank);
@@ -734,7 +715,7 @@ MathDoc EigenvectorWork(const TMatrix& a, const EigenReport& eigen) {
         }
         Formula f = Formula("A − ").factor(e.value).t("E = ").matrix(IntegerMatrix(n, n, cells));
         if (fits) {
-            f.t("  ~  ").matrix(FractionMatrix(n, n, ExactRref(shifted)));
+            f.t("  ~  ").matrix(FractionGrid(n, n, ExactRref(shifted)));
         }
         doc.formula(std::move(f));
         Formula basis;

@@ -97,6 +97,7 @@ TEST(FactorOverQ, MultipliesBackAndAgreesWithTheEigenvalues) {
             }
         }
         EXPECT_EQ(kvtest::Texts(product), p);
+        EXPECT_EQ(kv::ExpandFactors(factors), p);
         const kv::EigenReport e = kv::ExactEigen(a);
         std::vector<std::vector<std::string>> others;
         for (const kv::PolyFactor& f : e.otherFactors) {
