@@ -1,6 +1,7 @@
 #include "exact/algebra.h"
 
 #include "exact/flintwrap.h"
+#include "exact/smith.h"
 
 #include <arb_fmpz_poly.h>
 
@@ -17,16 +18,11 @@ namespace kv {
 using detail::Int;
 using detail::IntMatrix;
 using detail::Poly;
+using detail::RequireExists;
 using detail::RequireSquare;
 using detail::Text;
 
 namespace {
-
-void RequireExists(const TMatrix& m, const char* what) {
-    if (!m.exists()) {
-        throw std::invalid_argument(std::string(what) + ": the matrix does not exist");
-    }
-}
 
 IntMatrix Loaded(const TMatrix& m) {
     IntMatrix a(m.Rows, m.Cols);
@@ -619,13 +615,7 @@ std::vector<std::string> ExactHermite(const TMatrix& a) {
 std::vector<std::string> ExactSmith(const TMatrix& a) {
     detail::ReleaseCachesAtThreadExit();
     RequireExists(a, "ExactSmith");
-    IntMatrix s(a.Rows, a.Cols);
-    fmpz_mat_snf(s.get(), Loaded(a).get());
-    std::vector<std::string> out;
-    for (slong i = 0; i < std::min<slong>(a.Rows, a.Cols); ++i) {
-        out.push_back(Text(s.at(i, i)));
-    }
-    return out;
+    return detail::SmithInvariants(Loaded(a));
 }
 
 EigenReport ExactEigen(const TMatrix& a) {
@@ -729,6 +719,7 @@ std::vector<std::string> ExactCofactors(const TMatrix& a) {
 }
 
 ExpansionLine LaplaceLine(const TMatrix& a) {
+    detail::RequireWithinGrid(a, "LaplaceLine");
     if (!a.exists() || a.Rows != a.Cols || a.Rows < 2) {
         throw std::invalid_argument("LaplaceLine: the matrix must be square of order 2 or more");
     }

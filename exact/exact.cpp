@@ -28,6 +28,7 @@ std::string ExactDet(const TMatrix& m) {
 
 int ExactRank(const TMatrix& m) {
     detail::ReleaseCachesAtThreadExit();
+    detail::RequireWithinGrid(m, "ExactRank");
     if (!m.exists()) {
         return 0;
     }
@@ -44,6 +45,7 @@ std::optional<std::vector<Fraction>> ExactInverse(const TMatrix& m) {
 
 ExactSolution ExactSolve(const TMatrix& a, const TMatrix& b) {
     detail::ReleaseCachesAtThreadExit();
+    detail::RequireWithinGrid(a, "ExactSolve");
     if (!a.exists()) {
         throw std::invalid_argument("ExactSolve: the coefficient matrix does not exist");
     }
