@@ -15,6 +15,7 @@
 
 namespace kv {
 
+using detail::Entries;
 using detail::Int;
 using detail::IntMatrix;
 using detail::Poly;
@@ -28,19 +29,6 @@ IntMatrix Loaded(const TMatrix& m) {
     IntMatrix a(m.Rows, m.Cols);
     detail::Load(a, m);
     return a;
-}
-
-std::vector<std::string> Entries(const IntMatrix& m) {
-    std::vector<std::string> out;
-    const slong rows = fmpz_mat_nrows(m.get());
-    const slong cols = fmpz_mat_ncols(m.get());
-    out.reserve(static_cast<std::size_t>(rows * cols));
-    for (slong r = 0; r < rows; ++r) {
-        for (slong c = 0; c < cols; ++c) {
-            out.push_back(Text(m.at(r, c)));
-        }
-    }
-    return out;
 }
 
 // The reduced row echelon form of a as R / den with R integer and den > 0:
@@ -115,37 +103,6 @@ std::vector<Int> KernelVector(const Echelon& e) {
                  e.r.at(r, j));
     }
     return x;
-}
-
-// ------------------------------------------------------------ powers
-
-// Whether n^(k-1) * m^k > 2^(2^20), for k >= 1: by logarithms when they
-// decide it by a clear margin, exactly near the limit.
-bool PowerBoundExceeds(slong n, std::uint64_t m, std::int64_t k) {
-    constexpr long double limitBits = 1 << 20;
-    if (m == 0 || (n == 1 && m == 1)) {
-        return false;
-    }
-    const long double bits = static_cast<long double>(k - 1) * std::log2l(n) +
-                             static_cast<long double>(k) * std::log2l(static_cast<long double>(m));
-    if (bits > limitBits + 1) {
-        return true;
-    }
-    if (bits < limitBits - 1) {
-        return false;
-    }
-    // Here k < 2^21, and the numbers have about a million bits.
-    Int bound;
-    Int factor;
-    fmpz_set_ui(bound.get(), static_cast<ulong>(n));
-    fmpz_pow_ui(bound.get(), bound.get(), static_cast<ulong>(k - 1));
-    fmpz_set_ui(factor.get(), m);
-    fmpz_pow_ui(factor.get(), factor.get(), static_cast<ulong>(k));
-    fmpz_mul(bound.get(), bound.get(), factor.get());
-    Int limit;
-    fmpz_one(limit.get());
-    fmpz_mul_2exp(limit.get(), limit.get(), 1 << 20);
-    return fmpz_cmp(bound.get(), limit.get()) > 0;
 }
 
 // --------------------------------------------------------- cofactors
@@ -580,28 +537,6 @@ GeneralSolution ExactGeneralSolve(const TMatrix& a, const TMatrix& b) {
         out.basis = NullSpace(e);
     }
     return out;
-}
-
-std::vector<std::string> ExactPower(const TMatrix& a, std::int64_t k) {
-    detail::ReleaseCachesAtThreadExit();
-    RequireSquare(a, "ExactPower");
-    if (k < 0) {
-        throw std::invalid_argument("ExactPower: the exponent must not be negative");
-    }
-    const slong n = a.Rows;
-    std::uint64_t largest = 0;
-    for (slong r = 0; r < n; ++r) {
-        for (slong c = 0; c < n; ++c) {
-            const std::int64_t v = a.Grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-            largest = std::max(largest, static_cast<std::uint64_t>(std::abs(v)));
-        }
-    }
-    if (k >= 1 && PowerBoundExceeds(n, largest, k)) {
-        throw std::length_error("ExactPower: the entries of the power could exceed a million bits");
-    }
-    IntMatrix p(n, n);
-    fmpz_mat_pow(p.get(), Loaded(a).get(), static_cast<ulong>(k));
-    return Entries(p);
 }
 
 std::vector<std::string> ExactHermite(const TMatrix& a) {

@@ -5,6 +5,7 @@
 
 #include "core/matrix.h"
 #include "exact/exact.h"
+#include "exact/stop.h"
 
 #include <acb.h>
 #include <arb.h>
@@ -197,6 +198,22 @@ inline std::string Text(const fmpz* x) {
     fmpz_get_str(s.data(), 10, x);
     s.resize(std::strlen(s.c_str()));
     return s;
+}
+
+// The entries of m in row order, as text. Reads the stop flag between rows:
+// the text of a large answer takes a while of its own.
+inline std::vector<std::string> Entries(const IntMatrix& m) {
+    std::vector<std::string> out;
+    const slong rows = fmpz_mat_nrows(m.get());
+    const slong cols = fmpz_mat_ncols(m.get());
+    out.reserve(static_cast<std::size_t>(rows * cols));
+    for (slong r = 0; r < rows; ++r) {
+        ThrowIfStopped();
+        for (slong c = 0; c < cols; ++c) {
+            out.push_back(Text(m.at(r, c)));
+        }
+    }
+    return out;
 }
 
 // The coefficients of p, highest power first.
