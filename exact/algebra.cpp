@@ -1,6 +1,7 @@
 #include "exact/algebra.h"
 
 #include "exact/flintwrap.h"
+#include "exact/roots.h"
 #include "exact/smith.h"
 
 #include <arb_fmpz_poly.h>
@@ -179,83 +180,6 @@ double NearestDouble(const fmpz* x) {
     detail::Float f;
     arf_set_fmpz(f.get(), x);
     return arf_get_d(f.get(), ARF_RND_NEAR);
-}
-
-// The double nearest to every number in the ball x, when there is one: the
-// ends of the ball round to the same double, and rounding is monotone.
-std::optional<double> NearestDouble(const arb_struct* x) {
-    constexpr slong boundPrec = 128; // the bounds are rounded outwards
-    detail::Float lo;
-    detail::Float hi;
-    arb_get_lbound_arf(lo.get(), x, boundPrec);
-    arb_get_ubound_arf(hi.get(), x, boundPrec);
-    const double a = arf_get_d(lo.get(), ARF_RND_NEAR);
-    const double b = arf_get_d(hi.get(), ARF_RND_NEAR);
-    if (a != b) {
-        return std::nullopt;
-    }
-    return a + 0.0; // -0.0 becomes 0.0
-}
-
-bool IsEven(const fmpz_poly_struct* p) {
-    for (slong i = 1; i <= fmpz_poly_degree(p); i += 2) {
-        if (!fmpz_is_zero(p->coeffs + i)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Whether the root in balls[i] has real part exactly 0, proven: the real part
-// of an algebraic integer's root is rational only as a half-integer, which
-// the ball's rounding settles at a modest precision, except 0 itself, where
-// the ball's ends stay on both sides of it. A root alpha of an irreducible p
-// has real part 0 exactly when -conj(alpha) is alpha; that is a root of p
-// when p is even, and it lies in the mirrored ball. When that ball meets no
-// other root's ball, -conj(alpha) must be the one root of balls[i].
-bool RealPartIsZero(const fmpz_poly_struct* p, const detail::ComplexBalls& balls, slong count,
-                    slong i) {
-    const acb_struct* root = balls.get() + i;
-    if (!arb_contains_zero(acb_realref(root)) || !IsEven(p)) {
-        return false;
-    }
-    detail::ComplexBalls mirror(1);
-    acb_conj(mirror.get(), root);
-    acb_neg(mirror.get(), mirror.get());
-    for (slong j = 0; j < count; ++j) {
-        if (j != i && acb_overlaps(mirror.get(), balls.get() + j)) {
-            return false;
-        }
-    }
-    return acb_overlaps(mirror.get(), root);
-}
-
-// The roots of the irreducible p (degree >= 2), each the nearest double in
-// both parts: the isolating balls are narrowed until every part rounds one
-// way. Real roots come with an imaginary part of exactly 0.
-std::vector<std::complex<double>> ApproximateRoots(const fmpz_poly_struct* p) {
-    const slong count = fmpz_poly_degree(p);
-    for (slong prec = 64;; prec *= 2) {
-        detail::ComplexBalls roots(count);
-        arb_fmpz_poly_complex_roots(roots.get(), p, 0, prec);
-        std::vector<std::complex<double>> out;
-        for (slong i = 0; i < count; ++i) {
-            const acb_struct* z = roots.get() + i;
-            std::optional<double> re = NearestDouble(acb_realref(z));
-            if (!re && RealPartIsZero(p, roots, count, i)) {
-                re = 0.0;
-            }
-            const std::optional<double> im =
-                acb_is_real(z) ? std::optional<double>(0.0) : NearestDouble(acb_imagref(z));
-            if (!re || !im) {
-                break;
-            }
-            out.emplace_back(*re, *im);
-        }
-        if (static_cast<slong>(out.size()) == count) {
-            return out;
-        }
-    }
 }
 
 // p and q by degree, then by their coefficients from the highest power down.
@@ -591,10 +515,12 @@ EigenReport ExactEigen(const TMatrix& a) {
         report.approximate.insert(report.approximate.end(), static_cast<std::size_t>(f->exp[i]),
                                   {NearestDouble(root.get()), 0.0});
     }
+    const std::vector<std::complex<double>> seeds =
+        other.empty() ? std::vector<std::complex<double>>{} : detail::DoubleEigenvalues(m);
     for (slong i : other) {
         report.otherFactors.push_back(
             PolyFactor{detail::Coefficients(f->p + i), static_cast<int>(f->exp[i])});
-        const auto roots = ApproximateRoots(f->p + i);
+        const auto roots = detail::CertifiedRoots(f->p + i, seeds);
         for (slong e = 0; e < f->exp[i]; ++e) {
             report.approximate.insert(report.approximate.end(), roots.begin(), roots.end());
         }

@@ -722,6 +722,69 @@ TEST(ExactEigen, AgreesWithTheReferences) {
     }
 }
 
+// Blocks down the diagonal.
+TMatrix Diagonal(const std::vector<TMatrix>& blocks) {
+    int n = 0;
+    for (const auto& b : blocks) {
+        n += b.Rows;
+    }
+    TMatrix m = kvtest::Shaped(n, n, [](std::size_t, std::size_t) { return 0; });
+    std::size_t at = 0;
+    for (const auto& b : blocks) {
+        for (std::size_t r = 0; r < b.Rows; ++r) {
+            for (std::size_t c = 0; c < b.Cols; ++c) {
+                m.Grid[at + r][at + c] = b.Grid[r][c];
+            }
+        }
+        at += b.Rows;
+    }
+    return m;
+}
+
+// The companion matrix of the monic x^n + c[0] x^(n-1) + ... + c[n-1].
+TMatrix Companion(const std::vector<std::int32_t>& c) {
+    const std::size_t n = c.size();
+    return kvtest::Shaped(static_cast<int>(n), static_cast<int>(n),
+                          [&](std::size_t r, std::size_t col) {
+                              if (r == 0) {
+                                  return -c[col];
+                              }
+                              return col + 1 == r ? 1 : 0;
+                          });
+}
+
+// Where seeded roots are weakest: a root of multiplicity 20 beside irrational
+// ones, an irreducible factor three times over, the clustered roots of a
+// perturbed Wilkinson polynomial, and two real roots 1e-50 apart that no
+// double seed can tell apart (arb's own iteration has to take over).
+TEST(ExactEigen, RepeatedAndClusteredRoots) {
+    const TMatrix jordan = kvtest::Shaped(
+        20, 20, [](std::size_t r, std::size_t c) { return r == c || r + 1 == c ? 1 : 0; });
+    // diag(1 .. 20), 1 above it, 1 in the corner: prod (x - i) - 1.
+    const TMatrix wilkinson = kvtest::Shaped(20, 20, [](std::size_t r, std::size_t c) {
+        return r == c ? static_cast<int>(r) + 1 : (r + 1 == c || (r == 19 && c == 0)) ? 1 : 0;
+    });
+    std::vector<std::int32_t> cluster(20, 0); // x^20 - 2 (32767 x - 1)^2
+    cluster[17] = -2 * 32767 * 32767;
+    cluster[18] = 4 * 32767;
+    cluster[19] = -2;
+    const TMatrix cube = Companion({0, 0, -2});
+    struct Case {
+        const char* name;
+        TMatrix m;
+    } cases[] = {
+        {"(x - 1)^20 (x^2 - 2) (x^3 - 2)", Diagonal({jordan, Companion({0, -2}), cube})},
+        {"(x^3 - 2)^3 (x^2 + 1)^2",
+         Diagonal({cube, cube, cube, Companion({0, 1}), Companion({0, 1})})},
+        {"Wilkinson, perturbed", wilkinson},
+        {"two roots 1e-50 apart", Companion(cluster)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectEigenAgrees(c.m);
+    }
+}
+
 // ------------------------------------------------ Cramer, cofactors, Laplace
 
 std::vector<Big> RefCramer(const TMatrix& a, const TMatrix& b) {
