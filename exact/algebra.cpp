@@ -3,6 +3,7 @@
 #include "exact/flintwrap.h"
 #include "exact/roots.h"
 #include "exact/smith.h"
+#include "exact/solve.h"
 
 #include <arb_fmpz_poly.h>
 
@@ -41,6 +42,18 @@ struct Echelon {
         if (fmpz_sgn(den.get()) < 0) {
             fmpz_mat_neg(r.get(), r.get());
             fmpz_neg(den.get(), den.get());
+        }
+    }
+
+    // The first cols columns of the RREF of [a | b]: the RREF of a.
+    Echelon(const detail::AugmentedEchelon& aug, slong cols)
+        : r(fmpz_mat_nrows(aug.r.get()), cols), rank(aug.consistent() ? aug.rank : aug.rank - 1),
+          pivots(aug.pivots.begin(), aug.pivots.begin() + rank) {
+        fmpz_set(den.get(), aug.den.get());
+        for (slong row = 0; row < fmpz_mat_nrows(r.get()); ++row) {
+            for (slong c = 0; c < cols; ++c) {
+                fmpz_set(r.at(row, c), aug.r.at(row, c));
+            }
         }
     }
 
@@ -448,8 +461,18 @@ std::vector<std::vector<std::string>> ExactNullSpace(const TMatrix& a) {
 }
 
 GeneralSolution ExactGeneralSolve(const TMatrix& a, const TMatrix& b) {
-    ExactSolution s = ExactSolve(a, b); // checks the shapes
-    const Echelon e(Loaded(a));
+    detail::ReleaseCachesAtThreadExit();
+    detail::RequireSystem(a, b, "ExactGeneralSolve");
+    // One solve: the unique solution of a square system, else the echelon
+    // form of [a | b], which holds that of a as well.
+    if (a.Rows == a.Cols) {
+        if (auto unique = detail::SquareSolve(a, b)) {
+            return GeneralSolution{unique->kind, unique->rank, std::move(unique->x), {}, {}};
+        }
+    }
+    const detail::AugmentedEchelon aug(a, b);
+    ExactSolution s = aug.Solution();
+    const Echelon e(aug, a.Cols);
     GeneralSolution out{s.kind, s.rank, std::move(s.x), {}, {}};
     const std::vector<bool> pivot = e.PivotMask();
     for (std::size_t c = 0; c < pivot.size(); ++c) {
