@@ -1,10 +1,13 @@
 #include "ui/application.h"
 #include "ui/commandline.h"
 #include "ui/forms.h"
+#include "ui/latestrun.h"
 
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     // Before QApplication: it would abort without a display, and it would
@@ -30,6 +33,18 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, [files] { kv::ui::openFiles(files); });
     }
     const int code = kv::ui::Application::exec();
+    // Every run is asked to stop before the windows go (they save where they
+    // stood).
+    kv::ui::LatestRunBase::cancelAll();
     DestroyWindows();
+    // The application's destructor would wait for the thread pool without
+    // bound: a run still inside a long library call that cannot be stopped
+    // would keep the process alive, frozen, for as long as the call takes.
+    // What the user keeps is saved by now; the process ends without it.
+    using namespace std::chrono_literals;
+    if (!kv::ui::LatestRunBase::waitForRuns(150ms)) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     return code;
 }

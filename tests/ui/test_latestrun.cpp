@@ -8,9 +8,11 @@
 #include <QThreadPool>
 #include <QtTest>
 
+#include <chrono>
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using kv::ui::LatestRun;
@@ -193,6 +195,57 @@ private slots:
         }
         settle();
         QVERIFY(!shown);
+    }
+
+    // At the program's end every run of every LatestRun is asked to stop and
+    // none delivers; the bounded wait says whether a job still runs.
+    void cancelAllStopsEveryRun() {
+        int shown = 0;
+        LatestRun<int> first([&](int) { ++shown; });
+        LatestRun<int> second([&](int) { ++shown; });
+        auto gate = std::make_shared<Gate>();
+        auto seenFirst = std::make_shared<Seen>();
+        auto seenSecond = std::make_shared<Seen>();
+        first.start(gated(gate, seenFirst, 1));
+        second.start(gated(gate, seenSecond, 2));
+        LatestRun<int>::cancelAll();
+        QVERIFY(!first.busy());
+        QVERIFY(!second.busy());
+        using namespace std::chrono_literals;
+        QVERIFY(!LatestRun<int>::waitForRuns(50ms));
+        gate->open();
+        QVERIFY(LatestRun<int>::waitForRuns(10s));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(shown, 0);
+        QVERIFY(seenFirst->stopped);
+        QVERIFY(seenSecond->stopped);
+    }
+
+    // What a stopped run made is dropped on its worker as soon as it ends: it
+    // waits for no event of the UI thread.
+    void stoppedRunsResultGoesOnTheWorker() {
+        struct Held {
+            std::atomic<bool>* gone;
+            std::thread::id* where;
+            ~Held() {
+                *where = std::this_thread::get_id();
+                gone->store(true);
+            }
+        };
+        std::atomic<bool> gone{false};
+        std::thread::id where;
+        LatestRun<std::shared_ptr<Held>> runs([](std::shared_ptr<Held>) {});
+        auto gate = std::make_shared<Gate>();
+        runs.start([gate, &gone, &where](const Stop&) {
+            gate->pass();
+            return std::make_shared<Held>(Held{&gone, &where});
+        });
+        runs.cancel();
+        gate->open();
+        QThreadPool::globalInstance()->waitForDone();
+        // No event processed yet.
+        QVERIFY(gone);
+        QVERIFY(where != std::this_thread::get_id());
     }
 
     // A job that throws: the newest run's exception comes out on the UI
