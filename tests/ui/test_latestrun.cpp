@@ -2,9 +2,11 @@
 // is shown. The jobs wait at a gate the test opens, so that the order in which
 // runs end is the test's, not the scheduler's.
 
+#include "ui/forms.h"
 #include "ui/latestrun.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -12,6 +14,7 @@
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -66,6 +69,22 @@ public:
         }
     }
 };
+
+// The program's end while a run is stuck where it never looks at its flag:
+// run as a process of its own (this program with StuckExit), it must end
+// with the code given, not wait for the run.
+constexpr const char* StuckExit = "--stuck-exit";
+constexpr int StuckCode = 3;
+
+int stuckExit() {
+    static std::promise<void> never;
+    static LatestRun<int> runs([](int) {});
+    runs.start([](const Stop&) {
+        never.get_future().wait();
+        return 0;
+    });
+    return CloseProgram(StuckCode);
+}
 
 } // namespace
 
@@ -248,6 +267,17 @@ private slots:
         QVERIFY(where != std::this_thread::get_id());
     }
 
+    // The program's end does not wait for a run that cannot be stopped: the
+    // process ends with its code. The minute is a guard against a hang, not
+    // a measure.
+    void endOfProgramDoesNotWaitForAStuckRun() {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(StuckExit)});
+        QVERIFY(child.waitForFinished(60'000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), StuckCode);
+    }
+
     // A job that throws: the newest run's exception comes out on the UI
     // thread in place of its result, a superseded run's not at all.
     void exceptionOfTheNewestRunOnly() {
@@ -272,6 +302,9 @@ private slots:
 
 int main(int argc, char** argv) {
     NotingApp app(argc, argv);
+    if (argc == 2 && std::string(argv[1]) == StuckExit) {
+        return stuckExit();
+    }
     TestLatestRun test;
     return QTest::qExec(&test, argc, argv);
 }
