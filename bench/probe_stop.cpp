@@ -153,6 +153,8 @@ public:
 
 // One case in this process; prints "key=value" lines for the parent.
 int runOne(const Case& c, const std::string& mode, int argc, char** argv) {
+    // Each line reaches the probe at once, also from a run it has to kill.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     rlimit cap{3ULL << 30, 3ULL << 30};
     setrlimit(RLIMIT_AS, &cap);
     qputenv("QT_QPA_PLATFORM", "offscreen");
