@@ -123,6 +123,10 @@ const ParseCase ParseCases[] = {
     {"R2 −= R1", 2, Add(1, 0, "-1")},
     {"R2 += R1", 2, Add(1, 0, "1")},
     {"R2 += −R1", 2, Add(1, 0, "-1")},
+    // Blanks anywhere, even inside a sign or a number.
+    {"R2 - = 3 R1", 2, Add(1, 0, "-3")},
+    {"R 2 ← R 2 + 1 2 R 1", 2, Add(1, 0, "12")},
+    {"R1 2 ↔ R3", 12, Swap(11, 2)},
     // Refused.
     {"", 3, std::nullopt},
     {"R1", 3, std::nullopt},
