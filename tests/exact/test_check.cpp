@@ -161,6 +161,37 @@ TEST(ParseRowOp, EveryNotation) {
     }
 }
 
+// Texts strung from the notation's own pieces, most of them no operation:
+// none may break the reader, and whatever it accepts is an operation on the
+// rows given that reads back from its own text.
+TEST(ParseRowOp, PiecesInAnyOrder) {
+    const char* pieces[] = {
+        "R1", "С₂", "c3", "r10", "←",  "<-", "=", ":=", "↔",         "<->", "+",
+        "−",  "-",  "–",  "·",   "*",  "×",  "/", "(",  ")",         "2",   "3/4",
+        "0",  "+=", "-=", "*=",  "/=", " ",  "R", "₀",  "9999999999"};
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
+    int accepted = 0;
+    for (int k = 0; k < 20000; ++k) {
+        // Mostly a row and a sign first, as an operation begins.
+        std::string text = k % 4 == 0 ? "" : std::string(pieces[k % 4]) + pieces[4 + k % 10];
+        const int n = 1 + k % 5;
+        for (int i = 0; i < n; ++i) {
+            text += pieces[piece(rng)];
+        }
+        const auto op = kv::ParseRowOp(text, 10);
+        if (!op) {
+            continue;
+        }
+        ++accepted;
+        EXPECT_EQ(kv::ParseRowOp(kv::RowOpText(*op), 10), op) << text;
+        EXPECT_NE(op->factor.num, "0") << text;
+        EXPECT_NO_THROW(kv::ApplyRowOp(kvtest::RationalOf(RatRows(10, {Rational(1)})), *op))
+            << text;
+    }
+    EXPECT_GT(accepted, 200);
+}
+
 TEST(RowOpText, TheStepsNotationReadBack) {
     EXPECT_EQ(kv::RowOpText(Add(1, 0, "-3")), "С₂ ← С₂ − 3·С₁");
     EXPECT_EQ(kv::RowOpText(Add(2, 0, "1")), "С₃ ← С₃ + С₁");
