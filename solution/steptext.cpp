@@ -1,5 +1,7 @@
 #include "solution/steptext.h"
 
+#include "exact/rowformula.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <vector>
@@ -21,11 +23,6 @@ std::string Magnitude(const Fraction& f) {
         s += "/" + f.den;
     }
     return s;
-}
-
-// "1/3·" for a factor in front of a row; nothing for 1.
-std::string Coefficient(const std::string& magnitude) {
-    return magnitude == "1" ? std::string() : magnitude + "\u00B7";
 }
 
 // The length of FractionText(f), without building it.
@@ -108,33 +105,22 @@ std::string StepWords(const RowStep& step) {
     return {};
 }
 
-Formula StepFormulaOf(const RowStep& step) {
-    const auto row = [](int r) { return Formula().indexed("\u0421", std::to_string(r)); };
-    Formula f = row(step.target);
+std::string StepFormula(const RowStep& step) {
     switch (step.op) {
     case RowStep::Op::Swap:
-        return f.t(" \u2194 ").append(row(step.source));
+        return SwapFormula(step.target, step.source);
     case RowStep::Op::Scale:
-        return f.t(" \u2190 ")
-            .t(Negative(step.factor) ? Minus : "")
-            .t(Coefficient(Magnitude(step.factor)))
-            .append(row(step.target));
+        return ScaleFormula(step.target, step.factor);
     case RowStep::Op::AddMultiple:
-        return f.t(" \u2190 ")
-            .append(row(step.target))
-            .t(Negative(step.factor) ? " \u2212 " : " + ")
-            .t(Coefficient(Magnitude(step.factor)))
-            .append(row(step.source));
+        return AddMultipleFormula(step.target, step.source, step.factor);
     }
-    return f;
+    return {};
 }
 
-std::string StepFormula(const RowStep& step) {
-    MathDoc line;
-    line.text(StepFormulaOf(step));
-    std::string s = PlainText(line);
-    s.pop_back();
-    return s;
+// The notation's subscripts are Unicode digits; the writers set them as
+// indices (the LaTeX form as _{…}).
+Formula StepFormulaOf(const RowStep& step) {
+    return Formula(StepFormula(step));
 }
 
 namespace {
