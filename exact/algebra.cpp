@@ -505,9 +505,7 @@ EigenReport ExactEigen(const TMatrix& a) {
     }
     // The order of FactorOverQ, so that the page's factors and the
     // eigenvalues agree.
-    const auto before = [f](slong i, slong j) {
-        return detail::FactorBefore(f->p + i, f->p + j);
-    };
+    const auto before = [f](slong i, slong j) { return detail::FactorBefore(f->p + i, f->p + j); };
     std::sort(linear.begin(), linear.end(), before);
     std::sort(other.begin(), other.end(), before);
 

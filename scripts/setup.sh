@@ -14,6 +14,7 @@ packages=(
     liblapacke-dev   # double eigenvalues that seed them (LAPACK's C interface)
     libasound2-dev
     clang-14 libclang-rt-14-dev # the fuzz targets
+    clang-format # scripts/test.sh checks the layout of every source
     util-linux # setpriv: the file tests' permission cases run as nobody under root
     fonts-liberation fonts-dejavu-core fonts-comic-neue
     desktop-file-utils appstream shared-mime-info libxml2-utils dpkg-dev

@@ -35,6 +35,25 @@ bool IsSquare(const TMatrix& a) {
     return a.exists() && a.Rows == a.Cols;
 }
 
+} // namespace
+
+std::optional<std::string> NeedSquare(const TaskInput& in) {
+    if (IsSquare(in.a)) {
+        return std::nullopt;
+    }
+    return "Для этой задачи нужна квадратная матрица A, а она " + Size(in.a) + ".";
+}
+
+std::optional<std::string> TraceFits(const TaskInput& in) {
+    if (in.steps && std::max(in.a.Rows, in.a.Cols) > MaxTraceOrder) {
+        return "Ход решения выписывается для матриц размером до " + Order(MaxTraceOrder) +
+               "; снимите флажок «Показать ход решения», чтобы получить ответ.";
+    }
+    return std::nullopt;
+}
+
+namespace {
+
 MathMatrix Integers(int rows, int cols, const std::vector<std::string>& cells) {
     std::vector<Fraction> f;
     f.reserve(cells.size());
@@ -45,22 +64,6 @@ MathMatrix Integers(int rows, int cols, const std::vector<std::string>& cells) {
 }
 
 // ------------------------------------------------------------ refusals
-
-std::optional<std::string> NeedSquare(const TaskInput& in) {
-    if (IsSquare(in.a)) {
-        return std::nullopt;
-    }
-    return "Для этой задачи нужна квадратная матрица A, а она " + Size(in.a) + ".";
-}
-
-// The trace of a matrix of more than MaxTraceOrder rows or columns.
-std::optional<std::string> TraceFits(const TaskInput& in) {
-    if (in.steps && std::max(in.a.Rows, in.a.Cols) > MaxTraceOrder) {
-        return "Ход решения выписывается для матриц размером до " + Order(MaxTraceOrder) +
-               "; снимите флажок «Показать ход решения», чтобы получить ответ.";
-    }
-    return std::nullopt;
-}
 
 std::optional<std::string> Anything(const TaskInput&) {
     return std::nullopt;

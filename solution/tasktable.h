@@ -13,8 +13,9 @@
 #include <vector>
 
 // The table of the tasks of "Точный расчёт": one entry a task, naming its
-// functions. A new task is one entry here and its two functions (a refusal
-// and a build), in a source of its own.
+// functions. A new task is one entry of the table (solution/tasks.cpp) and
+// its two functions (a refusal and a build), in a source of its own whose
+// header the table includes.
 namespace kv {
 
 // What a task is asked: A, B, the power k of A^k, whether the method is to be
@@ -56,5 +57,12 @@ struct TaskSpec {
 };
 
 std::span<const TaskSpec> TaskTable();
+
+// Refusals that tasks share: A not square ("Для этой задачи нужна квадратная
+// матрица A, а она 2 × 3."); the method asked for a matrix of more than
+// MaxTraceOrder rows or columns; B not a column of A's rows
+// (SystemShapeRefusal, solution/answers.h).
+std::optional<std::string> NeedSquare(const TaskInput& in);
+std::optional<std::string> TraceFits(const TaskInput& in);
 
 } // namespace kv
