@@ -231,6 +231,14 @@ std::vector<Form> Forms() {
              return Copied{kv::MatrixLatex(Square(11, [](int r, int c) { return r - c; })), {}};
          },
          true},
+        // Words inside a formula, in \text: math mode has no Cyrillic.
+        {"FormulaWithWords",
+         [] {
+             kv::MathDoc d;
+             d.formula(kv::Formula("λ = 2: алгебраическая кратность 2, ").t("геометрическая 1"));
+             return Copied{kv::LatexText(d), Words(d)};
+         },
+         true},
         {"MatrixHundredByHundred",
          [] {
              return Copied{kv::MatrixLatex(Square(
