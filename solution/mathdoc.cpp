@@ -568,6 +568,8 @@ std::string LatexDocument(const std::string& fragment) {
            "\\usepackage[utf8]{inputenc}\n"
            "\\usepackage[russian]{babel}\n"
            "\\usepackage{amsmath}\n"
+           // Lines of words, not paragraphs of prose: none is indented.
+           "\\setlength{\\parindent}{0pt}\n"
            "\\begin{document}\n" +
            fragment + "\\end{document}\n";
 }

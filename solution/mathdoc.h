@@ -96,7 +96,7 @@ std::string PlainText(const MathDoc& doc);
 std::string LatexText(const MathDoc& doc);
 
 // A whole document around a LatexText fragment: article, T2A fonts, utf8
-// input, Russian hyphenation (babel) and amsmath.
+// input, Russian hyphenation (babel) and amsmath; no paragraph is indented.
 std::string LatexDocument(const std::string& fragment);
 
 } // namespace kv

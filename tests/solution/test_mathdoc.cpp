@@ -111,6 +111,7 @@ TEST(MathDoc, LatexDocument) {
                                         "\\usepackage[utf8]{inputenc}\n"
                                         "\\usepackage[russian]{babel}\n"
                                         "\\usepackage{amsmath}\n"
+                                        "\\setlength{\\parindent}{0pt}\n"
                                         "\\begin{document}\n"
                                         "x\n"
                                         "\\end{document}\n");
