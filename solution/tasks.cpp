@@ -3,6 +3,7 @@
 #include "core/determinant.h"
 #include "core/plural.h"
 #include "exact/algebra.h"
+#include "exact/estimate.h"
 #include "exact/factor.h"
 #include "exact/inverse.h"
 #include "exact/rational.h"
@@ -575,6 +576,38 @@ std::optional<std::string> TaskRefusal(ExactTask task, const TMatrix& a, const T
         return std::string("Матрица A не существует: считать нечего.");
     }
     return Spec(task).refusal(TaskInput{a, b, k, steps, nullptr});
+}
+
+std::optional<std::string> TaskBudget(ExactTask task, const TMatrix& a, const TMatrix&,
+                                      std::int64_t k, bool steps) {
+    std::uint64_t bytes = 0;
+    switch (task) {
+    case ExactTask::Power:
+        bytes = PowerTextBytes(a, k);
+        break;
+    case ExactTask::InverseGaussJordan:
+    case ExactTask::InverseAdjugate:
+        bytes = InverseTextBytes(a);
+        break;
+    case ExactTask::SystemMatrix:
+        // The method writes A⁻¹ twice: alone and in the product.
+        bytes = steps ? 2 * InverseTextBytes(a) : 0;
+        break;
+    default:
+        break;
+    }
+    if (bytes <= LargeAnswerText) {
+        return std::nullopt;
+    }
+    const std::string size = bytes >= (std::uint64_t{1} << 40)
+                                 ? std::string("больше терабайта")
+                                 : "до " + SizeText(static_cast<std::size_t>(bytes));
+    return "Ответ займёт " + size +
+           " текста (оценка по элементам A; предел, после которого "
+           "окно спрашивает, — " +
+           SizeText(static_cast<std::size_t>(LargeAnswerText)) +
+           "). На экране будет только его размер, весь текст — по кнопке «Копировать». "
+           "Считать?";
 }
 
 std::string CopyText(const TaskResult& r) {

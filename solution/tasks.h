@@ -57,6 +57,17 @@ std::string TaskTitle(ExactTask task);
 std::optional<std::string> TaskRefusal(ExactTask task, const TMatrix& a, const TMatrix& b,
                                        std::int64_t k, bool steps);
 
+// An answer whose text would pass this many bytes is announced before the
+// work (TaskBudget).
+inline constexpr std::uint64_t LargeAnswerText = 50 * 1024 * 1024;
+
+// When the task's answer would pass LargeAnswerText bytes of text, by the
+// estimates of exact/estimate.h (the power and the inverse, as the tasks
+// write them), what the window says before it starts, in Russian, with the
+// estimate; nothing otherwise. TaskRefusal must be empty.
+std::optional<std::string> TaskBudget(ExactTask task, const TMatrix& a, const TMatrix& b,
+                                      std::int64_t k, bool steps);
+
 // A copy form larger than this is made only when it is copied: the result
 // leaves its text and latex empty and keeps the page to make them from.
 inline constexpr std::size_t MaxPreparedCopy = 1'000'000;

@@ -2,6 +2,7 @@
 
 #include "ui/convert.h"
 #include "ui/fitfont.h"
+#include "ui/messages.h"
 #include "ui/subwindow.h"
 
 #include "core/exchange.h"
@@ -303,6 +304,14 @@ void ExactWindow::compute() {
         runs_.start([r = saying(t, *refusal)](const LatestRunBase::Stop&) { return r; });
         showBusy(true);
         return;
+    }
+    if (const auto budget = kv::TaskBudget(t, kv::MatA, kv::MatB, k, steps)) {
+        // Said before the work, which would keep the machine busy and the
+        // memory full for what no screen shows.
+        if (messages().box(this, qs(*budget), QStringLiteral("Точный расчёт"),
+                           Buttons::YesNoCancel) != Answer::Yes) {
+            return;
+        }
     }
     runs_.start(
         [t, steps, k](const LatestRunBase::Stop& stop, const kv::TMatrix& a,

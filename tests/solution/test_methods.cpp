@@ -470,6 +470,28 @@ TEST(Tasks, ReportPage) {
     EXPECT_EQ(report.text, kv::PlainText(report.page));
 }
 
+// The tasks whose answer could pass 50 MB of text say so first, with the
+// estimate; the others never.
+TEST(Tasks, BudgetBeforeTheWork) {
+    kv::TMatrix twos;
+    twos.Rows = twos.Cols = 100;
+    for (int r = 1; r <= 100; ++r) {
+        for (int c = 1; c <= 100; ++c) {
+            twos.at(r, c) = 2;
+        }
+    }
+    const auto large = kv::TaskBudget(ExactTask::Power, twos, {}, 3000, false);
+    ASSERT_TRUE(large.has_value());
+    EXPECT_TRUE(large->starts_with("Ответ займёт до 6")) << *large; // about 69 MB
+    EXPECT_NE(large->find("предел, после которого окно спрашивает, — 50,0 МБ"), std::string::npos)
+        << *large;
+    EXPECT_FALSE(kv::TaskBudget(ExactTask::Power, twos, {}, 1000, false).has_value());
+    EXPECT_FALSE(kv::TaskBudget(ExactTask::Rank, twos, {}, 3000, true).has_value());
+    EXPECT_FALSE(
+        kv::TaskBudget(ExactTask::InverseGaussJordan, kvtest::BigEntries(100, 7), {}, 0, false)
+            .has_value());
+}
+
 TEST(Tasks, Refusals) {
     const kv::TMatrix wide = MatrixOf({{1, 2, 3}, {4, 5, 6}});
     const kv::TMatrix two = MatrixOf({{1, 2}, {3, 4}});

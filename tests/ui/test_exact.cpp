@@ -466,6 +466,35 @@ private slots:
         QVERIFY(windowText().isEmpty());
     }
 
+    // An answer of more than 50 MB of text is announced, with its estimate,
+    // before any work: declined, nothing runs.
+    void largeAnswerAskedFirst() {
+        Form1->ExactClick();
+        kv::TMatrix twos;
+        twos.Rows = twos.Cols = 100;
+        for (int r = 1; r <= 100; ++r) {
+            for (int c = 1; c <= 100; ++c) {
+                twos.at(r, c) = 2;
+            }
+        }
+        kv::MatA = twos;
+        kv::ui::exactWindow->selectTask(kv::ExactTask::Power);
+        control<QSpinBox*>("powerSpin")->setValue(3000);
+        fx->msgs.answers.enqueue(kv::ui::Answer::No);
+        control<QPushButton*>("computeButton")->click();
+        QVERIFY(!kv::ui::exactWindow->busy());
+        QCOMPARE(fx->msgs.shown.size(), 1);
+        QCOMPARE(fx->msgs.shown[0].caption, QStringLiteral("Точный расчёт"));
+        QVERIFY(fx->msgs.shown[0].text.startsWith("Ответ займёт до "));
+        QVERIFY(fx->msgs.shown[0].text.contains(" МБ текста"));
+        QVERIFY(windowText().isEmpty());
+        // A small power is not asked about.
+        control<QSpinBox*>("powerSpin")->setValue(10);
+        QVERIFY(calculate());
+        QCOMPARE(fx->msgs.shown.size(), 1);
+        QVERIFY(windowText().startsWith("Степень Aᵏ\n"));
+    }
+
     // What a task shows: its title, what it was asked and nothing else; a
     // refusal under the title too.
     void texts_data() {
