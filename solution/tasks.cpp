@@ -211,10 +211,18 @@ void InverseGaussJordan(const TaskInput& in, TaskPage& out) {
 }
 
 void InverseAdjugate(const TaskInput& in, TaskPage& out) {
-    InverseAnswer(out, in.a.Rows, ExactInverse(in.a));
-    if (in.steps) {
-        out.method = AdjugateWork(in.a);
+    if (!in.steps) {
+        InverseAnswer(out, in.a.Rows, ExactInverse(in.a));
+        return;
     }
+    // The method's cofactors give the answer too.
+    const std::string det = ExactDet(in.a);
+    const std::vector<std::string> cofactors =
+        det == "0" ? std::vector<std::string>{} : ExactCofactors(in.a);
+    InverseAnswer(out, in.a.Rows,
+                  det == "0" ? std::nullopt
+                             : std::optional(AdjugateInverse(in.a.Rows, det, cofactors)));
+    out.method = AdjugateWork(in.a, det, cofactors);
 }
 
 void SolutionAnswer(TaskPage& out, const std::vector<Fraction>& x) {

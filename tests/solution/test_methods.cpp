@@ -470,6 +470,34 @@ TEST(Tasks, ReportPage) {
     EXPECT_EQ(report.text, kv::PlainText(report.page));
 }
 
+// The answer a task shows is the one the exact layer gives, whether the
+// method is written (and the answer taken from its work) or not.
+TEST(Tasks, AnswersAgreeWithAndWithoutTheMethod) {
+    std::mt19937 g(25);
+    for (int round = 0; round < 40; ++round) {
+        const int n = 1 + round % kv::MaxAdjugateOrder;
+        const kv::TMatrix a = Exercise(n, n, g);
+        kv::TMatrix b = Exercise(n, 1, g);
+        const auto inverse = kv::ExactInverse(a);
+        const kv::ExactSolution x = kv::ExactSolve(a, b);
+        for (bool steps : {false, true}) {
+            SCOPED_TRACE(std::to_string(round) + (steps ? ", steps" : ""));
+            const auto adj = kv::BuildTask(ExactTask::InverseAdjugate, a, b, 0, steps).answer;
+            EXPECT_EQ(adj.has_value(), inverse.has_value());
+            if (adj && inverse) {
+                EXPECT_EQ(adj->cells, *inverse);
+            }
+            for (ExactTask t : {ExactTask::SystemCramer, ExactTask::SystemMatrix}) {
+                const auto got = kv::BuildTask(t, a, b, 0, steps).answer;
+                EXPECT_EQ(got.has_value(), x.kind == kv::ExactSolution::Kind::Unique);
+                if (got && x.kind == kv::ExactSolution::Kind::Unique) {
+                    EXPECT_EQ(got->cells, x.x);
+                }
+            }
+        }
+    }
+}
+
 // The tasks whose answer could pass 50 MB of text say so first, with the
 // estimate; the others never.
 TEST(Tasks, BudgetBeforeTheWork) {

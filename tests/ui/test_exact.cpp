@@ -428,6 +428,24 @@ private slots:
                                               "ФСР».\n"));
     }
 
+    // A task chosen while a run is busy starts its own run: the result and
+    // its title are the task chosen, not the one the press began with.
+    void taskChosenWhileBusyRunsItself() {
+        chooseLongEigenvalues();
+        QSignalSpy done(kv::ui::exactWindow, &kv::ui::ExactWindow::calculated);
+        control<QPushButton*>("computeButton")->click();
+        QVERIFY(kv::ui::exactWindow->busy());
+        kv::MatA = MatrixOf({{2, 0}, {0, 3}});
+        kv::ui::exactWindow->selectTask(kv::ExactTask::DetLaplace);
+        QVERIFY(kv::ui::exactWindow->busy());
+        QVERIFY(done.wait(60'000));
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(done.count(), 1);
+        QVERIFY(windowText().startsWith("Определитель: разложением по строке или столбцу\n"
+                                        "det A = 6\n"));
+    }
+
     // A long run is superseded by the next press: only the newest shows.
     void newerTaskSupersedesALongOne() {
         chooseLongEigenvalues();
