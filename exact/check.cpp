@@ -38,9 +38,7 @@ RatMatrix Load(const RationalMatrix& m) {
 }
 
 RatMatrix Load(const TMatrix& m) {
-    if (!m.exists()) {
-        throw std::invalid_argument("the matrix is empty");
-    }
+    detail::RequireExists(m, "a matrix to check against");
     RatMatrix out(m.Rows, m.Cols);
     for (slong r = 0; r < m.Rows; ++r) {
         for (slong c = 0; c < m.Cols; ++c) {
@@ -869,6 +867,7 @@ BasisCheck CheckBasis(const RatMatrix& a, const std::vector<RationalVector>& vec
 } // namespace
 
 RationalMatrix ToRational(const TMatrix& m) {
+    detail::RequireWithinGrid(m, "ToRational");
     RationalMatrix r;
     r.rows = m.Rows;
     r.cols = m.Cols;
