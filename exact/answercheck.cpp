@@ -46,20 +46,14 @@ bool AllDigits(std::string_view s) {
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void Set(Rat& q, const Fraction& f) {
-    fmpz_set_str(fmpq_numref(q.get()), f.num.c_str(), 10);
-    fmpz_set_str(fmpq_denref(q.get()), f.den.c_str(), 10);
-    fmpq_canonicalise(q.get());
-}
-
 Fraction Whole(const std::string& integer) {
     return {integer, "1"};
 }
 
 Fraction Sum(const Fraction& a, const Fraction& b) {
     Rat x, y;
-    Set(x, a);
-    Set(y, b);
+    detail::SetFraction(x.get(), a);
+    detail::SetFraction(y.get(), b);
     fmpq_add(x.get(), x.get(), y.get());
     return detail::ToFraction(x.get());
 }
@@ -78,7 +72,7 @@ std::vector<Fraction> Times(const TMatrix& a, const RationalVector& x) {
     for (int i = 1; i <= a.Rows; ++i) {
         fmpq_zero(sum.get());
         for (int j = 1; j <= a.Cols; ++j) {
-            Set(xj, x[static_cast<std::size_t>(j - 1)]);
+            detail::SetFraction(xj.get(), x[static_cast<std::size_t>(j - 1)]);
             fmpq_mul_si(term.get(), xj.get(), a.at(i, j));
             fmpq_add(sum.get(), sum.get(), term.get());
         }
@@ -297,7 +291,7 @@ std::optional<Fraction> ReadNumber(std::string_view text) {
         }
     }
     Rat q;
-    Set(q, {(negative ? "-" : "") + num, den});
+    detail::SetFraction(q.get(), {(negative ? "-" : "") + num, den});
     return detail::ToFraction(q.get());
 }
 

@@ -22,17 +22,11 @@ bool IsOne(const Fraction& f) {
     return f == One;
 }
 
-void Set(Rat& q, const Fraction& f) {
-    fmpz_set_str(fmpq_numref(q.get()), f.num.c_str(), 10);
-    fmpz_set_str(fmpq_denref(q.get()), f.den.c_str(), 10);
-    fmpq_canonicalise(q.get());
-}
-
 // -a / b, b not 0.
 Fraction NegatedQuotient(const Fraction& a, const Fraction& b) {
     Rat x, y;
-    Set(x, a);
-    Set(y, b);
+    detail::SetFraction(x.get(), a);
+    detail::SetFraction(y.get(), b);
     fmpq_div(x.get(), x.get(), y.get());
     fmpq_neg(x.get(), x.get());
     return detail::ToFraction(x.get());
@@ -40,15 +34,15 @@ Fraction NegatedQuotient(const Fraction& a, const Fraction& b) {
 
 Fraction Inverse(const Fraction& a) {
     Rat x;
-    Set(x, a);
+    detail::SetFraction(x.get(), a);
     fmpq_inv(x.get(), x.get());
     return detail::ToFraction(x.get());
 }
 
 Fraction Product(const Fraction& a, const Fraction& b) {
     Rat x, y;
-    Set(x, a);
-    Set(y, b);
+    detail::SetFraction(x.get(), a);
+    detail::SetFraction(y.get(), b);
     fmpq_mul(x.get(), x.get(), y.get());
     return detail::ToFraction(x.get());
 }

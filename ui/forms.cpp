@@ -9,6 +9,7 @@
 #include "ui/Unit7.h"
 #include "ui/Unit8.h"
 #include "ui/application.h"
+#include "ui/checkwindow.h"
 #include "ui/exactwindow.h"
 #include "ui/help.h"
 #include "ui/matview.h"
@@ -33,6 +34,7 @@ Tk_DialogForm* k_DialogForm = nullptr;
 namespace kv::ui {
 
 ExactWindow* exactWindow = nullptr;
+CheckWindow* checkWindow = nullptr;
 
 namespace {
 
@@ -64,6 +66,9 @@ QString helpTopicOf(const QWidget* w) {
         }
         if (w == exactWindow) {
             return QStringLiteral("exact");
+        }
+        if (w == checkWindow) {
+            return QStringLiteral("check");
         }
         if (w == k_DialogForm) {
             return QStringLiteral("scalar");
@@ -151,6 +156,14 @@ void showExact() {
     bringToFront(exactWindow);
 }
 
+void showCheck() {
+    if (checkWindow == nullptr) {
+        checkWindow = new CheckWindow();
+        checkWindow->attach(Form1->mdiArea());
+    }
+    bringToFront(checkWindow);
+}
+
 void showAbout() {
     Form7->show();
     Form7->raise();
@@ -215,6 +228,7 @@ void DestroyWindows() {
             }
         };
         take(kv::ui::exactWindow);
+        take(kv::ui::checkWindow);
         take(Form8);
         take(Form6);
         take(Form5);
