@@ -3,7 +3,6 @@
 #include "core/matrix.h"
 #include "exact/check.h"
 #include "exact/exact.h"
-#include "exact/mathdoc.h"
 
 #include <optional>
 #include <string>
@@ -105,6 +104,11 @@ public:
     // det(left part of current) / det A, as the swaps and factors give it;
     // "1" at the start. Meaningful only when A is square.
     Fraction detRatio() const;
+    // A square, the current matrix in echelon form (its left part upper
+    // triangular): the product of that part's diagonal, and that product
+    // divided by detRatio(), which is det A. nullopt otherwise.
+    std::optional<Fraction> echelonDiagonal() const;
+    std::optional<Fraction> trackedDet() const;
 
 private:
     HandStart start_ = HandStart::A;
@@ -114,24 +118,5 @@ private:
     std::vector<HandStep> steps_;
     int position_ = 0;
 };
-
-// The status line: what has been reached ("Ступенчатый вид", "Приведённый
-// ступенчатый вид", "Слева E", "Строка 3 противоречива: 0 = 5"), and for a
-// square A how the determinant follows.
-std::string HandStatusText(const HandSession& session);
-
-// "Подсказка": the rule's next step in words and in the compact form, or
-// that there is none left.
-std::string HandHintText(const HandSession& session);
-
-// The page of the work: the start, each step in effect with its operation
-// and matrix (stepLines[k] is the line of step k, k = 0 the start), then
-// the undone steps under a note; the inverse or the solution read off when E
-// stands on the left.
-struct HandPage {
-    MathDoc doc;
-    std::vector<int> stepLines; // line index of the start and of every step of steps()
-};
-HandPage HandDoc(const HandSession& session);
 
 } // namespace kv

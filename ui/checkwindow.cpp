@@ -4,8 +4,8 @@
 #include "ui/subwindow.h"
 
 #include "core/workspace.h"
-#include "exact/chainreport.h"
-#include "exact/steptext.h"
+#include "solution/chainreport.h"
+#include "solution/steptext.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exact/answercheck.h"
-#include "exact/handwork.h"
+#include "solution/answercheck.h"
+#include "solution/handpage.h"
 #include "ui/printable.h"
 
 #include "ui_checkwindow.h"

@@ -1,8 +1,8 @@
-#include "exact/steptext.h"
+#include "solution/steptext.h"
 
 #include "core/copyforms.h"
 #include "exact/rowformula.h"
-#include "exact/tracelatex.h"
+#include "solution/tracelatex.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // has reached, the history with Undo and Redo, the determinant followed
 // through the swaps and factors against a Bareiss reference.
 
-#include "exact/handwork.h"
+#include "solution/handpage.h"
 
 #include "exact/steps.h"
 #include "support/bigref.h"

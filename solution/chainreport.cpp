@@ -1,7 +1,7 @@
-#include "exact/chainreport.h"
+#include "solution/chainreport.h"
 
-#include "exact/answercheck.h"
-#include "exact/steptext.h"
+#include "solution/answercheck.h"
+#include "solution/steptext.h"
 
 #include "core/plural.h"
 

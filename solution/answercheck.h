@@ -3,7 +3,7 @@
 #include "core/matrix.h"
 #include "exact/check.h"
 #include "exact/exact.h"
-#include "exact/mathdoc.h"
+#include "solution/mathdoc.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
-#include "exact/answercheck.h"
+#include "solution/answercheck.h"
 
 #include "exact/algebra.h"
 #include "exact/flintwrap.h"
-#include "exact/steptext.h"
+#include "solution/steptext.h"
 
 #include "core/plural.h"
 

@@ -2,8 +2,8 @@
 // students write them; each task's verdict and reason; the right answer kept
 // back, and agreeing with the Boost references; a notebook's chain in words.
 
-#include "exact/answercheck.h"
-#include "exact/chainreport.h"
+#include "solution/answercheck.h"
+#include "solution/chainreport.h"
 
 #include "support/algebraref.h"
 #include "support/bigref.h"
