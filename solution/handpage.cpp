@@ -89,7 +89,9 @@ std::string HandStatusText(const HandSession& s) {
         return out;
     }
     const Fraction ratio = s.detRatio();
-    const std::string tracked = IsOne(ratio) ? "det A" : FactorText(ratio) + "·det A";
+    const std::string tracked = IsOne(ratio)                   ? "det A"
+                                : ratio == Fraction{"-1", "1"} ? "−det A"
+                                                               : FactorText(ratio) + "·det A";
     out += ". det(слева) = " + tracked;
     // Upper triangular: its determinant is the product of the diagonal.
     if (const auto diagonal = s.echelonDiagonal()) {

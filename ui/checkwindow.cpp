@@ -106,6 +106,9 @@ CheckWindow::CheckWindow(QWidget* parent) : QWidget(parent) {
         ui.answerCombo->addItem(qs(t.title), static_cast<int>(t.task));
     }
     ui.answerPage->hide();
+    // The right answer, when shown, takes the room below; else it stays empty.
+    ui.answerColumn->setStretchFactor(ui.answerPage, 10);
+    ui.answerColumn->addStretch(1);
     answerTaskChanged();
 
     staleTimer_ = new QTimer(this);
@@ -258,12 +261,15 @@ void CheckWindow::pickedKindChanged() {
     ui.factorEdit->setVisible(kind != Picked::Swap);
     ui.sourceLabel->setVisible(kind != Picked::Scale);
     ui.sourceSpin->setVisible(kind != Picked::Scale);
-    ui.targetLabel->setText(kind == Picked::Swap ? QStringLiteral("строки")
-                                                 : QStringLiteral("строка"));
+    // Read left to right: "строки 1 и 3", "строку 2 умножить на 1/3",
+    // "к строке 3 прибавить −2 × строку 1".
+    ui.targetLabel->setText(kind == Picked::Swap    ? QStringLiteral("строки")
+                            : kind == Picked::Scale ? QStringLiteral("строку")
+                                                    : QStringLiteral("к строке"));
+    ui.factorLabel->setText(kind == Picked::Scale ? QStringLiteral("умножить на")
+                                                  : QStringLiteral("прибавить"));
     ui.sourceLabel->setText(kind == Picked::Swap ? QStringLiteral("и")
-                                                 : QStringLiteral("+ число ×"));
-    ui.factorLabel->setText(kind == Picked::Scale ? QStringLiteral("× число")
-                                                  : QStringLiteral("число"));
+                                                 : QStringLiteral("× строку"));
     ui.sourceSpin->setAccessibleName(kind == Picked::Swap
                                          ? QStringLiteral("Вторая строка")
                                          : QStringLiteral("Строка, которую прибавляют"));
