@@ -535,14 +535,11 @@ std::optional<int> RowNumber(std::string_view& s) {
     return value;
 }
 
+// The tokens of s, which must hold no blanks; they point into s.
 std::optional<std::vector<Token>> Tokens(std::string_view s) {
     std::vector<Token> out;
     using T = Token::Type;
     while (!s.empty()) {
-        if (s.front() == ' ' || s.front() == '\t') {
-            s.remove_prefix(1);
-            continue;
-        }
         if (std::size_t n = StartsWithAny(s, RowLetters); n != 0) {
             s.remove_prefix(n);
             const std::optional<int> row = RowNumber(s);
@@ -886,7 +883,15 @@ RationalMatrix ToRational(const TMatrix& m) {
 
 std::optional<RowOp> ParseRowOp(std::string_view text, int rows) {
     detail::ReleaseCachesAtThreadExit();
-    const std::optional<std::vector<Token>> tokens = Tokens(text);
+    // Blanks go first, wherever they stand: "R2 - = 3R1" is "R2 -= 3R1".
+    std::string compact;
+    compact.reserve(text.size());
+    for (char ch : text) {
+        if (ch != ' ' && ch != '\t') {
+            compact += ch;
+        }
+    }
+    const std::optional<std::vector<Token>> tokens = Tokens(compact);
     if (!tokens || rows < 1) {
         return std::nullopt;
     }

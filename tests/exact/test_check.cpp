@@ -123,6 +123,10 @@ const ParseCase ParseCases[] = {
     {"R2 −= R1", 2, Add(1, 0, "-1")},
     {"R2 += R1", 2, Add(1, 0, "1")},
     {"R2 += −R1", 2, Add(1, 0, "-1")},
+    // Blanks anywhere, even inside a sign or a number.
+    {"R2 - = 3 R1", 2, Add(1, 0, "-3")},
+    {"R 2 ← R 2 + 1 2 R 1", 2, Add(1, 0, "12")},
+    {"R1 2 ↔ R3", 12, Swap(11, 2)},
     // Refused.
     {"", 3, std::nullopt},
     {"R1", 3, std::nullopt},
@@ -155,6 +159,37 @@ TEST(ParseRowOp, EveryNotation) {
     for (const ParseCase& c : ParseCases) {
         EXPECT_EQ(kv::ParseRowOp(c.text, c.rows), c.want) << c.text;
     }
+}
+
+// Texts strung from the notation's own pieces, most of them no operation:
+// none may break the reader, and whatever it accepts is an operation on the
+// rows given that reads back from its own text.
+TEST(ParseRowOp, PiecesInAnyOrder) {
+    const char* pieces[] = {
+        "R1", "С₂", "c3", "r10", "←",  "<-", "=", ":=", "↔",         "<->", "+",
+        "−",  "-",  "–",  "·",   "*",  "×",  "/", "(",  ")",         "2",   "3/4",
+        "0",  "+=", "-=", "*=",  "/=", " ",  "R", "₀",  "9999999999"};
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
+    int accepted = 0;
+    for (int k = 0; k < 20000; ++k) {
+        // Mostly a row and a sign first, as an operation begins.
+        std::string text = k % 4 == 0 ? "" : std::string(pieces[k % 4]) + pieces[4 + k % 10];
+        const int n = 1 + k % 5;
+        for (int i = 0; i < n; ++i) {
+            text += pieces[piece(rng)];
+        }
+        const auto op = kv::ParseRowOp(text, 10);
+        if (!op) {
+            continue;
+        }
+        ++accepted;
+        EXPECT_EQ(kv::ParseRowOp(kv::RowOpText(*op), 10), op) << text;
+        EXPECT_NE(op->factor.num, "0") << text;
+        EXPECT_NO_THROW(kv::ApplyRowOp(kvtest::RationalOf(RatRows(10, {Rational(1)})), *op))
+            << text;
+    }
+    EXPECT_GT(accepted, 200);
 }
 
 TEST(RowOpText, TheStepsNotationReadBack) {
