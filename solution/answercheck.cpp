@@ -4,6 +4,9 @@
 #include "exact/flintwrap.h"
 #include "solution/steptext.h"
 
+#include "core/numtext.h"
+#include "exact/fractionpaste.h"
+
 #include "core/plural.h"
 
 #include <algorithm>
@@ -19,16 +22,6 @@ namespace {
 
 using detail::Rat;
 
-constexpr std::string_view Blanks = " \t\r";
-
-std::string_view Trim(std::string_view s) {
-    const auto from = s.find_first_not_of(Blanks);
-    if (from == std::string_view::npos) {
-        return {};
-    }
-    return s.substr(from, s.find_last_not_of(Blanks) - from + 1);
-}
-
 // s with every occurrence of each `from` replaced by `to`.
 std::string Replaced(std::string s,
                      std::initializer_list<std::pair<std::string_view, std::string_view>> pairs) {
@@ -39,11 +32,6 @@ std::string Replaced(std::string s,
         }
     }
     return s;
-}
-
-bool AllDigits(std::string_view s) {
-    return !s.empty() &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 Fraction Whole(const std::string& integer) {
@@ -103,7 +91,7 @@ std::vector<Fraction> Column(const TMatrix& b) {
 }
 
 bool SaysNone(std::string_view text) {
-    std::string t(Trim(text));
+    std::string t(TrimBlanks(text));
     t = Replaced(std::move(t), {{"Н", "н"}, {"Р", "р"}, {".", ""}, {"!", ""}});
     return t == "нет" || t == "не существует" || t == "решений нет" || t == "нет решений" ||
            t == "∅" || t == "{}";
@@ -262,37 +250,20 @@ void GeneralDoc(MathDoc& doc, const GeneralSolution& g) {
 } // namespace
 
 std::optional<Fraction> ReadNumber(std::string_view text) {
-    std::string s = Replaced(std::string(Trim(text)), {{"−", "-"}, {"–", "-"}});
-    bool negative = false;
-    std::string_view v = s;
-    if (!v.empty() && (v.front() == '-' || v.front() == '+')) {
-        negative = v.front() == '-';
-        v.remove_prefix(1);
-    }
-    const auto mark = v.find_first_of("/.,");
-    std::string num(v.substr(0, mark));
-    std::string den = "1";
-    if (!AllDigits(num)) {
+    const std::string_view cell = TrimBlanks(text);
+    // One cell of a paste: a blank inside would part it into two.
+    if (cell.empty() || cell.find_first_of(" \t\n") != std::string_view::npos) {
         return std::nullopt;
     }
-    if (mark != std::string_view::npos) {
-        const std::string_view rest = v.substr(mark + 1);
-        if (!AllDigits(rest)) {
-            return std::nullopt;
-        }
-        if (v[mark] == '/') {
-            den = std::string(rest);
-            if (den.find_first_not_of('0') == std::string::npos) {
-                return std::nullopt;
-            }
-        } else {
-            num += rest;
-            den = "1" + std::string(rest.size(), '0');
-        }
+    // Alone, a comma cannot part cells: it is the decimal comma ("0,25").
+    std::string number(cell);
+    std::replace(number.begin(), number.end(), ',', '.');
+    const auto read = ParseFractionMatrixText(number);
+    const auto* m = std::get_if<RationalMatrix>(&read);
+    if (m == nullptr || m->rows != 1 || m->cols != 1) {
+        return std::nullopt;
     }
-    Rat q;
-    detail::SetFraction(q.get(), {(negative ? "-" : "") + num, den});
-    return detail::ToFraction(q.get());
+    return m->cells.front();
 }
 
 std::variant<std::vector<RationalVector>, std::string> ReadVectors(std::string_view text) {
@@ -316,7 +287,7 @@ std::variant<std::vector<RationalVector>, std::string> ReadVectors(std::string_v
                                                              {"ᵀ", " "},
                                                              {"^T", " "},
                                                              {"\t", " "}});
-        const std::string_view body = Trim(line);
+        const std::string_view body = TrimBlanks(line);
         if (body.empty()) {
             continue;
         }
@@ -330,7 +301,7 @@ std::variant<std::vector<RationalVector>, std::string> ReadVectors(std::string_v
         std::size_t at = 0;
         while (at <= body.size()) {
             const std::size_t stop = std::min(body.find(part, at), body.size());
-            std::string_view token = Trim(body.substr(at, stop - at));
+            std::string_view token = TrimBlanks(body.substr(at, stop - at));
             at = stop + 1;
             if (part == ' ' && !token.empty() && token.back() == ',') {
                 token.remove_suffix(1);

@@ -16,10 +16,10 @@
 // Qt-free; safe from any thread.
 namespace kv {
 
-// One number as students write it: an optional sign ("-", "−", "–", "+"),
-// digits, then optionally "/" and digits (a fraction), or "." or "," and
-// digits (a decimal, read exactly: "0,25" is 1/4). Blanks around it are
-// ignored. nullopt for anything else, a denominator of 0 among them.
+// One number as students write it: one cell as ParseFractionMatrixText
+// (exact/fractionpaste.h) reads it ("−3/4", "0,25" as 1/4 exactly, "7");
+// blanks around it are ignored. nullopt for anything else, a denominator of
+// 0 among them.
 std::optional<Fraction> ReadNumber(std::string_view text);
 
 // Vectors, one a line, empty lines skipped. A line may start with a name and

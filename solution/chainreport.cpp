@@ -1,6 +1,5 @@
 #include "solution/chainreport.h"
 
-#include "solution/answercheck.h"
 #include "solution/steptext.h"
 
 #include "core/plural.h"
@@ -11,26 +10,6 @@
 namespace kv {
 
 namespace {
-
-constexpr std::string_view Blanks = " \t\r";
-
-std::string_view Trim(std::string_view s) {
-    const auto from = s.find_first_not_of(Blanks);
-    if (from == std::string_view::npos) {
-        return {};
-    }
-    return s.substr(from, s.find_last_not_of(Blanks) - from + 1);
-}
-
-// The rest of a line that parts two matrices, when it is one.
-std::optional<std::string_view> Separator(std::string_view line) {
-    for (std::string_view mark : {"~", "→", "⇒", "=>", "->"}) {
-        if (line.starts_with(mark)) {
-            return Trim(line.substr(mark.size()));
-        }
-    }
-    return std::nullopt;
-}
 
 std::string Misses(const std::vector<EntryMiss>& misses) {
     std::string out;
@@ -80,68 +59,6 @@ std::string Judged(const RationalMatrix& m, const RationalMatrix& n, const StepC
 
 } // namespace
 
-std::variant<std::vector<ChainEntry>, std::string> ReadChain(std::string_view text) {
-    struct Block {
-        std::string op;
-        std::string rows;
-        int firstLine = 0;
-    };
-    std::vector<Block> blocks(1);
-    int lineNo = 0;
-    std::size_t from = 0;
-    while (from <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', from), text.size());
-        const std::string_view line = Trim(text.substr(from, end - from));
-        from = end + 1;
-        ++lineNo;
-        const auto sep = Separator(line);
-        const bool op = !sep && !line.empty() && ParseRowOp(line, 100).has_value();
-        if (line.empty() || sep || op) {
-            if (!blocks.back().rows.empty()) {
-                blocks.emplace_back();
-            }
-            if (sep && !sep->empty()) {
-                blocks.back().op = std::string(*sep);
-            } else if (op) {
-                blocks.back().op = std::string(line);
-            }
-            continue;
-        }
-        if (blocks.back().rows.empty()) {
-            blocks.back().firstLine = lineNo;
-        }
-        blocks.back().rows += std::string(line) + "\n";
-    }
-    if (blocks.back().rows.empty()) {
-        blocks.pop_back();
-    }
-    std::vector<ChainEntry> out;
-    for (std::size_t k = 0; k < blocks.size(); ++k) {
-        const std::string where = "матрица " + std::to_string(k + 1) + " (строка " +
-                                  std::to_string(blocks[k].firstLine) + ")";
-        auto read = ReadVectors(blocks[k].rows);
-        if (auto* why = std::get_if<std::string>(&read)) {
-            return where + ": " + *why;
-        }
-        const auto& rows = std::get<std::vector<RationalVector>>(read);
-        RationalMatrix m{static_cast<int>(rows.size()), static_cast<int>(rows.front().size()), {}};
-        for (const auto& r : rows) {
-            if (static_cast<int>(r.size()) != m.cols) {
-                return where + ": в строках разное число чисел";
-            }
-            m.cells.insert(m.cells.end(), r.begin(), r.end());
-        }
-        if (m.rows > 100 || m.cols > 100) {
-            return where + ": больше 100 строк или столбцов";
-        }
-        out.push_back({blocks[k].op, std::move(m)});
-    }
-    if (out.size() < 2) {
-        return "нужны хотя бы две матрицы";
-    }
-    return out;
-}
-
 ChainReport CheckChainReport(const std::vector<ChainEntry>& chain) {
     std::vector<RationalMatrix> matrices;
     for (const ChainEntry& e : chain) {
@@ -153,7 +70,7 @@ ChainReport CheckChainReport(const std::vector<ChainEntry>& chain) {
     for (std::size_t k = 0; k < checks.size(); ++k) {
         const RationalMatrix& m = matrices[k];
         const RationalMatrix& n = matrices[k + 1];
-        const std::string& written = chain[k + 1].opText;
+        const std::string& written = chain[k + 1].operation;
         const auto op = written.empty() ? std::nullopt : ParseRowOp(written, m.rows);
         std::string text;
         bool ok = false;

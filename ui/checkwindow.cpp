@@ -383,9 +383,13 @@ bool CheckWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void CheckWindow::CheckChainClick() {
     ui.chainList->clear();
-    auto read = kv::ReadChain(ss(ui.chainEdit->toPlainText()));
-    if (auto* why = std::get_if<std::string>(&read)) {
-        announce(ui.chainSummary, QStringLiteral("Не прочитано: ") + qs(*why));
+    auto read = kv::ReadChainText(ss(ui.chainEdit->toPlainText()));
+    if (auto* refusal = std::get_if<kv::Refusal>(&read)) {
+        announce(ui.chainSummary, QStringLiteral("Не прочитано: ") + qs(refusal->text));
+        return;
+    }
+    if (std::get<std::vector<kv::ChainEntry>>(read).size() < 2) {
+        announce(ui.chainSummary, QStringLiteral("Нужны хотя бы две матрицы"));
         return;
     }
     const kv::ChainReport report =

@@ -33,11 +33,10 @@ TEST(ReadAnswer, Numbers) {
         std::optional<Fraction> want;
     };
     const Case cases[] = {
-        {"12", F("12")},      {" −3/6 ", F("-1", "2")}, {"–4", F("-4")},
-        {"+5", F("5")},       {"0,25", F("1", "4")},    {"1.5", F("3", "2")},
-        {"-0", F("0")},       {"007", F("7")},          {"1/0", std::nullopt},
-        {"1/", std::nullopt}, {"", std::nullopt},       {"1 2", std::nullopt},
-        {"2x", std::nullopt}, {"--1", std::nullopt},    {".5", std::nullopt},
+        {"12", F("12")},       {" −3/6 ", F("-1", "2")}, {"–4", F("-4")},     {"+5", F("5")},
+        {"0,25", F("1", "4")}, {"1.5", F("3", "2")},     {"-0", F("0")},      {"007", F("7")},
+        {"1/0", std::nullopt}, {"1/", std::nullopt},     {"", std::nullopt},  {"1 2", std::nullopt},
+        {"2x", std::nullopt},  {"--1", std::nullopt},    {".5", F("1", "2")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(kv::ReadNumber(c.text), c.want) << c.text;
@@ -274,12 +273,12 @@ TEST(ChainReport, EachKindOfStepInWords) {
                              "2 1 1\n0 5/2 3/2\n0 −1/2 −3/2\n" // С3 − 1/2·С1, but one entry off
                              "→\n"
                              "2 1 1\n0 5/2 3/2\n0 0 −6/5\n"; // against the student's own matrix
-    const auto read = kv::ReadChain(text);
+    const auto read = kv::ReadChainText(text);
     ASSERT_TRUE(std::holds_alternative<std::vector<kv::ChainEntry>>(read))
-        << std::get<std::string>(read);
+        << std::get<kv::Refusal>(read).text;
     const auto& chain = std::get<std::vector<kv::ChainEntry>>(read);
     ASSERT_EQ(chain.size(), 4u);
-    EXPECT_EQ(chain[1].opText, "С2 ← С2 − 1/2·С1");
+    EXPECT_EQ(chain[1].operation, "С2 ← С2 − 1/2·С1");
     const kv::ChainReport r = kv::CheckChainReport(chain);
     ASSERT_EQ(r.steps.size(), 3u);
     EXPECT_TRUE(r.steps[0].ok) << r.steps[0].text;
@@ -291,7 +290,7 @@ TEST(ChainReport, EachKindOfStepInWords) {
     EXPECT_TRUE(r.steps[2].ok) << r.steps[2].text;
     EXPECT_EQ(r.summary, "Ошибки в шагах: 2");
     // A dependent row dropped, and two operations at once, are accepted as such.
-    const auto more = kv::ReadChain("1 2 3\n2 4 6\n0 1 1\n⇒\n1 2 3\n0 1 1\n~\n1 0 1\n0 2 2\n");
+    const auto more = kv::ReadChainText("1 2 3\n2 4 6\n0 1 1\n⇒\n1 2 3\n0 1 1\n~\n1 0 1\n0 2 2\n");
     const kv::ChainReport m = kv::CheckChainReport(std::get<std::vector<kv::ChainEntry>>(more));
     ASSERT_EQ(m.steps.size(), 2u);
     EXPECT_TRUE(m.steps[0].ok);
@@ -301,11 +300,11 @@ TEST(ChainReport, EachKindOfStepInWords) {
         << m.steps[1].text;
     EXPECT_EQ(m.summary, "Все шаги верны (2 шага)");
 
-    const auto bad = kv::ReadChain("1 2\n3 4\n\n1 2\n3 x\n");
-    ASSERT_TRUE(std::holds_alternative<std::string>(bad));
-    EXPECT_EQ(std::get<std::string>(bad), "матрица 2 (строка 4): строка 2: «x» — не число");
+    const auto bad = kv::ReadChainText("1 2\n3 4\n\n1 2\n3 x\n");
+    ASSERT_TRUE(std::holds_alternative<kv::Refusal>(bad));
+    EXPECT_NE(std::get<kv::Refusal>(bad).text.find("«x» — не число"), std::string::npos);
     // A written operation that gives another matrix is said with its entries.
-    const auto wrote = kv::ReadChain("1 2\n3 4\nС2 ← С2 − 3·С1\n1 2\n0 −3\n");
+    const auto wrote = kv::ReadChainText("1 2\n3 4\nС2 ← С2 − 3·С1\n1 2\n0 −3\n");
     const kv::ChainReport w = kv::CheckChainReport(std::get<std::vector<kv::ChainEntry>>(wrote));
     EXPECT_EQ(w.steps[0].text,
               "Шаг 1: ✗ С₂ ← С₂ − 3·С₁ даёт другое; строка 2, столбец 2: у вас −3, должно быть −2");
