@@ -108,7 +108,7 @@ std::string HandHintText(const HandSession& s) {
                                      : "Метод Гаусса закончен: левая часть приведена";
 }
 
-HandPage HandDoc(const HandSession& s) {
+HandPage HandDoc(const HandSession& s, int matrices) {
     HandPage page;
     MathDoc& doc = page.doc;
     const int bar = s.bar();
@@ -125,9 +125,12 @@ HandPage HandDoc(const HandSession& s) {
             doc.text("Отменённые шаги (Ctrl+Shift+Z или щелчок возвращает их):");
         }
         const HandStep& step = s.steps()[k];
-        mark(Formula(std::to_string(k + 1) + ".  " + RowOpText(step.op) + "   ~   ")
-                 .matrix(Shown(step.after, bar)),
-             static_cast<int>(k) + 1);
+        const int n = static_cast<int>(k) + 1;
+        Formula f(std::to_string(n) + ".  " + RowOpText(step.op));
+        if (matrices < 0 || (n > s.position() - matrices && n <= s.position() + 2)) {
+            f.t("   ~   ").matrix(Shown(step.after, bar));
+        }
+        mark(std::move(f), n);
     }
     const HandState st = s.state();
     if (st.identityLeft && s.start() != HandStart::A) {

@@ -27,6 +27,13 @@ struct HandPage {
     MathDoc doc;
     std::vector<int> stepLines; // line index of the start and of every step of steps()
 };
-HandPage HandDoc(const HandSession& session);
+// matrices >= 0 bounds the matrices typeset, for a screen that lays the page
+// out again after every operation: only the start, the last `matrices` steps
+// up to the current one and the two after it carry their matrix; the others
+// are their operation alone. The copy forms take the whole page (-1).
+HandPage HandDoc(const HandSession& session, int matrices = -1);
+
+// The matrices a screen shows at most (HandDoc's bound).
+inline constexpr int HandScreenMatrices = 16;
 
 } // namespace kv

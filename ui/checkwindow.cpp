@@ -198,7 +198,8 @@ void CheckWindow::say(const QString& text) {
 }
 
 void CheckWindow::showSession() {
-    kv::HandPage page = kv::HandDoc(session_);
+    // What is copied and printed is the whole page, made when it is asked for.
+    kv::HandPage page = kv::HandDoc(session_, kv::HandScreenMatrices);
     stepLines_ = std::move(page.stepLines);
     ui.handPage->setDocument(std::move(page.doc));
     announce(ui.handStatus, qs(kv::HandStatusText(session_)));
@@ -347,13 +348,13 @@ void CheckWindow::HintClick() {
 
 void CheckWindow::copyHandText() {
     if (started_) {
-        QApplication::clipboard()->setText(plainText(ui.handPage->document()));
+        QApplication::clipboard()->setText(plainText(kv::HandDoc(session_).doc));
     }
 }
 
 void CheckWindow::copyHandLatex() {
     if (started_) {
-        QApplication::clipboard()->setText(qs(kv::LatexText(ui.handPage->document())));
+        QApplication::clipboard()->setText(qs(kv::LatexText(kv::HandDoc(session_).doc)));
     }
 }
 
@@ -550,7 +551,9 @@ PrintableDocument CheckWindow::printableDocument() const {
         }
     } else {
         doc.blocks.push_back({false, ui.handStatus->text()});
-        doc.blocks.push_back({true, plainText(ui.handPage->document())});
+        if (started_) {
+            doc.blocks.push_back({true, plainText(kv::HandDoc(session_).doc)});
+        }
     }
     doc.blocks.erase(std::remove_if(doc.blocks.begin(), doc.blocks.end(),
                                     [](const PrintBlock& b) { return b.text.trimmed().isEmpty(); }),

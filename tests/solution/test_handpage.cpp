@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,31 @@ TEST(HandSessionTest, InverseReadOffWhenEStandsOnTheLeft) {
     const kv::HandPage back = kv::HandDoc(s);
     EXPECT_EQ(back.stepLines.size(), s.steps().size() + 1);
     EXPECT_GT(back.doc.lines.size(), s.steps().size() + 1);
+}
+
+// The screen's page bounds the matrices it typesets; the copy form has all.
+TEST(HandSessionTest, ScreenPageBoundsItsMatrices) {
+    HandSession s(HandStart::A, MatrixOf({{1, 2}, {3, 4}}), {});
+    for (int k = 0; k < 10; ++k) {
+        s.apply({RowOp::Kind::Swap, 0, 1, {"1", "1"}});
+    }
+    s.goTo(6);
+    const auto matrices = [](const kv::HandPage& page) {
+        std::vector<int> with;
+        for (std::size_t k = 0; k < page.stepLines.size(); ++k) {
+            const auto& pieces =
+                page.doc.lines[static_cast<std::size_t>(page.stepLines[k])].content.pieces;
+            if (std::any_of(pieces.begin(), pieces.end(), [](const kv::MathPiece& p) {
+                    return p.kind == kv::MathPiece::Kind::Matrix;
+                })) {
+                with.push_back(static_cast<int>(k));
+            }
+        }
+        return with;
+    };
+    EXPECT_EQ(matrices(kv::HandDoc(s, 3)), (std::vector<int>{0, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(matrices(kv::HandDoc(s)).size(), 11u);
+    EXPECT_EQ(kv::HandDoc(s, 3).stepLines, kv::HandDoc(s).stepLines);
 }
 
 TEST(HandSessionTest, InconsistentRowSaid) {
