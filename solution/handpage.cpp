@@ -49,6 +49,35 @@ RowStep AsStep(const RowOp& op) {
     return {kind, op.target + 1, op.kind == RowOp::Kind::Scale ? 0 : op.source + 1, op.factor, {}};
 }
 
+// The row "C" with its number as an index, as the page and LaTeX both set it.
+Formula& Row(Formula& f, int row) {
+    return f.t("C").sub(std::to_string(row + 1));
+}
+
+// op as RowOpText writes it, in pieces: fractions stacked, the rows indexed.
+Formula OpFormula(const RowOp& op) {
+    Formula f;
+    Row(f, op.target);
+    if (op.kind == RowOp::Kind::Swap) {
+        return Row(f.t(" ↔ "), op.source);
+    }
+    f.t(" ← ");
+    const bool negative = op.factor.num.front() == '-';
+    const Fraction size{negative ? op.factor.num.substr(1) : op.factor.num, op.factor.den};
+    if (op.kind == RowOp::Kind::Scale) {
+        f.t(negative ? "−" : "");
+        if (!IsOne(size)) {
+            f.frac(size).t("·");
+        }
+        return Row(f, op.target);
+    }
+    Row(f, op.target).t(negative ? " − " : " + ");
+    if (!IsOne(size)) {
+        f.frac(size).t("·");
+    }
+    return Row(f, op.source);
+}
+
 std::string StartName(HandStart start) {
     switch (start) {
     case HandStart::A:
@@ -113,7 +142,7 @@ HandPage HandDoc(const HandSession& s, int matrices) {
     MathDoc& doc = page.doc;
     const int bar = s.bar();
     const auto mark = [&](Formula f, int k) {
-        if (k == s.position()) {
+        if (k == s.position() && matrices >= 0) {
             f.t("   ◀");
         }
         page.stepLines.push_back(static_cast<int>(doc.lines.size()));
@@ -126,7 +155,8 @@ HandPage HandDoc(const HandSession& s, int matrices) {
         }
         const HandStep& step = s.steps()[k];
         const int n = static_cast<int>(k) + 1;
-        Formula f(std::to_string(n) + ".  " + RowOpText(step.op));
+        Formula f(std::to_string(n) + ".  ");
+        f.append(OpFormula(step.op));
         if (matrices < 0 || (n > s.position() - matrices && n <= s.position() + 2)) {
             f.t("   ~   ").matrix(Shown(step.after, bar));
         }

@@ -75,9 +75,14 @@ CheckWindow::CheckWindow(QWidget* parent) : QWidget(parent) {
     ui.startCombo->addItem(QStringLiteral("A"), static_cast<int>(kv::HandStart::A));
     ui.startCombo->addItem(QStringLiteral("(A | B)"), static_cast<int>(kv::HandStart::AugmentedB));
     ui.startCombo->addItem(QStringLiteral("(A | E)"), static_cast<int>(kv::HandStart::AugmentedE));
-    ui.kindCombo->addItem(QStringLiteral("Поменять местами строки"));
-    ui.kindCombo->addItem(QStringLiteral("Умножить строку на число"));
-    ui.kindCombo->addItem(QStringLiteral("Прибавить к строке строку, умноженную на число"));
+    ui.kindCombo->addItem(QStringLiteral("Поменять строки"));
+    ui.kindCombo->setItemData(0, QStringLiteral("Поменять местами две строки"), Qt::ToolTipRole);
+    ui.kindCombo->addItem(QStringLiteral("Умножить строку"));
+    ui.kindCombo->setItemData(1, QStringLiteral("Умножить строку на число, не равное 0"),
+                              Qt::ToolTipRole);
+    ui.kindCombo->addItem(QStringLiteral("Прибавить строку"));
+    ui.kindCombo->setItemData(2, QStringLiteral("Прибавить к строке другую, умноженную на число"),
+                              Qt::ToolTipRole);
     ui.kindCombo->setCurrentIndex(static_cast<int>(Picked::AddMultiple));
     pickedKindChanged();
 
@@ -262,15 +267,9 @@ void CheckWindow::pickedKindChanged() {
     ui.factorEdit->setVisible(kind != Picked::Swap);
     ui.sourceLabel->setVisible(kind != Picked::Scale);
     ui.sourceSpin->setVisible(kind != Picked::Scale);
-    // Read left to right: "строки 1 и 3", "строку 2 умножить на 1/3",
-    // "к строке 3 прибавить −2 × строку 1".
-    ui.targetLabel->setText(kind == Picked::Swap    ? QStringLiteral("строки")
-                            : kind == Picked::Scale ? QStringLiteral("строку")
-                                                    : QStringLiteral("к строке"));
-    ui.factorLabel->setText(kind == Picked::Scale ? QStringLiteral("умножить на")
-                                                  : QStringLiteral("прибавить"));
-    ui.sourceLabel->setText(kind == Picked::Swap ? QStringLiteral("и")
-                                                 : QStringLiteral("× строку"));
+    // The controls read as the notation: "С2 ↔ С1", "С2 ×= 1/3", "С3 += −2 × С1".
+    ui.factorLabel->setText(kind == Picked::Scale ? QStringLiteral("×=") : QStringLiteral("+="));
+    ui.sourceLabel->setText(kind == Picked::Swap ? QStringLiteral("↔ С") : QStringLiteral("× С"));
     ui.sourceSpin->setAccessibleName(kind == Picked::Swap
                                          ? QStringLiteral("Вторая строка")
                                          : QStringLiteral("Строка, которую прибавляют"));

@@ -3,6 +3,8 @@
 
 #include "core/copyforms.h"
 #include "exact/exact.h"
+#include "solution/answercheck.h"
+#include "solution/handpage.h"
 #include "solution/report.h"
 #include "solution/tasks.h"
 #include "support/core_matrices.h"
@@ -125,6 +127,26 @@ std::string MethodLatex(kv::ExactTask task, const TMatrix& a, const TMatrix& b =
     return kv::BuildTask(task, a, b, 3, true).methodLatex;
 }
 
+// "Проверка решения": the hand trace of (A | E) to the inverse with one step
+// undone, as its copy gives it.
+std::string HandLatex(const TMatrix& a) {
+    kv::HandSession s(kv::HandStart::AugmentedE, a, {});
+    while (const auto op = s.hint()) {
+        s.apply(*op);
+    }
+    s.goTo(static_cast<int>(s.steps().size()) - 1);
+    return kv::LatexText(kv::HandDoc(s).doc);
+}
+
+// Every right answer that "Показать ответ" shows, one after another.
+std::string AnswersLatex(const TMatrix& a, const TMatrix& b) {
+    kv::MathDoc doc;
+    for (const kv::AnswerTaskInfo& t : kv::AnswerTasks()) {
+        doc.append(kv::RightAnswer(t.task, a, b));
+    }
+    return kv::LatexText(doc);
+}
+
 const TMatrix kWide = kvtest::MatrixOf({{1, 2, 1, 1}, {2, 4, 0, 2}, {3, 6, 1, 3}});
 const TMatrix kWideB = kvtest::MatrixOf({{2}, {2}, {4}});
 const TMatrix kFour = kvtest::MatrixOf({{1, 0, 2, -1}, {3, 0, 0, 5}, {2, 1, 4, -3}, {1, 0, 5, 0}});
@@ -221,6 +243,8 @@ const Form kForms[] = {
     {"MethodGeneralSolution",
      [] { return MethodLatex(kv::ExactTask::SystemGeneral, kWide, kWideB); }, true},
     {"MethodEigenvectors", [] { return MethodLatex(kv::ExactTask::Eigen, kComplex); }, true},
+    {"HandTrace", [] { return HandLatex(kThree); }, true},
+    {"RightAnswers", [] { return AnswersLatex(kThree, kThreeB); }, true},
 };
 
 class LatexForms : public testing::TestWithParam<Form> {};

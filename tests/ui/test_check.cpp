@@ -211,8 +211,8 @@ private slots:
         const kv::MathDoc& doc = control<kv::ui::MathView*>("handPage")->document();
         QVERIFY(kvtest::IsInverse(kv::MatA, doc.lines.back().content.pieces.back().matrix.cells));
         w->copyHandText();
-        QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("С₁ ↔ ")) ||
-                QApplication::clipboard()->text().contains(QStringLiteral("С₁ ← ")));
+        QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("C₁ ↔ ")) ||
+                QApplication::clipboard()->text().contains(QStringLiteral("C₁ ← ")));
         w->copyHandLatex();
         QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("\\[")));
         const auto printed = w->printableDocument();
