@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QListWidgetItem>
@@ -71,6 +72,8 @@ CheckWindow::CheckWindow(QWidget* parent) : QWidget(parent) {
         l->setFocusPolicy(Qt::StrongFocus); // Tab reaches it, so a screen reader reads it
     }
     ui.handMessage->hide();
+    // The matrices of a chain line up in columns only in a fixed-pitch font.
+    ui.chainEdit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
     ui.startCombo->addItem(QStringLiteral("A"), static_cast<int>(kv::HandStart::A));
     ui.startCombo->addItem(QStringLiteral("(A | B)"), static_cast<int>(kv::HandStart::AugmentedB));
@@ -122,7 +125,7 @@ CheckWindow::CheckWindow(QWidget* parent) : QWidget(parent) {
     staleTimer_->start();
 
     connect(ui.startButton, &QPushButton::clicked, this, &CheckWindow::StartClick);
-    connect(ui.startCombo, &QComboBox::activated, this, &CheckWindow::StartClick);
+    connect(ui.startCombo, &QComboBox::activated, this, &CheckWindow::startChosen);
     connect(ui.applyButton, &QPushButton::clicked, this, &CheckWindow::ApplyClick);
     connect(ui.opEdit, &QLineEdit::returnPressed, this, &CheckWindow::ApplyClick);
     connect(ui.pickedButton, &QPushButton::clicked, this, &CheckWindow::PickedClick);
@@ -196,6 +199,17 @@ void CheckWindow::StartClick() {
     say({});
     showSession();
     checkStale();
+}
+
+// A new choice starts at once while nothing has been done; work already done
+// is not dropped by a slip of the list, only by "Начать заново".
+void CheckWindow::startChosen() {
+    if (!started_ || session_.steps().empty()) {
+        StartClick();
+        return;
+    }
+    say(QStringLiteral("Чтобы начать с %1, нажмите «Начать заново» (сделанные шаги пропадут)")
+            .arg(ui.startCombo->currentText()));
 }
 
 void CheckWindow::say(const QString& text) {

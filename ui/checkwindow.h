@@ -79,6 +79,7 @@ private:
     void showSession();
     void apply(const kv::RowOp& op);
     void say(const QString& text);
+    void startChosen();
     void pickedKindChanged();
     void answerTaskChanged();
     void clearVerdict();

@@ -188,6 +188,14 @@ private slots:
                           QPointF(first.left() + 20, first.center().y()).toPoint());
         QCOMPARE(w->session().position(), 0);
         QVERIFY(!control<QPushButton*>("undoButton")->isEnabled());
+        // Another start chosen in the list keeps the work done until the button.
+        auto* start = control<QComboBox*>("startCombo");
+        start->setCurrentIndex(1);
+        emit start->activated(1);
+        QCOMPARE(w->session().start(), kv::HandStart::A);
+        QVERIFY(message().contains(QStringLiteral("«Начать заново»")));
+        control<QPushButton*>("startButton")->click();
+        QCOMPARE(w->session().start(), kv::HandStart::AugmentedB);
     }
 
     // [A | E] followed by the hint to the end: the status says E stands on
