@@ -5,6 +5,7 @@
 
 #include "core/matrix.h"
 #include "exact/exact.h"
+#include "exact/stop.h"
 
 #include <acb.h>
 #include <arb.h>
@@ -39,7 +40,24 @@ inline void ReleaseCachesAtThreadExit() {
     (void)release;
 }
 
+// A TMatrix holds at most MaxDim x MaxDim: counts above that (a record
+// filled by hand, not through the core) would read past Grid.
+inline void RequireWithinGrid(const TMatrix& m, const char* what) {
+    if (m.Rows > MaxDim || m.Cols > MaxDim) {
+        throw std::invalid_argument(std::string(what) + ": a matrix has at most " +
+                                    std::to_string(MaxDim) + " rows and columns");
+    }
+}
+
+inline void RequireExists(const TMatrix& m, const char* what) {
+    RequireWithinGrid(m, what);
+    if (!m.exists()) {
+        throw std::invalid_argument(std::string(what) + ": the matrix does not exist");
+    }
+}
+
 inline void RequireSquare(const TMatrix& m, const char* what) {
+    RequireWithinGrid(m, what);
     if (!m.exists() || m.Rows != m.Cols) {
         throw std::invalid_argument(std::string(what) + ": the matrix must be square");
     }
@@ -185,8 +203,13 @@ private:
     slong n_;
 };
 
-// The Rows x Cols part of m.
+// The Rows x Cols part of m into the top left corner of out, which has at
+// least that many rows and columns.
 inline void Load(IntMatrix& out, const TMatrix& m) {
+    RequireWithinGrid(m, "Load");
+    if (fmpz_mat_nrows(out.get()) < m.Rows || fmpz_mat_ncols(out.get()) < m.Cols) {
+        throw std::invalid_argument("Load: the matrix does not fit");
+    }
     for (slong r = 0; r < m.Rows; ++r) {
         const auto& row = m.Grid[static_cast<std::size_t>(r)];
         for (slong c = 0; c < m.Cols; ++c) {
@@ -203,6 +226,22 @@ inline std::string Text(const fmpz* x) {
     fmpz_get_str(s.data(), 10, x);
     s.resize(std::strlen(s.c_str()));
     return s;
+}
+
+// The entries of m in row order, as text. Reads the stop flag between rows:
+// the text of a large answer takes a while of its own.
+inline std::vector<std::string> Entries(const IntMatrix& m) {
+    std::vector<std::string> out;
+    const slong rows = fmpz_mat_nrows(m.get());
+    const slong cols = fmpz_mat_ncols(m.get());
+    out.reserve(static_cast<std::size_t>(rows * cols));
+    for (slong r = 0; r < rows; ++r) {
+        ThrowIfStopped();
+        for (slong c = 0; c < cols; ++c) {
+            out.push_back(Text(m.at(r, c)));
+        }
+    }
+    return out;
 }
 
 // The coefficients of p, highest power first.
