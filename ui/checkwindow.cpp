@@ -57,7 +57,8 @@ bool isUndoKey(const QKeyEvent* key) {
 
 } // namespace
 
-CheckWindow::CheckWindow(QWidget* parent) : QWidget(parent) {
+CheckWindow::CheckWindow(QWidget* parent)
+    : QWidget(parent), answers_([this](Answer a) { showAnswer(std::move(a)); }) {
     ui.setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/icons/11_exact.png")));
     QFont bold = ui.staleMark->font();
@@ -471,6 +472,7 @@ void CheckWindow::answerTaskChanged() {
 }
 
 void CheckWindow::clearVerdict() {
+    answers_.cancel(); // a press for the text of before answers nothing now
     verdictShown_ = false;
     announce(ui.answerVerdict, {});
     ui.answerPage->hide();
@@ -478,35 +480,65 @@ void CheckWindow::clearVerdict() {
 }
 
 void CheckWindow::CheckAnswerClick() {
-    const auto task = static_cast<kv::AnswerTask>(ui.answerCombo->currentData().toInt());
-    kv::AnswerVerdict v{kv::AnswerVerdict::Kind::Refused, {}};
-    try {
-        v = kv::CheckAnswer(task, kv::MatA, kv::MatB, ss(ui.firstEdit->toPlainText()),
-                            ss(ui.secondEdit->toPlainText()));
-    } catch (const std::exception& e) {
-        v.text = std::string("Проверка не удалась: ") + e.what();
-    }
-    ui.answerPage->hide();
-    verdictShown_ = true;
-    answerA_ = kv::MatA;
-    answerB_ = kv::MatB;
-    announce(ui.answerVerdict, (v.kind == kv::AnswerVerdict::Kind::Right   ? QStringLiteral("✓ ")
-                                : v.kind == kv::AnswerVerdict::Kind::Wrong ? QStringLiteral("✗ ")
-                                                                           : QString()) +
-                                   qs(v.text));
-    checkStale();
+    startAnswer(false);
 }
 
 void CheckWindow::ShowAnswerClick() {
+    startAnswer(true);
+}
+
+void CheckWindow::startAnswer(bool show) {
     const auto task = static_cast<kv::AnswerTask>(ui.answerCombo->currentData().toInt());
-    ui.answerPage->setDocument(kv::RightAnswer(task, kv::MatA, kv::MatB));
-    ui.answerPage->show();
-    if (!verdictShown_) {
-        answerA_ = kv::MatA;
-        answerB_ = kv::MatB;
-        verdictShown_ = true;
+    pressedA_ = kv::MatA;
+    pressedB_ = kv::MatB;
+    if (!show) {
+        ui.answerPage->hide();
+    }
+    announce(ui.answerVerdict, QStringLiteral("Идёт проверка…"));
+    answers_.start(
+        [task, show, first = ss(ui.firstEdit->toPlainText()),
+         second = ss(ui.secondEdit->toPlainText())](const LatestRunBase::Stop&,
+                                                    const kv::TMatrix& a, const kv::TMatrix& b) {
+            Answer out;
+            out.show = show;
+            try {
+                if (show) {
+                    out.doc = kv::RightAnswer(task, a, b);
+                } else {
+                    out.verdict = kv::CheckAnswer(task, a, b, first, second);
+                }
+            } catch (const std::exception& e) {
+                // The shapes are checked first: a fault or a lack of memory.
+                out.verdict.text = std::string("Проверка не удалась: ") + e.what();
+                out.doc.text(out.verdict.text);
+            }
+            return out;
+        },
+        kv::MatA, kv::MatB);
+}
+
+void CheckWindow::showAnswer(Answer a) {
+    if (!verdictShown_ || !a.show) {
+        answerA_ = pressedA_;
+        answerB_ = pressedB_;
+    }
+    verdictShown_ = true;
+    if (a.show) {
+        ui.answerPage->setDocument(std::move(a.doc));
+        ui.answerPage->show();
+        // The verdict of before stays, unless this press only set it to "busy".
+        if (ui.answerVerdict->text() == QStringLiteral("Идёт проверка…")) {
+            announce(ui.answerVerdict, QStringLiteral("Правильный ответ показан ниже"));
+        }
+    } else {
+        const auto kind = a.verdict.kind;
+        announce(ui.answerVerdict, (kind == kv::AnswerVerdict::Kind::Right ? QStringLiteral("✓ ")
+                                    : kind == kv::AnswerVerdict::Kind::Wrong ? QStringLiteral("✗ ")
+                                                                             : QString()) +
+                                       qs(a.verdict.text));
     }
     checkStale();
+    emit answered();
 }
 
 // ---- the mark

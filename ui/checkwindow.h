@@ -2,6 +2,7 @@
 
 #include "solution/answercheck.h"
 #include "solution/handpage.h"
+#include "ui/latestrun.h"
 #include "ui/printable.h"
 
 #include "ui_checkwindow.h"
@@ -24,8 +25,12 @@ namespace kv::ui {
 //   with its reason (kv::CheckChainReport).
 // - "Проверить ответ": a typed answer for A and B as they stand
 //   (kv::CheckAnswer); the right one only on "Показать ответ".
-// The work of each press is a few matrices of fractions: it runs on the UI
-// thread. One instance for the run, made on first use; closing minimises it.
+// An operation and a chain step are a few rows of fractions: they run on the
+// UI thread. An answer is checked against the exact result for A (an inverse,
+// eigenvalues of order 100 take seconds): off the UI thread on copies of A
+// and B taken at the press, the newest press winning, "Идёт проверка…"
+// meanwhile. One instance for the run, made on first use; closing minimises
+// it.
 class CheckWindow : public QWidget, public Printable {
     Q_OBJECT
 public:
@@ -55,6 +60,7 @@ public:
     void CheckAnswerClick();
     void ShowAnswerClick();
     void selectAnswerTask(kv::AnswerTask task);
+    bool answerBusy() const { return answers_.busy(); }
 
     // The mark of the tab in front: empty while what it shows still belongs
     // to A and B as they are, else which changed since.
@@ -62,6 +68,10 @@ public:
     void checkStale(); // the window does it on a short timer and when a tab comes to the front
 
     PrintableDocument printableDocument() const override;
+
+signals:
+    // A verdict or the right answer of the newest press is on screen.
+    void answered();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,6 +84,15 @@ private:
     bool verdictShown_ = false;
     kv::TMatrix answerA_, answerB_; // as the verdict on screen was given for
     std::vector<int> stepLines_;
+    struct Answer {
+        bool show = false; // "Показать ответ": doc; else "Проверить": verdict
+        kv::AnswerVerdict verdict{kv::AnswerVerdict::Kind::Refused, {}};
+        kv::MathDoc doc;
+    };
+    LatestRun<Answer> answers_;
+    kv::TMatrix pressedA_, pressedB_;
+    void startAnswer(bool show);
+    void showAnswer(Answer a);
     QTimer* staleTimer_ = nullptr;
 
     void showSession();

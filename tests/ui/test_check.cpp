@@ -23,8 +23,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QThreadPool>
 #include <QToolButton>
 
 using kvtest::MatrixOf;
@@ -47,6 +49,13 @@ void type(const QString& op) {
     auto* edit = control<QLineEdit*>("opEdit");
     edit->setText(op);
     QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Presses a button of the answer tab and waits for the worker's verdict.
+bool pressAndWait(const char* button) {
+    QSignalSpy done(kv::ui::checkWindow, &kv::ui::CheckWindow::answered);
+    control<QPushButton*>(button)->click();
+    return done.wait(60'000);
 }
 
 void darkWhenAsked() {
@@ -98,6 +107,11 @@ void labelsFit(QWidget* tab) {
 
 class TestCheck : public kvtest::ProgramTest {
     Q_OBJECT
+
+    void tearDown() override {
+        // No check may outlive the windows into the next test's slots.
+        QThreadPool::globalInstance()->waitForDone();
+    }
 
     void setUp() override {
         kv::MatA = MatrixOf({{2, 1, 1}, {1, 3, 2}, {1, 0, 0}});
@@ -277,26 +291,26 @@ private slots:
         control<QTabWidget*>("checkTabs")->setCurrentIndex(2);
         w->selectAnswerTask(kv::AnswerTask::Determinant);
         control<QPlainTextEdit*>("firstEdit")->setPlainText(QStringLiteral("1"));
-        control<QPushButton*>("checkAnswerButton")->click();
+        QVERIFY(pressAndWait("checkAnswerButton"));
         auto* verdict = control<QLabel*>("answerVerdict");
         QCOMPARE(verdict->text(), QStringLiteral("✗ Неверно: по модулю верно, но знак не тот"));
         QCOMPARE(verdict->accessibleDescription(), verdict->text());
         QVERIFY(control<kv::ui::MathView*>("answerPage")->isHidden());
-        control<QPushButton*>("showAnswerButton")->click();
+        QVERIFY(pressAndWait("showAnswerButton"));
         QVERIFY(!control<kv::ui::MathView*>("answerPage")->isHidden());
         QVERIFY(kv::PlainText(control<kv::ui::MathView*>("answerPage")->document())
                     .find("det A = −1") != std::string::npos);
         control<QPlainTextEdit*>("firstEdit")->setPlainText(QStringLiteral("−1"));
         QVERIFY(verdict->text().isEmpty()); // a new answer is not yet judged
         QVERIFY(control<kv::ui::MathView*>("answerPage")->isHidden());
-        control<QPushButton*>("checkAnswerButton")->click();
+        QVERIFY(pressAndWait("checkAnswerButton"));
         QCOMPARE(verdict->text(), QStringLiteral("✓ Верно"));
         kv::MatA.at(3, 1) = 2; // det −2
         w->checkStale();
         QCOMPARE(w->staleText(),
                  QStringLiteral("A изменилась — вердикт был для прежних: нажмите «Проверить»"));
         QVERIFY(control<QLabel*>("staleMark")->isVisible());
-        control<QPushButton*>("checkAnswerButton")->click();
+        QVERIFY(pressAndWait("checkAnswerButton"));
         QVERIFY(w->staleText().isEmpty());
         QVERIFY(verdict->text().startsWith(QStringLiteral("✗")));
         // The hand tab started from the old A says so too.
@@ -351,7 +365,7 @@ private slots:
             kv::MatA = MatrixOf({{1, 2, 3}, {2, 4, 6}});
         }
         control<QPlainTextEdit*>("firstEdit")->setPlainText(QStringLiteral("2 −1 0\n4 −2 0"));
-        w->CheckAnswerClick();
+        QVERIFY(pressAndWait("checkAnswerButton"));
         control<QTabWidget*>("checkTabs")->setCurrentIndex(tab);
         QCoreApplication::processEvents();
         labelsFit(control<QTabWidget*>("checkTabs")->currentWidget());
