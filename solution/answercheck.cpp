@@ -319,7 +319,10 @@ std::variant<std::vector<RationalVector>, std::string> ReadVectors(std::string_v
             }
             v.push_back(*number);
         }
-        out.push_back(std::move(v));
+        // Only brackets and commas: nothing to read, as an empty line.
+        if (!v.empty()) {
+            out.push_back(std::move(v));
+        }
     }
     return out;
 }

@@ -264,9 +264,8 @@ private slots:
                  (QStringList{"Новая матрица", "Открыть...", "Выход", "-", "Экспорт в PDF…",
                               "Печать…"}));
         const QList<QAction*> ops = top[1]->menu()->actions();
-        QCOMPARE(titles(ops),
-                 (QStringList{"A+B", "Вычитание", "Умножение", "Решить СЛАУ", "Точный расчёт",
-                              "Проверка решения"}));
+        QCOMPARE(titles(ops), (QStringList{"A+B", "Вычитание", "Умножение", "Решить СЛАУ",
+                                           "Точный расчёт", "Проверка решения"}));
         QCOMPARE(titles(ops[1]->menu()->actions()), (QStringList{"A-B", "B-A"}));
         QCOMPARE(titles(ops[2]->menu()->actions()), (QStringList{"k*A", "k*B", "-", "A*B", "B*A"}));
         const QList<QAction*> assign = top[2]->menu()->actions();
