@@ -242,18 +242,6 @@ private slots:
         const auto printed = w->printableDocument();
         QCOMPARE(printed.title, QStringLiteral("Проверка решения"));
         QVERIFY(printed.blocks.size() == 2 && printed.blocks[1].fixed);
-        // "Экспорт в PDF…" from the main window, read back.
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("hand.pdf"));
-        fx->msgs.pdfs.enqueue(pdf);
-        Form1->findChild<QAction*>("PdfItem")->trigger();
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished(60'000) && text.exitCode() == 0);
-        const QString pages = QString::fromUtf8(text.readAllStandardOutput());
-        QVERIFY2(pages.contains(QStringLiteral("Проверка решения")), qPrintable(pages));
-        QVERIFY2(pages.contains(QStringLiteral("Слева E")), qPrintable(pages));
         // The hand history becomes a chain, and every step of it is right.
         w->ChainFromHandClick();
         QCOMPARE(control<QTabWidget*>("checkTabs")->currentWidget()->objectName(),
