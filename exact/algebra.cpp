@@ -4,6 +4,7 @@
 #include "exact/roots.h"
 #include "exact/smith.h"
 #include "exact/solve.h"
+#include "exact/stop.h"
 
 #include <arb_fmpz_poly.h>
 
@@ -437,6 +438,7 @@ std::vector<Fraction> ExactRref(const TMatrix& a) {
     out.reserve(std::size_t{a.Rows} * a.Cols);
     detail::Rat q;
     for (slong r = 0; r < a.Rows; ++r) {
+        ThrowIfStopped();
         for (slong c = 0; c < a.Cols; ++c) {
             // Most entries are 0 or a pivot, and den has about as many digits
             // as det A: their gcd would cost more than all the rest.
@@ -507,8 +509,10 @@ EigenReport ExactEigen(const TMatrix& a) {
     const IntMatrix m = Loaded(a);
     Poly charpoly;
     fmpz_mat_charpoly(charpoly.get(), m.get());
+    ThrowIfStopped();
     detail::PolyFactors factors;
     fmpz_poly_factor(factors.get(), charpoly.get());
+    ThrowIfStopped();
     const fmpz_poly_factor_struct* f = factors.get();
 
     // A monic integer polynomial factors into monic ones: a linear factor is
@@ -527,6 +531,7 @@ EigenReport ExactEigen(const TMatrix& a) {
     EigenReport report;
     Int root;
     for (slong i : linear) {
+        ThrowIfStopped(); // one echelon form for each rational eigenvalue
         fmpz_neg(root.get(), f->p[i].coeffs);
         IntMatrix shifted(n, n);
         fmpz_mat_set(shifted.get(), m.get());

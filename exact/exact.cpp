@@ -3,6 +3,7 @@
 #include "exact/flintwrap.h"
 #include "exact/inverse.h"
 #include "exact/solve.h"
+#include "exact/stop.h"
 
 #include <malloc.h>
 
@@ -41,7 +42,9 @@ int ExactRank(const TMatrix& m) {
 std::optional<std::vector<Fraction>> ExactInverse(const TMatrix& m) {
     detail::ReleaseCachesAtThreadExit();
     RequireSquare(m, "ExactInverse");
-    return detail::InverseGivenDet(m, ExactDet(m), nullptr);
+    auto inverse = detail::InverseGivenDet(m, ExactDet(m), StopScope::Current());
+    ThrowIfStopped(); // a stopped run's nullopt means nothing
+    return inverse;
 }
 
 namespace detail {
