@@ -1,6 +1,7 @@
 #include "exact/algebra.h"
 
 #include "exact/flintwrap.h"
+#include "exact/kernel.h"
 #include "exact/roots.h"
 #include "exact/smith.h"
 #include "exact/solve.h"
@@ -459,18 +460,27 @@ std::vector<Fraction> ExactRref(const TMatrix& a) {
 std::vector<std::vector<std::string>> ExactNullSpace(const TMatrix& a) {
     detail::ReleaseCachesAtThreadExit();
     RequireExists(a, "ExactNullSpace");
+    if (auto k = detail::SolveWithKernel(a, nullptr)) {
+        return std::move(k->basis);
+    }
     return NullSpace(Echelon(Loaded(a)));
 }
 
 GeneralSolution ExactGeneralSolve(const TMatrix& a, const TMatrix& b) {
     detail::ReleaseCachesAtThreadExit();
     detail::RequireSystem(a, b, "ExactGeneralSolve");
-    // One solve: the unique solution of a square system, else the echelon
-    // form of [a | b], which holds that of a as well.
-    if (a.Rows == a.Cols) {
-        if (auto unique = detail::SquareSolve(a, b)) {
-            return GeneralSolution{unique->kind, unique->rank, std::move(unique->x), {}, {}};
+    // One solve for the kernel and the solution together; where its checks
+    // fail, the echelon form of [a | b], which holds that of a as well.
+    if (auto k = detail::SolveWithKernel(a, &b)) {
+        GeneralSolution out{
+            k->solution->kind, k->solution->rank, std::move(k->solution->x), {}, {}};
+        for (slong c : k->free) {
+            out.freeColumns.push_back(static_cast<int>(c) + 1);
         }
+        if (out.kind == ExactSolution::Kind::Many) {
+            out.basis = std::move(k->basis);
+        }
+        return out;
     }
     const detail::AugmentedEchelon aug(a, b);
     ExactSolution s = aug.Solution();
