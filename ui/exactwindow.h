@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exact/report.h"
-#include "exact/tasks.h"
+#include "solution/report.h"
+#include "solution/tasks.h"
 #include "ui/printable.h"
 
 #include "ui/latestrun.h"
@@ -85,6 +85,11 @@ public:
     // The caption and the last result in full, with the whole method, as
     // "Копировать" gives it.
     PrintableDocument printableDocument() const override;
+
+protected:
+    // Closing the window (it only minimises) drops the run going: nobody
+    // waits for it any more.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // A run's report was laid out (a superseded run's never is).

@@ -8,7 +8,7 @@
 #include "ui/exactwindow.h"
 #include "ui/mathview.h"
 
-#include "exact/tasks.h"
+#include "solution/tasks.h"
 
 #include "support/core_matrices.h"
 
@@ -174,6 +174,13 @@ class TestExact : public kvtest::ProgramTest {
             QVERIFY(scrollPageTo(scrollTo, 12));
         }
         photograph(QRect(sub->mapToGlobal(QPoint(0, 0)), sub->size()), name);
+    }
+
+    // The window open on a task that runs long: the eigenvalues of order 60.
+    static void chooseLongEigenvalues() {
+        Form1->ExactClick();
+        kv::MatA = bigEntries(60);
+        kv::ui::exactWindow->selectTask(kv::ExactTask::Eigen);
     }
 
 private slots:
@@ -413,9 +420,7 @@ private slots:
 
     // A long run is superseded by the next press: only the newest shows.
     void newerTaskSupersedesALongOne() {
-        Form1->ExactClick();
-        kv::MatA = bigEntries(60);
-        kv::ui::exactWindow->selectTask(kv::ExactTask::Eigen);
+        chooseLongEigenvalues();
         QSignalSpy done(kv::ui::exactWindow, &kv::ui::ExactWindow::calculated);
         control<QPushButton*>("computeButton")->click();
         QVERIFY(kv::ui::exactWindow->busy());
@@ -431,6 +436,24 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(done.count(), 1);
         QVERIFY(!kv::ui::exactWindow->busy());
+    }
+
+    // Closing the window (it minimises) drops the run going: the busy mark
+    // goes, the run is asked to stop and its result never shows.
+    void closingDropsTheRunGoing() {
+        chooseLongEigenvalues();
+        QSignalSpy done(kv::ui::exactWindow, &kv::ui::ExactWindow::calculated);
+        control<QPushButton*>("computeButton")->click();
+        QVERIFY(kv::ui::exactWindow->busy());
+        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(kv::ui::exactWindow->parentWidget());
+        sub->close();
+        QVERIFY(sub->isMinimized());
+        QVERIFY(!kv::ui::exactWindow->busy());
+        QVERIFY(!control<QProgressBar*>("busyBar")->isVisible());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(done.count(), 0);
+        QVERIFY(windowText().isEmpty());
     }
 
     void texts_data() {
