@@ -254,7 +254,7 @@ const bool registered = [] {
         "Power/twos/n:100/k:1756", [two] { kv::ExactPower(two, 1756); }, 1000);
     const kv::TMatrix big = Random(100, 100, 100, Large, 6);
     latency(
-        "Power/32bit/n:100/k:364", [big] { kv::ExactPower(big, 364); }, 1000);
+        "Power/32bit/n:100/k:300", [big] { kv::ExactPower(big, 300); }, 1000);
     latency(
         "Eigen/cluster/n:100", [] { kv::ExactEigen(Cluster()); }, 1000);
     latency(
