@@ -460,17 +460,21 @@ std::vector<Fraction> ExactRref(const TMatrix& a) {
 std::vector<std::vector<std::string>> ExactNullSpace(const TMatrix& a) {
     detail::ReleaseCachesAtThreadExit();
     RequireExists(a, "ExactNullSpace");
-    if (auto k = detail::SolveWithKernel(a, nullptr)) {
-        return std::move(k->basis);
-    }
     return NullSpace(Echelon(Loaded(a)));
 }
 
 GeneralSolution ExactGeneralSolve(const TMatrix& a, const TMatrix& b) {
     detail::ReleaseCachesAtThreadExit();
     detail::RequireSystem(a, b, "ExactGeneralSolve");
-    // One solve for the kernel and the solution together; where its checks
-    // fail, the echelon form of [a | b], which holds that of a as well.
+    // One solve: the unique solution of an invertible a; else one rational
+    // solve for the kernel and the solution together (the echelon form of
+    // [a | b] costs a few times more, its last column being long fractions);
+    // where that solve's checks fail, the echelon form after all.
+    if (a.Rows == a.Cols) {
+        if (auto unique = detail::SquareSolve(a, b)) {
+            return GeneralSolution{unique->kind, unique->rank, std::move(unique->x), {}, {}};
+        }
+    }
     if (auto k = detail::SolveWithKernel(a, &b)) {
         GeneralSolution out{
             k->solution->kind, k->solution->rank, std::move(k->solution->x), {}, {}};
