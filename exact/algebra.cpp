@@ -1,10 +1,12 @@
 #include "exact/algebra.h"
 
 #include "exact/flintwrap.h"
+#include "exact/kernel.h"
 #include "exact/polyorder.h"
 #include "exact/roots.h"
 #include "exact/smith.h"
 #include "exact/solve.h"
+#include "exact/stop.h"
 
 #include <arb_fmpz_poly.h>
 
@@ -422,6 +424,7 @@ std::vector<Fraction> ExactRref(const TMatrix& a) {
     out.reserve(std::size_t{a.Rows} * a.Cols);
     detail::Rat q;
     for (slong r = 0; r < a.Rows; ++r) {
+        ThrowIfStopped();
         for (slong c = 0; c < a.Cols; ++c) {
             // Most entries are 0 or a pivot, and den has about as many digits
             // as det A: their gcd would cost more than all the rest.
@@ -448,12 +451,25 @@ std::vector<std::vector<std::string>> ExactNullSpace(const TMatrix& a) {
 GeneralSolution ExactGeneralSolve(const TMatrix& a, const TMatrix& b) {
     detail::ReleaseCachesAtThreadExit();
     detail::RequireSystem(a, b, "ExactGeneralSolve");
-    // One solve: the unique solution of a square system, else the echelon
-    // form of [a | b], which holds that of a as well.
+    // One solve: the unique solution of an invertible a; else one rational
+    // solve for the kernel and the solution together (the echelon form of
+    // [a | b] costs a few times more, its last column being long fractions);
+    // where that solve's checks fail, the echelon form after all.
     if (a.Rows == a.Cols) {
         if (auto unique = detail::SquareSolve(a, b)) {
             return GeneralSolution{unique->kind, unique->rank, std::move(unique->x), {}, {}};
         }
+    }
+    if (auto k = detail::SolveWithKernel(a, &b)) {
+        GeneralSolution out{
+            k->solution->kind, k->solution->rank, std::move(k->solution->x), {}, {}};
+        for (slong c : k->free) {
+            out.freeColumns.push_back(static_cast<int>(c) + 1);
+        }
+        if (out.kind == ExactSolution::Kind::Many) {
+            out.basis = std::move(k->basis);
+        }
+        return out;
     }
     const detail::AugmentedEchelon aug(a, b);
     ExactSolution s = aug.Solution();
@@ -492,8 +508,10 @@ EigenReport ExactEigen(const TMatrix& a) {
     const IntMatrix m = Loaded(a);
     Poly charpoly;
     fmpz_mat_charpoly(charpoly.get(), m.get());
+    ThrowIfStopped();
     detail::PolyFactors factors;
     fmpz_poly_factor(factors.get(), charpoly.get());
+    ThrowIfStopped();
     const fmpz_poly_factor_struct* f = factors.get();
 
     // A monic integer polynomial factors into monic ones: a linear factor is
@@ -512,6 +530,7 @@ EigenReport ExactEigen(const TMatrix& a) {
     EigenReport report;
     Int root;
     for (slong i : linear) {
+        ThrowIfStopped(); // one echelon form for each rational eigenvalue
         fmpz_neg(root.get(), f->p[i].coeffs);
         IntMatrix shifted(n, n);
         fmpz_mat_set(shifted.get(), m.get());

@@ -5,6 +5,7 @@
 
 #include "shelltest.h"
 
+#include "ui/checkwindow.h"
 #include "ui/exactwindow.h"
 #include "ui/printing.h"
 #include "ui/subwindow.h"
@@ -17,6 +18,7 @@
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QLineEdit>
 #include <QMap>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -164,6 +166,25 @@ class TestPrinting : public kvtest::ProgramTest {
     }
 
 private slots:
+    // "Проверка решения" in front: its hand trace in full, with the status.
+    void checkWindowExportsItsTrace() {
+        kv::MatA = kvtest::MatrixOf({{2, 1}, {1, 1}});
+        Form1->CheckClick();
+        kv::ui::CheckWindow* w = kv::ui::checkWindow;
+        kvtest::child<QComboBox*>(w, "startCombo")->setCurrentIndex(2);
+        w->StartClick();
+        while (const auto op = w->session().hint()) {
+            kvtest::child<QLineEdit*>(w, "opEdit")
+                ->setText(QString::fromStdString(kv::RowOpText(*op)));
+            w->ApplyClick();
+        }
+        const QString pages = exported(QStringLiteral("check.pdf")).join(QLatin1Char('\n'));
+        QVERIFY2(pages.contains(QStringLiteral("Проверка решения")), qPrintable(pages));
+        QVERIFY2(pages.contains(QStringLiteral("Слева E: справа обратная матрица")),
+                 qPrintable(pages));
+        QVERIFY2(pages.contains(QStringLiteral("(A | E) =")), qPrintable(pages));
+    }
+
     // A fixed line is never cut by a page break, however many there are and
     // however wide it is; paragraphs wrap inside the width.
     void fixedLinesStayWhole_data() {
