@@ -15,6 +15,7 @@
 #include "solution/tasktable.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace kv {
@@ -631,12 +632,25 @@ std::string CopyLatexDocument(const TaskResult& r) {
     return fragment.empty() ? fragment : LatexDocument(fragment);
 }
 
+bool HasMethod(const TaskResult& r) {
+    return r.whole != nullptr && r.methodFrom > 0;
+}
+
+MathDoc MethodPage(const TaskResult& r) {
+    MathDoc m;
+    if (HasMethod(r)) {
+        m.lines.assign(r.whole->lines.begin() + static_cast<std::ptrdiff_t>(r.methodFrom),
+                       r.whole->lines.end());
+    }
+    return m;
+}
+
 std::string CopyMethodText(const TaskResult& r) {
-    return Plain(r.method, r.methodText);
+    return !r.methodText.empty() || !HasMethod(r) ? r.methodText : PlainText(MethodPage(r));
 }
 
 std::string CopyMethodLatex(const TaskResult& r) {
-    return Latex(r.method, r.methodLatex);
+    return !r.methodLatex.empty() || !HasMethod(r) ? r.methodLatex : LatexText(MethodPage(r));
 }
 
 TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::int64_t k, bool steps,
@@ -659,20 +673,25 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
     MathDoc shown = ShownOnScreen(*whole, MaxShownSection);
     if (!page.method.empty()) {
         const std::string heading = "Ход решения: " + title;
-        whole->heading(heading);
-        whole->append(page.method);
+        const std::size_t bytes = PlainSizeEstimate(page.method);
         shown.heading(heading);
-        if (page.methodOnScreen) {
-            shown.append(ShownOnScreen(page.method, MaxShownSection));
+        if (page.methodOnScreen && bytes <= MaxPreparedCopy) {
+            MathDoc onScreen = ShownOnScreen(page.method, MaxShownSection);
+            std::move(onScreen.lines.begin(), onScreen.lines.end(),
+                      std::back_inserter(shown.lines));
+            r.methodText = PlainText(page.method);
+            r.methodLatex = LatexText(page.method);
         } else {
-            shown.text(page.methodNote);
+            shown.text(page.methodOnScreen
+                           ? "Ход решения: " + SizeText(bytes) +
+                                 " текста — слишком много для экрана. Его копирует кнопка "
+                                 "«Копировать ход решения»."
+                           : page.methodNote);
         }
-        auto method = std::make_shared<MathDoc>(std::move(page.method));
-        if (PlainSizeEstimate(*method) <= MaxPreparedCopy) {
-            r.methodText = PlainText(*method);
-            r.methodLatex = LatexText(*method);
-        }
-        r.method = std::move(method);
+        whole->heading(heading);
+        r.methodFrom = whole->lines.size();
+        std::move(page.method.lines.begin(), page.method.lines.end(),
+                  std::back_inserter(whole->lines));
     }
     if (PlainSizeEstimate(*whole) <= MaxPreparedCopy) {
         r.text = PlainText(*whole);

@@ -80,13 +80,15 @@ struct TaskResult {
     std::string latex; // the LaTeX copy form of the whole (empty while larger than
                        // MaxPreparedCopy)
     // The method alone (the trace), in both copy forms; empty when not asked,
-    // not offered or larger than MaxPreparedCopy.
+    // not offered or larger than MaxPreparedCopy (the screen then gives its
+    // size in its place).
     std::string methodText;
     std::string methodLatex;
-    // The whole page and the method alone, from which the copies are made
-    // (CopyText and the others below); null when there is nothing to copy.
+    // The whole page, from which the copies are made (CopyText and the
+    // others below); null when there is nothing to copy. The method is its
+    // lines from methodFrom on (0: no method).
     std::shared_ptr<const MathDoc> whole;
-    std::shared_ptr<const MathDoc> method;
+    std::size_t methodFrom = 0;
     // The matrix answer of the task, for the buttons that copy it, and its
     // name ("обратную матрицу").
     std::optional<MathMatrix> answer;
@@ -103,6 +105,10 @@ std::string CopyLatex(const TaskResult& r);
 // "Копировать как документ LaTeX": CopyLatex in a whole document
 // (LatexDocument, solution/mathdoc.h).
 std::string CopyLatexDocument(const TaskResult& r);
+// Whether the result has its method written out, and the method alone as a
+// page of its own (a copy of its lines).
+bool HasMethod(const TaskResult& r);
+MathDoc MethodPage(const TaskResult& r);
 std::string CopyMethodText(const TaskResult& r);
 std::string CopyMethodLatex(const TaskResult& r);
 

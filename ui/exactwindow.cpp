@@ -362,7 +362,7 @@ void ExactWindow::updateCopy() {
                             : QString();
     ui.copyMatrixButton->setToolTip(QStringLiteral("Копировать %1: текст и таблица").arg(what) +
                                     old);
-    ui.copyTraceButton->setEnabled(result_.method != nullptr);
+    ui.copyTraceButton->setEnabled(kv::HasMethod(result_));
     ui.copyTraceButton->setToolTip(QStringLiteral("Копировать ход решения") + old);
     ui.copyAllButton->setToolTip(QStringLiteral("Копировать весь расчёт") + old);
     ui.copyLatexButton->setToolTip(QStringLiteral("Копировать %1 в виде LaTeX").arg(what) + old);
@@ -417,10 +417,10 @@ void ExactWindow::addCopyActions(QMenu* menu) {
                         &ExactWindow::copyShownLatex);
     }
     menu->addAction(QStringLiteral("Копировать ход решения"), this, &ExactWindow::copyTrace)
-        ->setEnabled(result_.method != nullptr);
+        ->setEnabled(kv::HasMethod(result_));
     menu->addAction(QStringLiteral("Копировать ход решения как LaTeX"), this,
                     &ExactWindow::copyTraceLatex)
-        ->setEnabled(result_.method != nullptr);
+        ->setEnabled(kv::HasMethod(result_));
 }
 
 void ExactWindow::showTextMenu(const QPoint& at) {

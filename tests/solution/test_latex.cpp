@@ -185,7 +185,7 @@ Copied Task(kv::ExactTask task, const TMatrix& a, const TMatrix& b, bool steps, 
     case Which::Whole:
         return {kv::CopyLatex(r), Words(*r.whole)};
     case Which::Method:
-        return {kv::CopyMethodLatex(r), r.method ? Words(*r.method) : std::vector<std::string>{}};
+        return {kv::CopyMethodLatex(r), Words(kv::MethodPage(r))};
     case Which::Document:
         return {kv::CopyLatexDocument(r), Words(*r.whole), true};
     case Which::Answer:
