@@ -238,29 +238,29 @@ bool GenerateDialog::generate() {
     const auto refused = [this](const GeneratorRefusal& r) {
         return say(QString::fromStdString(RefusalText(r)));
     };
+    // A determinant or a rank: one matrix, or the generator's reason.
+    const auto take = [this, &refused](const std::variant<TMatrix, GeneratorRefusal>& made) {
+        if (const auto* r = std::get_if<GeneratorRefusal>(&made)) {
+            return refused(*r);
+        }
+        a_ = std::get<TMatrix>(made);
+        b_.reset();
+        x_.clear();
+        return true;
+    };
+    // The rank as the generator's int; what does not fit is out of range.
+    const int rank = value < 0 || value > MaxDim ? -1 : static_cast<int>(value);
     switch (kind) {
-    case Kind::Determinant: {
-        const auto made = TryGenerateWithDet(n, value, maxAbs, seed);
-        if (const auto* r = std::get_if<GeneratorRefusal>(&made)) {
-            return refused(*r);
+    case Kind::Determinant:
+        if (!take(TryGenerateWithDet(n, value, maxAbs, seed))) {
+            return false;
         }
-        a_ = std::get<TMatrix>(made);
-        b_.reset();
-        x_.clear();
         break;
-    }
-    case Kind::Rank: {
-        // The rank as the generator's int; what does not fit is out of range.
-        const int rank = value < 0 || value > MaxDim ? -1 : static_cast<int>(value);
-        const auto made = TryGenerateWithRank(n, cols_->value(), rank, maxAbs, seed);
-        if (const auto* r = std::get_if<GeneratorRefusal>(&made)) {
-            return refused(*r);
+    case Kind::Rank:
+        if (!take(TryGenerateWithRank(n, cols_->value(), rank, maxAbs, seed))) {
+            return false;
         }
-        a_ = std::get<TMatrix>(made);
-        b_.reset();
-        x_.clear();
         break;
-    }
     case Kind::System: {
         if (value < 0 || value > 2147483647) {
             return say(QStringLiteral("Наибольшее |xᵢ| — число от 0 до 2147483647."));
