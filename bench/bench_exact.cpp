@@ -1,9 +1,9 @@
 #include "exact/detcheck.h"
 #include "exact/exact.h"
-#include "exact/report.h"
 #include "exact/steps.h"
-#include "exact/steptext.h"
 #include "exactbench.h"
+#include "solution/report.h"
+#include "solution/steptext.h"
 #include "support/resident.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exact/report.h"
-#include "exact/tasks.h"
+#include "solution/report.h"
+#include "solution/tasks.h"
 #include "ui/printable.h"
 
 #include "ui/latestrun.h"

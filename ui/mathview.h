@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exact/mathdoc.h"
+#include "solution/mathdoc.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>

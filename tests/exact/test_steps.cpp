@@ -1,8 +1,8 @@
 #include "exact/steps.h"
 
 #include "exact/exact.h"
-#include "exact/report.h"
-#include "exact/steptext.h"
+#include "solution/report.h"
+#include "solution/steptext.h"
 #include "support/bigref.h"
 #include "support/core_matrices.h"
 #include "support/det_families.h"

@@ -8,7 +8,7 @@
 #include "ui/exactwindow.h"
 #include "ui/mathview.h"
 
-#include "exact/tasks.h"
+#include "solution/tasks.h"
 
 #include "support/core_matrices.h"
 

@@ -6,7 +6,7 @@
 #include "ui/eigenplane.h"
 #include "ui/mathview.h"
 
-#include "exact/tasks.h"
+#include "solution/tasks.h"
 #include "support/core_matrices.h"
 
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "exact/methods.h"
-#include "exact/tasks.h"
+#include "solution/methods.h"
+#include "solution/tasks.h"
 
 #include "exact/algebra.h"
 #include "support/core_matrices.h"

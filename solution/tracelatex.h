@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-// The trace of an elimination in LaTeX, beside its text (exact/steptext.h),
+// The trace of an elimination in LaTeX, beside its text (solution/steptext.h),
 // for a fragment that compiles in a plain article with amsmath: the compact
 // notation of a step in math mode, and the words as comments, since the
 // article's fonts carry no Cyrillic. ASCII only outside the comments' words.

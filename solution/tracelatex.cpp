@@ -1,4 +1,4 @@
-#include "exact/tracelatex.h"
+#include "solution/tracelatex.h"
 
 #include <algorithm>
 #include <iterator>

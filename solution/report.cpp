@@ -1,10 +1,10 @@
-#include "exact/report.h"
+#include "solution/report.h"
 
 #include "core/determinant.h"
 #include "core/numtext.h"
 #include "core/plural.h"
 #include "exact/inverse.h"
-#include "exact/steptext.h"
+#include "solution/steptext.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,15 +2,15 @@
 
 #include "core/matrix.h"
 #include "exact/algebra.h"
-#include "exact/mathdoc.h"
 #include "exact/steps.h"
+#include "solution/mathdoc.h"
 
 #include <string>
 #include <vector>
 
 // The tasks of the window "Точный расчёт" beyond its first four answers, and
 // the textbook methods written out as a student is expected to show them.
-// Every function builds a MathDoc (exact/mathdoc.h) from the exact answers of
+// Every function builds a MathDoc (solution/mathdoc.h) from the exact answers of
 // exact/exact.h and exact/algebra.h; none of them checks more than it says:
 // the window checks the shapes first, a shape that does not fit throws
 // std::invalid_argument. Safe from any thread.

@@ -1,5 +1,5 @@
-#include "exact/report.h"
-#include "exact/steptext.h"
+#include "solution/report.h"
+#include "solution/steptext.h"
 
 #include "support/core_matrices.h"
 

@@ -3,8 +3,8 @@
 
 #include "core/copyforms.h"
 #include "exact/exact.h"
-#include "exact/report.h"
-#include "exact/tasks.h"
+#include "solution/report.h"
+#include "solution/tasks.h"
 #include "support/core_matrices.h"
 #include "support/latexcheck.h"
 

@@ -1,9 +1,9 @@
-#include "exact/tasks.h"
+#include "solution/tasks.h"
 
 #include "exact/algebra.h"
-#include "exact/methods.h"
 #include "exact/steps.h"
-#include "exact/steptext.h"
+#include "solution/methods.h"
+#include "solution/steptext.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/matrix.h"
-#include "exact/mathdoc.h"
-#include "exact/report.h"
+#include "solution/mathdoc.h"
+#include "solution/report.h"
 
 #include <atomic>
 #include <complex>
@@ -13,7 +13,7 @@
 #include <vector>
 
 // The tasks of the window "Точный расчёт", each with its answers and, when
-// asked, its method written out (exact/methods.h). Safe from any thread.
+// asked, its method written out (solution/methods.h). Safe from any thread.
 namespace kv {
 
 enum class ExactTask {

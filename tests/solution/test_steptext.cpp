@@ -1,5 +1,5 @@
 #include "exact/steps.h"
-#include "exact/steptext.h"
+#include "solution/steptext.h"
 
 #include <gtest/gtest.h>
 

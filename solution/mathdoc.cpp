@@ -1,6 +1,6 @@
-#include "exact/mathdoc.h"
+#include "solution/mathdoc.h"
 
-#include "exact/tracelatex.h"
+#include "solution/tracelatex.h"
 
 #include <algorithm>
 #include <cstddef>

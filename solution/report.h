@@ -34,7 +34,7 @@ struct ExactReport {
     // particular one); empty otherwise.
     std::vector<Fraction> solution;
     // The trace, when asked for and offered: as plain text, and with each
-    // matrix as LaTeX (TraceText, exact/steptext.h).
+    // matrix as LaTeX (TraceText, solution/steptext.h).
     std::string trace;
     std::string traceLatex;
     bool stopped = false; // the work was abandoned on request; nothing else is filled

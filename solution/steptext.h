@@ -53,11 +53,11 @@ struct TraceTexts {
 };
 // The trace in words: what the elimination brings the matrix to, "Исходная
 // матрица:" and the start, then for each step "Шаг k. " with StepWords and
-// StepFormula (exact/steptext.h) and the working matrix after it
+// StepFormula (solution/steptext.h) and the working matrix after it
 // (FractionColumns, a bar before the augmented part), parted by empty lines;
 // a closing line (for the determinant with exactDet, its value). latex is
 // the same as a fragment for an article with amsmath: the lines of words as
-// comments (LatexComment, exact/tracelatex.h), each matrix a display of its
+// comments (LatexComment, solution/tracelatex.h), each matrix a display of its
 // own (FractionArrayLatex, core/copyforms.h, with the bar), a step's matrix
 // after its StepFormulaLatex and tagged with its number, and for the
 // determinant "\det A = " and its value.

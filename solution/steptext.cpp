@@ -1,7 +1,7 @@
-#include "exact/steptext.h"
+#include "solution/steptext.h"
 
 #include "core/copyforms.h"
-#include "exact/tracelatex.h"
+#include "solution/tracelatex.h"
 
 #include <algorithm>
 #include <cstddef>

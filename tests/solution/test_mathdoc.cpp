@@ -1,5 +1,5 @@
-#include "exact/mathdoc.h"
-#include "exact/methods.h"
+#include "solution/mathdoc.h"
+#include "solution/methods.h"
 
 #include <gtest/gtest.h>
 

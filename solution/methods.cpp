@@ -1,7 +1,7 @@
-#include "exact/methods.h"
+#include "solution/methods.h"
 
 #include "exact/flintwrap.h"
-#include "exact/steptext.h"
+#include "solution/steptext.h"
 
 #include <flint/fmpz_poly.h>
 #include <flint/fmpz_poly_factor.h>
