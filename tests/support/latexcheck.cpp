@@ -41,6 +41,10 @@ bool HavePdflatex() {
 }
 
 LatexLog CompileLatex(std::string_view fragment) {
+    return CompileLatexDocument(std::string(Preamble) + std::string(fragment) + Closing);
+}
+
+LatexLog CompileLatexDocument(std::string_view document) {
     LatexLog out;
     const fs::path folder = FreshFolder();
     if (folder.empty()) {
@@ -50,7 +54,14 @@ LatexLog CompileLatex(std::string_view fragment) {
     out.folder = folder.string();
     {
         std::ofstream tex(folder / "fragment.tex", std::ios::binary);
-        tex << Preamble << fragment << Closing;
+        // Lost characters traced into the log from the document's start.
+        const std::string whole(document);
+        const std::size_t begin = whole.find("\\begin{document}");
+        if (begin == std::string::npos || Contains(whole, "\\tracinglostchars")) {
+            tex << whole;
+        } else {
+            tex << whole.substr(0, begin) << "\\tracinglostchars=2\n" << whole.substr(begin);
+        }
     }
     // max_print_line: one log line per message, not wrapped at 79 columns.
     const std::string command = "cd '" + folder.string() +

@@ -32,6 +32,8 @@ struct LatexLog {
 // fresh temporary folder. Lost characters are traced into the log
 // (\tracinglostchars), so a character the fonts lack is always reported.
 LatexLog CompileLatex(std::string_view fragment);
+// The same for a whole document, its own preamble and all.
+LatexLog CompileLatexDocument(std::string_view document);
 
 // The first line of a GoogleTest test that compiles LaTeX: skips it, saying
 // why, where pdflatex is missing.
