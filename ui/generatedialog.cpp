@@ -3,6 +3,7 @@
 #include "ui/application.h"
 #include "ui/colours.h"
 #include "ui/messages.h"
+#include "ui/sheetdialog.h"
 
 #include "core/numtext.h"
 #include "core/workspace.h"
@@ -135,6 +136,11 @@ GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Сгенерировать"), QDialogButtonBox::AcceptRole)
         ->setObjectName(QStringLiteral("generateButton"));
+    sheet_ = buttons->addButton(QStringLiteral("Лист заданий…"), QDialogButtonBox::ActionRole);
+    sheet_->setObjectName(QStringLiteral("sheetButton"));
+    sheet_->setAutoDefault(false);
+    describe(sheet_, QStringLiteral("Лист заданий"),
+             QStringLiteral("Варианты для группы и ответы к ним, в PDF и LaTeX"));
     close_ = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
     close_->setObjectName(QStringLiteral("closeButton"));
     auto* column = new QVBoxLayout(this);
@@ -156,6 +162,7 @@ GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent) {
     connect(kind_, &QComboBox::currentIndexChanged, this, &GenerateDialog::kindChanged);
     connect(reseed, &QPushButton::clicked, this,
             [this] { seed_->setText(QString::number(freshSeed())); });
+    connect(sheet_, &QPushButton::clicked, this, &GenerateDialog::openSheet);
     connect(buttons, &QDialogButtonBox::accepted, this, &GenerateDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &GenerateDialog::reject);
 }
@@ -290,6 +297,13 @@ bool GenerateDialog::generate() {
         close_->setText(QStringLiteral("Закрыть"));
     }
     return true;
+}
+
+void GenerateDialog::openSheet() {
+    // The editor's, not this dialog's: it stays when the generator closes.
+    auto* sheet = new SheetDialog(parentWidget() != nullptr ? parentWidget() : this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->show();
 }
 
 void GenerateDialog::accept() {

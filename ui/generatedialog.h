@@ -46,6 +46,7 @@ public:
     QLabel* problemLabel() const { return problem_; }
     QComboBox* rightSideBox() const { return rightSide_; }
     QLabel* solutionLabel() const { return solution_; }
+    QPushButton* sheetButton() const { return sheet_; }
 
     // Makes the matrix from the fields and reports made(); false (and the
     // reason shown) when the request cannot be met, and when the user keeps
@@ -83,6 +84,7 @@ private:
     QComboBox* rightSide_;
     QLabel* solution_;
     QPushButton* close_;
+    QPushButton* sheet_;
     TMatrix a_;
     std::optional<TMatrix> b_;
     RightSide target_ = RightSide::MatrixB;
@@ -90,6 +92,8 @@ private:
 
     void kindChanged();
     void remember() const;
+    // "Лист заданий…": the sheet's dialog (kv::ui::SheetDialog), shown beside.
+    void openSheet();
     bool say(const QString& why);
     // Where b goes this time: the box's choice, asked about when it would
     // replace a matrix in B; nullopt when the user cancels.

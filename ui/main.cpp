@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
         int qtArgc = line.qtArgc;
         QApplication app(qtArgc, argv);
         kv::ui::registerFontSubstitutes();
-        if (const auto error =
-                kv::ui::writeSheetFiles(line.sheet, line.sheetFolder, QDate::currentDate())) {
+        if (const auto error = kv::ui::writeSheetFiles(
+                line.sheet, kv::ui::sheetFilesIn(line.sheetFolder), QDate::currentDate())) {
             std::fputs(QStringLiteral("kvilon: %1\n").arg(*error).toUtf8().constData(), stderr);
             return 1;
         }

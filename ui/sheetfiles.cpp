@@ -3,6 +3,7 @@
 #include "ui/printing.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace kv::ui {
@@ -13,14 +14,17 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+QString cannotWrite(const QString& fileName) {
+    return QStringLiteral("Не удается записать файл %1").arg(QDir::toNativeSeparators(fileName));
+}
+
 std::optional<QString> writeText(const QString& fileName, const std::string& text) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(text.data(), static_cast<qint64>(text.size())) !=
             static_cast<qint64>(text.size()) ||
         !file.commit()) {
-        return QStringLiteral("Не удается записать файл %1")
-            .arg(QDir::toNativeSeparators(fileName));
+        return cannotWrite(fileName);
     }
     return std::nullopt;
 }
@@ -45,29 +49,44 @@ PrintableDocument pageDocument(const MathDoc& doc, const QString& title) {
     return out;
 }
 
-std::optional<QString> writeSheetFiles(const SheetOptions& options, const QString& folder,
+SheetFiles sheetFilesIn(const QString& folder) {
+    const QDir dir(folder);
+    return {dir.filePath(QStringLiteral("sheet.pdf")), dir.filePath(QStringLiteral("key.pdf")),
+            dir.filePath(QStringLiteral("sheet.tex")), dir.filePath(QStringLiteral("key.tex"))};
+}
+
+SheetFiles sheetFilesBeside(const QString& sheetPdf) {
+    const QFileInfo info(sheetPdf);
+    const QString base = info.dir().filePath(info.completeBaseName());
+    const QString key = base + QStringLiteral("-ответы");
+    return {base + QStringLiteral(".pdf"), key + QStringLiteral(".pdf"),
+            base + QStringLiteral(".tex"), key + QStringLiteral(".tex")};
+}
+
+std::optional<QString> writeSheetFiles(const SheetOptions& options, const SheetFiles& files,
                                        const QDate& date) {
-    if (!QDir().mkpath(folder)) {
-        return QStringLiteral("Не удается создать папку %1").arg(QDir::toNativeSeparators(folder));
+    for (const QString& name : {files.sheetPdf, files.keyPdf, files.sheetTex, files.keyTex}) {
+        const QString folder = QFileInfo(name).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            return QStringLiteral("Не удается создать папку %1")
+                .arg(QDir::toNativeSeparators(folder));
+        }
     }
     const SheetDocs docs = BuildSheet(options);
-    const QDir dir(folder);
     const QString sheetTitle = QStringLiteral("Лист заданий");
     const QString keyTitle = QStringLiteral("Ответы");
-    if (auto e = writeText(dir.filePath(SheetTexName),
-                           SheetLatexDocument(docs.sheet, sheetTitle.toStdString()))) {
+    if (auto e =
+            writeText(files.sheetTex, SheetLatexDocument(docs.sheet, sheetTitle.toStdString()))) {
         return e;
     }
-    if (auto e = writeText(dir.filePath(KeyTexName),
-                           SheetLatexDocument(docs.key, keyTitle.toStdString()))) {
+    if (auto e = writeText(files.keyTex, SheetLatexDocument(docs.key, keyTitle.toStdString()))) {
         return e;
     }
-    for (const auto& [name, doc, title] : {std::tuple{SheetPdfName, &docs.sheet, sheetTitle},
-                                           std::tuple{KeyPdfName, &docs.key, keyTitle}}) {
-        if (!writePdf(pageDocument(*doc, title), dir.filePath(name), date)) {
-            return QStringLiteral("Не удается записать файл %1")
-                .arg(QDir::toNativeSeparators(dir.filePath(name)));
-        }
+    if (!writePdf(pageDocument(docs.sheet, sheetTitle), files.sheetPdf, date)) {
+        return cannotWrite(files.sheetPdf);
+    }
+    if (!writePdf(pageDocument(docs.key, keyTitle), files.keyPdf, date)) {
+        return cannotWrite(files.keyPdf);
     }
     return std::nullopt;
 }

@@ -19,17 +19,22 @@ namespace kv::ui {
 // kept whole on a page).
 PrintableDocument pageDocument(const MathDoc& doc, const QString& title);
 
-// The names the files get in their folder.
-inline const QString SheetPdfName = QStringLiteral("sheet.pdf");
-inline const QString KeyPdfName = QStringLiteral("key.pdf");
-inline const QString SheetTexName = QStringLiteral("sheet.tex");
-inline const QString KeyTexName = QStringLiteral("key.tex");
+// Where the four files go.
+struct SheetFiles {
+    QString sheetPdf, keyPdf, sheetTex, keyTex;
+};
+// In a folder, as the command line writes them: sheet.pdf, key.pdf,
+// sheet.tex, key.tex.
+SheetFiles sheetFilesIn(const QString& folder);
+// Beside the sheet's PDF the user chose, as the dialog writes them:
+// "к.pdf" gives к.pdf, к-ответы.pdf, к.tex, к-ответы.tex.
+SheetFiles sheetFilesBeside(const QString& sheetPdf);
 
 // Builds the sheet and its key (SheetRefusal must be empty) and writes the
-// four files into `folder`, made when missing; a file there of the same name
-// is replaced. The reason in Russian when a file cannot be written (what was
+// four files, making their folder when missing; a file of the same name is
+// replaced. The reason in Russian when a file cannot be written (what was
 // written before stays).
-std::optional<QString> writeSheetFiles(const SheetOptions& options, const QString& folder,
+std::optional<QString> writeSheetFiles(const SheetOptions& options, const SheetFiles& files,
                                        const QDate& date);
 
 } // namespace kv::ui
