@@ -1,7 +1,7 @@
 #include "ui/generatedialog.h"
 
 #include "ui/application.h"
-#include "ui/colours.h"
+#include "ui/dialogfields.h"
 #include "ui/messages.h"
 #include "ui/sheetdialog.h"
 
@@ -44,18 +44,6 @@ Remembered& remembered() {
 // Where a system's b went last, across runs.
 const QString RightSideKey = QStringLiteral("generate/rightSide");
 
-// The accessible name and description of a field, the name as its label
-// reads without the colon.
-void describe(QWidget* w, const QString& name, const QString& description) {
-    w->setAccessibleName(name);
-    w->setAccessibleDescription(description);
-}
-
-std::uint64_t freshSeed() {
-    std::random_device device;
-    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
-}
-
 } // namespace
 
 GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent) {
@@ -78,15 +66,9 @@ GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent) {
     maxAbs_ = new QSpinBox(this);
     maxAbs_->setObjectName(QStringLiteral("maxAbsBox"));
     maxAbs_->setRange(1, 32767);
-    seed_ = new QLineEdit(this);
-    seed_->setObjectName(QStringLiteral("seedField"));
-    seed_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,20}")), seed_));
-    seed_->setToolTip(QStringLiteral("С тем же зерном и теми же условиями получится та же "
-                                     "матрица"));
-    auto* reseed = new QPushButton(QStringLiteral("Новое"), this);
-    reseed->setObjectName(QStringLiteral("reseedButton"));
-    reseed->setAutoDefault(false);
+    const SeedRow seed = seedRow(
+        this, QStringLiteral("С тем же зерном и теми же условиями получится та же матрица"));
+    seed_ = seed.field;
     problem_ = new QLabel(this);
     problem_->setObjectName(QStringLiteral("problemLabel"));
     problem_->setWordWrap(true);
@@ -111,9 +93,6 @@ GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent) {
              QStringLiteral("Определитель, ранг или наибольшее |xᵢ| решения — целое число"));
     describe(maxAbs_, QStringLiteral("Наибольший по модулю элемент"),
              QStringLiteral("Все элементы матрицы будут от минус него до него, от 1 до 32767"));
-    describe(seed_, QStringLiteral("Зерно"),
-             QStringLiteral("С тем же зерном и теми же условиями получится та же матрица"));
-    describe(reseed, QStringLiteral("Новое зерно"), QStringLiteral("Взять другое случайное зерно"));
     describe(
         rightSide_, QStringLiteral("Столбец b"),
         QStringLiteral("Куда записать правую часть системы: в матрицу B или в новый редактор"));
@@ -127,10 +106,7 @@ GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent) {
     form->addRow(colsLabel_, cols_);
     form->addRow(valueLabel_, value_);
     form->addRow(QStringLiteral("Наибольший по модулю элемент:"), maxAbs_);
-    auto* seedRow = new QHBoxLayout;
-    seedRow->addWidget(seed_, 1);
-    seedRow->addWidget(reseed);
-    form->addRow(QStringLiteral("Зерно:"), seedRow);
+    form->addRow(QStringLiteral("Зерно:"), seed.row);
     rightSideLabel_ = new QLabel(QStringLiteral("Столбец b:"), this);
     form->addRow(rightSideLabel_, rightSide_);
     auto* buttons = new QDialogButtonBox(this);
@@ -156,12 +132,10 @@ GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent) {
     value_->setText(r.value);
     maxAbs_->setValue(r.maxAbs);
     rightSide_->setCurrentIndex(settings()->value(RightSideKey, 0).toInt() == 1 ? 1 : 0);
-    seed_->setText(QString::number(freshSeed()));
+    seed_->setText(freshSeed());
     kindChanged();
 
     connect(kind_, &QComboBox::currentIndexChanged, this, &GenerateDialog::kindChanged);
-    connect(reseed, &QPushButton::clicked, this,
-            [this] { seed_->setText(QString::number(freshSeed())); });
     connect(sheet_, &QPushButton::clicked, this, &GenerateDialog::openSheet);
     connect(buttons, &QDialogButtonBox::accepted, this, &GenerateDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &GenerateDialog::reject);
@@ -184,11 +158,7 @@ void GenerateDialog::kindChanged() {
 }
 
 bool GenerateDialog::say(const QString& why) {
-    problem_->setText(why);
-    QPalette p = problem_->palette();
-    p.setColor(QPalette::WindowText, warningRed(palette().color(QPalette::Window)));
-    problem_->setPalette(p);
-    problem_->setVisible(true);
+    showProblem(problem_, why);
     solution_->setVisible(false);
     return false;
 }

@@ -1,7 +1,7 @@
 #include "ui/sheetdialog.h"
 
 #include "ui/application.h"
-#include "ui/colours.h"
+#include "ui/dialogfields.h"
 #include "ui/messages.h"
 #include "ui/sheetfiles.h"
 
@@ -35,16 +35,6 @@ const QString VariantsKey = QStringLiteral("sheet/variants");
 const QString SeedKey = QStringLiteral("sheet/seed");
 const QString SolutionKey = QStringLiteral("sheet/withSolution");
 
-void describe(QWidget* w, const QString& name, const QString& description) {
-    w->setAccessibleName(name);
-    w->setAccessibleDescription(description);
-}
-
-QString randomSeed() {
-    std::random_device device;
-    return QString::number((static_cast<std::uint64_t>(device()) << 32) ^ device());
-}
-
 QSpinBox* spin(QWidget* parent, const char* name, int lo, int hi) {
     auto* s = new QSpinBox(parent);
     s->setObjectName(QLatin1String(name));
@@ -73,13 +63,10 @@ SheetDialog::SheetDialog(QWidget* parent) : QDialog(parent) {
     order_ = spin(this, "orderBox", 1, MaxSheetOrder);
     maxAbs_ = spin(this, "maxAbsBox", 1, MaxSheetEntry);
     variants_ = spin(this, "variantsBox", 1, MaxVariants);
-    seed_ = new QLineEdit(this);
-    seed_->setObjectName(QStringLiteral("seedField"));
-    seed_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,20}")), seed_));
-    auto* reseed = new QPushButton(QStringLiteral("Новое"), this);
-    reseed->setObjectName(QStringLiteral("reseedButton"));
-    reseed->setAutoDefault(false);
+    const SeedRow seed =
+        seedRow(this, QStringLiteral("С тем же зерном получится тот же лист; вариант можно "
+                                     "сделать заново по зерну и номеру"));
+    seed_ = seed.field;
     solution_ = new QCheckBox(QStringLiteral("Ответы с решением"), this);
     solution_->setObjectName(QStringLiteral("solutionBox"));
     problem_ = new QLabel(this);
@@ -100,10 +87,6 @@ SheetDialog::SheetDialog(QWidget* parent) : QDialog(parent) {
              QStringLiteral("Элементы матриц заданий, от 1 до %1").arg(MaxSheetEntry));
     describe(variants_, QStringLiteral("Вариантов"),
              QStringLiteral("Сколько вариантов, от 1 до %1").arg(MaxVariants));
-    describe(seed_, QStringLiteral("Зерно"),
-             QStringLiteral("С тем же зерном получится тот же лист; вариант можно сделать заново "
-                            "по зерну и номеру"));
-    describe(reseed, QStringLiteral("Новое зерно"), QStringLiteral("Взять другое случайное зерно"));
     describe(solution_, QStringLiteral("Ответы с решением"),
              QStringLiteral("В ответах записать и ход решения"));
 
@@ -111,10 +94,7 @@ SheetDialog::SheetDialog(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Порядок:"), order_);
     form->addRow(QStringLiteral("Наибольший по модулю элемент:"), maxAbs_);
     form->addRow(QStringLiteral("Вариантов:"), variants_);
-    auto* seedRow = new QHBoxLayout;
-    seedRow->addWidget(seed_, 1);
-    seedRow->addWidget(reseed);
-    form->addRow(QStringLiteral("Зерно:"), seedRow);
+    form->addRow(QStringLiteral("Зерно:"), seed.row);
     form->addRow(QString(), solution_);
     auto* buttons = new QDialogButtonBox(this);
     auto* saveButton =
@@ -132,20 +112,15 @@ SheetDialog::SheetDialog(QWidget* parent) : QDialog(parent) {
     order_->setValue(s->value(OrderKey, 3).toInt());
     maxAbs_->setValue(s->value(MaxAbsKey, 9).toInt());
     variants_->setValue(s->value(VariantsKey, 10).toInt());
-    seed_->setText(s->value(SeedKey, randomSeed()).toString());
+    seed_->setText(s->value(SeedKey, freshSeed()).toString());
     solution_->setChecked(s->value(SolutionKey, false).toBool());
 
-    connect(reseed, &QPushButton::clicked, this, [this] { seed_->setText(randomSeed()); });
     connect(saveButton, &QPushButton::clicked, this, &SheetDialog::save);
     connect(buttons, &QDialogButtonBox::rejected, this, &SheetDialog::reject);
 }
 
 bool SheetDialog::say(const QString& why) {
-    problem_->setText(why);
-    QPalette p = problem_->palette();
-    p.setColor(QPalette::WindowText, warningRed(palette().color(QPalette::Window)));
-    problem_->setPalette(p);
-    problem_->setVisible(true);
+    showProblem(problem_, why);
     done_->setVisible(false);
     return false;
 }
