@@ -219,12 +219,22 @@ void Answer(MathDoc& doc, const SheetExercise& e, bool withSolution) {
             doc.append(EigenvectorWork(e.a, eigen));
             return;
         }
+        // Each eigenvalue with the basis of its eigenvectors, four to a line.
+        Formula f;
+        int onLine = 0;
         for (const RationalEigenvalue& r : eigen.rational) {
-            Formula f("λ = ");
-            f.num(r.value).t(":  ");
-            for (std::size_t i = 0; i < r.vectors.size(); ++i) {
-                f.t(i == 0 ? "" : ",  ").matrix(ColumnOf(r.vectors[i]));
+            if (onLine == 4) {
+                doc.formula(f);
+                f = Formula();
+                onLine = 0;
             }
+            f.t(onLine == 0 ? "λ = " : ";    λ = ").num(r.value).t(": ");
+            for (std::size_t i = 0; i < r.vectors.size(); ++i) {
+                f.t(i == 0 ? "" : ", ").matrix(ColumnOf(r.vectors[i]));
+            }
+            ++onLine;
+        }
+        if (!f.empty()) {
             doc.formula(f);
         }
         return;
