@@ -29,6 +29,9 @@ SeedRow seedRow(QWidget* parent, const QString& description) {
     field->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,20}")), field));
     field->setToolTip(description);
+    // Room for the largest seed, 20 digits, and the frame around them.
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QString(20, QLatin1Char('0'))) +
+                           field->fontMetrics().averageCharWidth() * 2);
     auto* reseed = new QPushButton(QStringLiteral("Новое"), parent);
     reseed->setObjectName(QStringLiteral("reseedButton"));
     reseed->setAutoDefault(false);
