@@ -49,7 +49,8 @@ namespace {
 // - |det| past Reach, up to LargestDet: a search (SearchDet) from random
 //   matrices changing one entry at a time, led by the cofactors (det is
 //   linear in each entry); refused, saying the reach, when it runs out of
-//   work.
+//   work. Past order 12 it searches a block of order 8 or 12 and mixes it
+//   into an identity; a |det| too large for order 12 is refused there.
 // - GenerateSystem: |det| uniform in 1 .. maxAbs (within reach) and its sign
 //   by a coin, A as GenerateWithDet builds it, then x uniform in -bx .. bx,
 //   bx the lesser of maxSolution and (2^31 - 1) / (n maxAbs), and b = A x.
@@ -618,10 +619,39 @@ std::variant<Grid, GeneratorRefusal> DetMatrix(int n, std::int64_t det, std::int
                                 detail::Text(largest.get()),
                                 static_cast<std::size_t>(n) > std::size(LargestSignDet)};
     }
-    if (auto found = SearchDet(n, det, m, dice)) {
+    // Past order 12 a step of the search costs too much: it runs at order 8,
+    // then 12, where the determinant fits, and the block found goes into the
+    // corner of an identity, mixed into the rest.
+    const int largestSearched = static_cast<int>(std::size(LargestSignDet));
+    std::optional<Grid> found;
+    int k = n;
+    if (n <= largestSearched) {
+        found = SearchDet(n, det, m, dice);
+    } else {
+        for (k = 8; k <= largestSearched && !found; k += 4) {
+            Largest(largest, k, static_cast<int>(m));
+            if (fmpz_cmp(asked.get(), largest.get()) <= 0) {
+                found = SearchDet(k, det, m, dice);
+            }
+        }
+        k -= 4;
+    }
+    if (!found) {
+        return GeneratorRefusal{GeneratorRefusal::Reason::DetNotFound, std::to_string(reach)};
+    }
+    if (k == n) {
         return *std::move(found);
     }
-    return GeneratorRefusal{GeneratorRefusal::Reason::DetNotFound, std::to_string(reach)};
+    const auto un = static_cast<std::size_t>(n);
+    Grid g = Zeros(un, un);
+    for (std::size_t i = 0; i < un; ++i) {
+        g[i][i] = 1;
+    }
+    for (std::size_t i = 0; i < static_cast<std::size_t>(k); ++i) {
+        std::copy((*found)[i].begin(), (*found)[i].end(), g[i].begin());
+    }
+    Mix(g, m, dice, 4);
+    return g;
 }
 
 } // namespace

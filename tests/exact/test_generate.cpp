@@ -205,6 +205,9 @@ TEST(Generators, DeterminantExact) {
         {30, -123456789, 99},
         {100, 7, 32767},
         {100, 0, 5},
+        {13, 4000, 1}, // searched at order 12, past the reach of order 8
+        {30, 1000, 1}, // searched at order 8, in the corner of an identity
+        {100, -1000, 1},
     };
     for (const auto& c : cases) {
         for (std::uint64_t seed : {0u, 1u, 2u, 1234567u}) {
