@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -179,7 +180,12 @@ bool SheetDialog::save() {
         return false;
     }
     const SheetFiles files = sheetFilesBeside(*chosen);
-    if (const auto error = writeSheetFiles(*o, files, QDate::currentDate())) {
+    // A sheet of 60 variants with the methods takes a good part of a second,
+    // the PDFs most of it: the pointer shows that the program is at work.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto error = writeSheetFiles(*o, files, QDate::currentDate());
+    QGuiApplication::restoreOverrideCursor();
+    if (error) {
         messages().error(this, errorCaption(Captions::Russian), *error);
         return false;
     }
