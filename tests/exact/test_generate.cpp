@@ -122,7 +122,7 @@ TEST(Generators, FixedOutputs) {
     EXPECT_EQ(Describe(a) + "| " + Describe(b), "0 -3 -4; -7 9 -3; 5 -2 8; | 0; 14; -10; ");
 }
 
-// The issue a teacher meets first: a rank exercise of equal or negated rows.
+// What a teacher met first: rank exercises of equal or negated rows.
 TEST(Generators, RankExercisesLookRandom) {
     struct Case {
         int rows, cols, rank, maxAbs;

@@ -134,7 +134,7 @@ private slots:
         QVERIFY(within(m, 5));
     }
 
-    // The refused determinants: made, past the digit block's reach.
+    // Determinants once refused: made, past the digit block's reach.
     void determinantsPastTheDigitBlock() {
         TForm2* e = newEditor();
         auto* d = openDialog(e);
