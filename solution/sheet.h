@@ -75,9 +75,8 @@ struct SheetDocs {
 // Both documents; SheetRefusal must be empty.
 SheetDocs BuildSheet(const SheetOptions& options);
 
-// A whole LaTeX document of the page, for pdflatex: article, the Cyrillic packages (T2A, utf8,
-// babel russian), amsmath; headings as unnumbered sections, the lines of words as text, the
-// formulas as LatexText writes them.
+// A whole LaTeX document of the page under its title, for pdflatex: LatexDocument of LatexText
+// (the Cyrillic packages, the words as text).
 std::string SheetLatexDocument(const MathDoc& doc, const std::string& title);
 
 } // namespace kv

@@ -239,8 +239,8 @@ TEST(Sheet, LatexDocumentsCompile) {
     for (const auto* doc : {&docs.sheet, &docs.key}) {
         const std::string tex = kv::SheetLatexDocument(*doc, "Лист заданий");
         EXPECT_NE(tex.find("\\usepackage[T2A]{fontenc}"), std::string::npos);
-        EXPECT_NE(tex.find("\\section*{Вариант 2}"), std::string::npos);
-        const kv::test::LatexLog log = kv::test::CompileLatexDocument(tex);
+        EXPECT_NE(tex.find("Вариант 2"), std::string::npos);
+        const kv::test::LatexLog log = kv::test::CompileDocument(tex);
         EXPECT_TRUE(log.problems.empty()) << kv::test::Describe(log);
     }
 }

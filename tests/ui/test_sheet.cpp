@@ -55,10 +55,8 @@ void checkFiles(const kv::ui::SheetFiles& files, const kv::SheetOptions& o) {
     for (int v = 1; v <= o.variants; ++v) {
         const QString heading = QStringLiteral("Вариант %1").arg(v);
         QVERIFY2(sheet.contains(heading + QLatin1Char('\n')), qPrintable(heading));
-        QVERIFY2(sheetTex.contains(QStringLiteral("\\section*{%1}").arg(heading)),
-                 qPrintable(heading));
-        QVERIFY2(keyTex.contains(QStringLiteral("\\section*{%1}").arg(heading)),
-                 qPrintable(heading));
+        QVERIFY2(sheetTex.contains(heading), qPrintable(heading));
+        QVERIFY2(keyTex.contains(heading), qPrintable(heading));
         inKey = key.indexOf(heading + QLatin1Char('\n'), inKey);
         QVERIFY2(inKey >= 0, qPrintable(heading));
         // The first exercise is a determinant: its value follows the heading
