@@ -5,6 +5,8 @@
 
 #include "shelltest.h"
 
+#include "pdftext.h"
+
 #include "ui/checkwindow.h"
 #include "ui/exactwindow.h"
 #include "ui/printing.h"
@@ -33,23 +35,9 @@
 
 using kv::ui::PrintableDocument;
 using kvtest::MatrixOf;
+using kvtest::pdfPages;
 
 namespace {
-
-// pdftotext's text of a PDF, one entry per page.
-QStringList pdfPages(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                          QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(60'000) || p.exitCode() != 0) {
-        return {};
-    }
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty()) {
-        pages.removeLast();
-    }
-    return pages;
-}
 
 // The spaces between columns are pdftotext's own, not the program's.
 QString squeezed(const QString& s) {
