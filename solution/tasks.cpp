@@ -8,6 +8,7 @@
 #include "exact/inverse.h"
 #include "exact/rational.h"
 #include "exact/steps.h"
+#include "exact/stop.h"
 #include "solution/answers.h"
 #include "solution/methods.h"
 #include "solution/report.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 namespace kv {
@@ -451,8 +453,14 @@ void Power(const TaskInput& in, TaskPage& out) {
         out.answerMatrix = Integers(n, n, p);
         out.answerName = "степень A";
     } catch (const std::length_error&) {
-        out.answer.text("A в степени " + std::to_string(k) +
-                        " слишком велика: её элементы превысили бы миллион двоичных разрядов.");
+        // ExactPower refuses on one of its two bounds; say which.
+        const std::string why =
+            PowerEntryBits(in.a, k) > PowerEntryBitsLimit
+                ? "её элементы превысили бы " + std::to_string(PowerEntryBitsLimit) +
+                      " двоичных разрядов."
+                : "все её элементы вместе заняли бы больше " +
+                      std::to_string(PowerAnswerBitsLimit / 8 / (1024 * 1024)) + " МБ.";
+        out.answer.text("A в степени " + std::to_string(k) + " слишком велика: " + why);
         return;
     }
     if (!in.steps) {
@@ -661,8 +669,17 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
     const std::string title = TaskTitle(task);
     const TaskInput in{a, b, k, steps, stop};
     TaskPage page;
-    Spec(task).build(in, page);
     TaskResult r;
+    try {
+        // The exact layer's long calls read the same flag; a caller that
+        // already set a scope of its own keeps it when stop is null.
+        const std::optional<StopScope> scope =
+            stop != nullptr ? std::optional<StopScope>(std::in_place, stop) : std::nullopt;
+        Spec(task).build(in, page);
+    } catch (const Stopped&) {
+        r.stopped = true;
+        return r;
+    }
     if (in.stopped()) {
         r.stopped = true;
         return r;

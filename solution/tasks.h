@@ -114,8 +114,9 @@ std::string CopyMethodLatex(const TaskResult& r);
 
 // The task, its answers and, with steps, its method, built straight from the
 // values it computes (each once). TaskRefusal must be empty (what is checked
-// there throws std::invalid_argument here). stop is read between the parts;
-// once set, only `stopped` is.
+// there throws std::invalid_argument here). stop is read between the parts
+// and, through a kv::StopScope (exact/stop.h), inside the exact layer's long
+// calls; once set, only `stopped` is.
 TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::int64_t k, bool steps,
                      const std::atomic<bool>* stop = nullptr);
 

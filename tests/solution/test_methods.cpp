@@ -590,13 +590,36 @@ TEST(Tasks, Refusals) {
     }
 }
 
-// The power that must refuse says so on the page instead of throwing.
+// The power that must refuse says so on the page instead of throwing, and
+// names the bound it passes: one entry's bits, or the whole answer's.
 TEST(Tasks, PowerTooLarge) {
-    const kv::TaskResult r =
-        kv::BuildTask(ExactTask::Power, MatrixOf({{INT32_MAX, 1}, {1, 1}}), {}, 1'000'000, false);
-    EXPECT_EQ(r.text, "Степень Aᵏ\nA в степени 1000000 слишком велика: её элементы превысили бы "
-                      "миллион двоичных разрядов.\n");
-    EXPECT_FALSE(r.answer.has_value());
+    struct Case {
+        const char* name;
+        kv::TMatrix a;
+        std::int64_t k;
+        const char* text;
+    };
+    kv::TMatrix twos;
+    twos.Rows = twos.Cols = 30;
+    for (int r = 1; r <= 30; ++r) {
+        for (int c = 1; c <= 30; ++c) {
+            twos.at(r, c) = 2;
+        }
+    }
+    const Case cases[] = {
+        {"OneEntryPastItsBits", MatrixOf({{INT32_MAX, 1}, {1, 1}}), 1'000'000,
+         "Степень Aᵏ\nA в степени 1000000 слишком велика: её элементы превысили бы 1048576 "
+         "двоичных разрядов.\n"},
+        {"TheWholeAnswerPastItsSize", twos, 177'518,
+         "Степень Aᵏ\nA в степени 177518 слишком велика: все её элементы вместе заняли бы больше "
+         "16 МБ.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const kv::TaskResult r = kv::BuildTask(ExactTask::Power, c.a, {}, c.k, false);
+        EXPECT_EQ(r.text, c.text);
+        EXPECT_FALSE(r.answer.has_value());
+    }
 }
 
 TEST(Tasks, StopFlag) {
