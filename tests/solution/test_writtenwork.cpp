@@ -1,0 +1,297 @@
+// The written-out polynomials, eigenvalues in radicals and checks: each
+// write-up against the working of a textbook example, and its numbers
+// against independent references at larger orders.
+#include "solution/charpolywork.h"
+#include "solution/checkwork.h"
+#include "solution/methods.h"
+#include "solution/radicalwork.h"
+
+#include "exact/algebra.h"
+#include "exact/product.h"
+#include "support/algebraref.h"
+#include "support/bigref.h"
+#include "support/core_matrices.h"
+#include "support/exactref.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kv::Fraction;
+using kv::MathDoc;
+using kv::TMatrix;
+using kvtest::Big;
+using kvtest::MatrixOf;
+
+// The plain lines of the page (a formula with a matrix spans several).
+std::vector<std::string> Lines(const MathDoc& d) {
+    std::vector<std::string> out;
+    std::istringstream in(kv::PlainText(d));
+    for (std::string line; std::getline(in, line);) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+bool Has(const MathDoc& d, const std::string& line) {
+    const auto lines = Lines(d);
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// "−3" for "-3".
+std::string Minus(const std::string& s) {
+    return kv::SignedText(s);
+}
+
+struct PageCase {
+    const char* name;
+    TMatrix a;
+    std::vector<std::string> lines; // each a whole line of the plain form
+};
+
+TEST(CharPolyWork, TextbookWorking) {
+    const PageCase cases[] = {
+        {"order 2",
+         MatrixOf({{1, 2}, {3, 4}}),
+         {"det(λE − A) = (λ − 1)(λ − 4) − (−2)·(−3)", "(λ − 1)(λ − 4) = λ² − 5λ + 4",
+          "(−2)·(−3) = 6", "det(λE − A) = λ² − 5λ + 4 − 6 = λ² − 5λ − 2",
+          "E₁ = tr A = a₁₁ + a₂₂ = 1 + 4 = 5", "p(λ) = λ² − 5λ − 2"}},
+        // Eigenvalues 1, 2, 11.
+        {"order 3",
+         MatrixOf({{2, 0, 0}, {0, 3, 4}, {0, 4, 9}}),
+         {"det(λE − A) = (λ − 2)(λ − 3)(λ − 9) + 0·(−4)·0 + 0·0·(−4) − 0·(λ − 3)·0 − "
+          "(λ − 2)·(−4)·(−4) − 0·0·(λ − 9)",
+          "(λ − 2)(λ − 3)(λ − 9) = λ³ − 14λ² + 51λ − 54", "(λ − 2)·(−4)·(−4) = 16λ − 32",
+          "det(λE − A) = λ³ − 14λ² + 51λ − 54 − (16λ − 32) = λ³ − 14λ² + 35λ − 22",
+          "p(λ) = λ³ − E₁λ² + E₂λ − E₃", "E₁ = tr A = a₁₁ + a₂₂ + a₃₃ = 2 + 3 + 9 = 14",
+          "E₂ = Δ₁₂ + Δ₁₃ + Δ₂₃ = 6 + 18 + 11 = 35", "p(λ) = λ³ − 14λ² + 35λ − 22"}},
+        // A zero diagonal: λ alone, and negative entries in parentheses.
+        {"zero diagonal",
+         MatrixOf({{0, -1}, {1, 0}}),
+         {"det(λE − A) = λ·λ − 1·(−1)", "λ·λ = λ²", "det(λE − A) = λ² − (−1) = λ² + 1"}},
+        {"order 1", MatrixOf({{-3}}), {"p(λ) = λ − (−3) = λ + 3"}},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MathDoc d = kv::CharPolyWork(c.a);
+        for (const std::string& line : c.lines) {
+            EXPECT_TRUE(Has(d, line)) << line << "\n" << kv::PlainText(d);
+        }
+    }
+}
+
+std::string Text(const kv::Formula& f) {
+    MathDoc d;
+    d.formula(f);
+    const std::string t = kv::PlainText(d);
+    return t.substr(0, t.size() - 1);
+}
+
+// The digits of a run of Unicode subscripts ("₁₂" → {1, 2}).
+std::vector<int> SubscriptDigits(const std::string& s) {
+    std::vector<int> out;
+    const std::string digits[] = {"₀", "₁", "₂", "₃", "₄", "₅", "₆", "₇", "₈", "₉"};
+    for (std::size_t at = 0; at < s.size();) {
+        bool found = false;
+        for (int d = 0; d < 10; ++d) {
+            if (s.compare(at, digits[d].size(), digits[d]) == 0) {
+                out.push_back(d);
+                at += digits[d].size();
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            break;
+        }
+    }
+    return out;
+}
+
+// Orders 2 to 7: every listed principal minor against Bareiss, every sum Eₖ
+// against Faddeev-LeVerrier, the last line against ExactCharPoly.
+TEST(CharPolyWork, AgreesWithTheReferences) {
+    std::mt19937 gen(5);
+    for (int n = 2; n <= 7; ++n) {
+        SCOPED_TRACE(n);
+        const TMatrix a = kvtest::Shaped(n, n, [&](std::size_t, std::size_t) {
+            return static_cast<std::int32_t>(gen() % 13) - 6;
+        });
+        const MathDoc d = kv::CharPolyWork(a);
+        const kvtest::BigMatrix big = kvtest::BigBlock(a, static_cast<std::size_t>(n));
+        const auto ref = kvtest::RefCharPoly(big);
+        const auto lines = Lines(d);
+        EXPECT_EQ(lines.back(),
+                  Text(kv::Formula("p(λ) = ").append(kv::PolynomialFormula(kv::ExactCharPoly(a)))));
+        EXPECT_EQ(kv::ExactCharPoly(a), kvtest::Texts(ref));
+        for (int k = 1; k <= n; ++k) {
+            const Big e = k % 2 == 0 ? ref[static_cast<std::size_t>(k)]
+                                     : Big(-ref[static_cast<std::size_t>(k)]);
+            const std::string head = Text(kv::Formula().indexed("E", std::to_string(k)).t(" = "));
+            const std::string tail = " = " + Minus(e.str());
+            const bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+                return l.find(head) != std::string::npos && l.ends_with(tail);
+            });
+            EXPECT_TRUE(found) << head << "…" << tail << "\n" << kv::PlainText(d);
+        }
+        int listed = 0;
+        for (const std::string& l : lines) {
+            if (!l.starts_with("Δ")) {
+                continue;
+            }
+            const std::vector<int> at = SubscriptDigits(l.substr(std::string("Δ").size()));
+            kvtest::BigMatrix sub(at.size(), std::vector<Big>(at.size()));
+            for (std::size_t r = 0; r < at.size(); ++r) {
+                for (std::size_t c = 0; c < at.size(); ++c) {
+                    sub[r][c] = big[static_cast<std::size_t>(at[r] - 1)]
+                                   [static_cast<std::size_t>(at[c] - 1)];
+                }
+            }
+            EXPECT_TRUE(l.ends_with(" = " + Minus(kvtest::BareissDet(sub).str()))) << l;
+            ++listed;
+        }
+        // Every principal minor of orders 2 .. n − 1 up to order 4, none above.
+        const int expected = n == 2 ? 0 : (n == 3 ? 3 : (n == 4 ? 6 + 4 : 0));
+        EXPECT_EQ(listed, expected);
+    }
+}
+
+TEST(MinPolyWork, TextbookWorking) {
+    const PageCase cases[] = {
+        {"Jordan block beside 2",
+         MatrixOf({{1, 1, 0}, {0, 1, 0}, {0, 0, 2}}),
+         {"p(λ) = (λ − 1)²(λ − 2)", "m(λ) = (λ − 1)²(λ − 2) = λ³ − 4λ² + 5λ − 2"}},
+        {"diagonalisable",
+         MatrixOf({{1, 0, 0}, {0, 1, 0}, {0, 0, 2}}),
+         {"m(λ) = (λ − 1)(λ − 2) = λ² − 3λ + 2"}},
+        // −1 as a root: A + E, never A − (−1)E.
+        {"minus one",
+         MatrixOf({{-1, 1}, {0, -1}}),
+         {"p(λ) = (λ + 1)²", "m(λ) = (λ + 1)² = λ² + 2λ + 1"}},
+        {"rotation", MatrixOf({{0, -1}, {1, 0}}), {"m(λ) = λ² + 1"}},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MathDoc d = kv::MinPolyWork(c.a);
+        for (const std::string& line : c.lines) {
+            EXPECT_TRUE(Has(d, line)) << line << "\n" << kv::PlainText(d);
+        }
+        const std::string text = kv::PlainText(d);
+        EXPECT_EQ(text.find("(−1)E"), std::string::npos);
+        EXPECT_EQ(text.find("− −"), std::string::npos);
+    }
+    const std::string jordan = kv::PlainText(kv::MinPolyWork(MatrixOf({{-1, 1}, {0, -1}})));
+    EXPECT_NE(jordan.find("A + E ="), std::string::npos) << jordan;
+    EXPECT_NE(jordan.find("≠ 0"), std::string::npos);
+}
+
+TEST(RadicalWork, SurdTexts) {
+    struct Case {
+        kv::QuadNumber x;
+        const char* d;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{{"1", "1"}, {"1", "1"}}, "2", "1 + √2"},     {{{"2", "1"}, {"-3", "1"}}, "-1", "2 − 3i"},
+        {{{"1", "2"}, {"1", "2"}}, "5", "(1 + √5)/2"}, {{{"0", "1"}, {"1", "1"}}, "-3", "i√3"},
+        {{{"0", "1"}, {"-2", "1"}}, "-3", "−2i√3"},    {{{"-3", "2"}, {"0", "1"}}, "7", "−3/2"},
+        {{{"0", "1"}, {"0", "1"}}, "7", "0"},          {{{"0", "1"}, {"1", "2"}}, "-1", "i/2"},
+        {{{"-1", "1"}, {"-1", "1"}}, "-1", "−1 − i"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kv::SurdText(c.x, c.d), c.text);
+    }
+}
+
+TEST(RadicalWork, TextbookWorking) {
+    const PageCase cases[] = {
+        {"2 ± 3i",
+         MatrixOf({{2, -3}, {3, 2}}),
+         {"D = (−4)² − 4·13 = −36 = 6²·(−1),   √D = 6i", "λ₁,₂ = (4 ± 6i)/2 = 2 ± 3i",
+          "v = (i, 1)ᵀ", "Проверка: A·v = (−3 + 2i, 2 + 3i)ᵀ = (2 + 3i)·v — верно.",
+          "v = (−i, 1)ᵀ"}},
+        {"1 ± √2",
+         MatrixOf({{1, 2}, {1, 1}}),
+         {"D = (−2)² − 4·(−1) = 8 = 2²·2,   √D = 2√2", "λ₁,₂ = (2 ± 2√2)/2 = 1 ± √2",
+          "v = (√2, 1)ᵀ", "Проверка: A·v = (2 + √2, 1 + √2)ᵀ = (1 + √2)·v — верно."}},
+        {"golden ratio", MatrixOf({{0, 1}, {1, 1}}), {"λ₁,₂ = (1 ± √5)/2", "v = (−1 + √5, 2)ᵀ"}},
+        {"√12 = 2√3",
+         MatrixOf({{0, -3}, {1, 0}}),
+         {"D = 0² − 4·3 = −12 = 2²·(−3),   √D = 2i√3", "λ₁,₂ = ±2i√3/2 = ±i√3"}},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto values = kv::ExactQuadraticEigen(c.a, kv::ExactEigen(c.a));
+        MathDoc d = kv::QuadraticRootsWork(values);
+        d.append(kv::QuadraticVectorsWork(values, c.a.Rows));
+        for (const std::string& line : c.lines) {
+            EXPECT_TRUE(Has(d, line)) << line << "\n" << kv::PlainText(d);
+        }
+    }
+}
+
+TEST(CheckWork, TextbookChecks) {
+    const TMatrix a = MatrixOf({{1, 2}, {3, 4}});
+    const std::vector<Fraction> inv = {{"-2", "1"}, {"1", "1"}, {"3", "2"}, {"-1", "2"}};
+    const std::string good = kv::PlainText(kv::InverseCheck(a, inv));
+    EXPECT_NE(good.find("= E — верно."), std::string::npos) << good;
+    std::vector<Fraction> wrong = inv;
+    wrong[3] = {"1", "2"};
+    EXPECT_NE(kv::PlainText(kv::InverseCheck(a, wrong)).find("≠ E — ошибка!"), std::string::npos);
+    // x = (1, 1): A·x = (3, 7).
+    const std::string sol =
+        kv::PlainText(kv::SolutionCheck(a, kvtest::Column({3, 7}), {{"1", "1"}, {"1", "1"}}));
+    EXPECT_NE(sol.find("= B — верно."), std::string::npos) << sol;
+    EXPECT_NE(kv::PlainText(kv::SolutionCheck(a, kvtest::Column({3, 8}), {{"1", "1"}, {"1", "1"}}))
+                  .find("≠ B — ошибка!"),
+              std::string::npos);
+    // A·v = λ·v for λ = −1 of (1 2; 4 3): v = (1, −1); the factor in parentheses.
+    const std::string eig =
+        kv::PlainText(kv::EigenvectorCheck(MatrixOf({{1, 2}, {4, 3}}), "-1", {"1", "-1"}));
+    EXPECT_NE(eig.find("= (−1)·v — верно."), std::string::npos) << eig;
+    EXPECT_NE(kv::PlainText(kv::EigenvectorCheck(MatrixOf({{1, 2}, {4, 3}}), "5", {"1", "-1"}))
+                  .find("— ошибка!"),
+              std::string::npos);
+    // The general solution of x₁ + x₂ = 2: x₀ = (2, 0), v₁ = (−1, 1).
+    const TMatrix rhs = kvtest::Column({2});
+    const std::string gen = kv::PlainText(kv::GeneralSolutionCheck(
+        MatrixOf({{1, 1}}), &rhs, {{"2", "1"}, {"0", "1"}}, {{"-1", "1"}}));
+    EXPECT_NE(gen.find("= B — верно."), std::string::npos) << gen;
+    EXPECT_NE(gen.find("= 0 — верно."), std::string::npos) << gen;
+    // A³ of (1 1; 0 1) is (1 3; 0 1).
+    const std::string pow =
+        kv::PlainText(kv::PowerCheck(MatrixOf({{1, 1}, {0, 1}}), 3, {"1", "3", "0", "1"}));
+    EXPECT_NE(pow.find("= A³ — верно."), std::string::npos) << pow;
+    EXPECT_NE(kv::PlainText(kv::PowerCheck(MatrixOf({{1, 1}, {0, 1}}), 3, {"1", "2", "0", "1"}))
+                  .find("— ошибка!"),
+              std::string::npos);
+}
+
+// Orders up to 12: the checks of true answers hold, of a changed one fail,
+// and the matrices are written only up to order 4.
+TEST(CheckWork, AgreesWithTheExactLayer) {
+    std::mt19937 gen(9);
+    for (int n = 2; n <= 12; n += 2) {
+        SCOPED_TRACE(n);
+        const TMatrix a = kvtest::Shaped(n, n, [&](std::size_t r, std::size_t c) {
+            return r == c ? 7 : static_cast<std::int32_t>(gen() % 5) - 2;
+        });
+        auto inv = *kv::ExactInverse(a);
+        const MathDoc ok = kv::InverseCheck(a, inv);
+        EXPECT_NE(kv::PlainText(ok).find("= E — верно."), std::string::npos) << kv::PlainText(ok);
+        EXPECT_EQ(kv::PlainText(ok).find('['),
+                  n <= kv::MaxWrittenCheckOrder ? kv::PlainText(ok).find('[') : std::string::npos);
+        inv.back() = Fraction{"1", "1"};
+        EXPECT_NE(kv::PlainText(kv::InverseCheck(a, inv)).find("ошибка"), std::string::npos);
+        const auto p = kv::ExactPower(a, 5);
+        EXPECT_NE(kv::PlainText(kv::PowerCheck(a, 5, p)).find("верно"), std::string::npos);
+    }
+}
+
+} // namespace
