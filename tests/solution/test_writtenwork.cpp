@@ -5,9 +5,11 @@
 #include "solution/checkwork.h"
 #include "solution/methods.h"
 #include "solution/radicalwork.h"
+#include "solution/systemwork.h"
 
 #include "exact/algebra.h"
 #include "exact/product.h"
+#include "exact/steps.h"
 #include "support/algebraref.h"
 #include "support/bigref.h"
 #include "support/core_matrices.h"
@@ -291,6 +293,69 @@ TEST(CheckWork, AgreesWithTheExactLayer) {
         EXPECT_NE(kv::PlainText(kv::InverseCheck(a, inv)).find("ошибка"), std::string::npos);
         const auto p = kv::ExactPower(a, 5);
         EXPECT_NE(kv::PlainText(kv::PowerCheck(a, 5, p)).find("верно"), std::string::npos);
+    }
+}
+
+TEST(SystemWork, StopsAtTheFirstContradiction) {
+    // x + y = 1, x + y = 4: С₂ ← С₂ − С₁ gives 0 0 | 3.
+    const kv::SystemWork w =
+        kv::SystemEliminationWork(MatrixOf({{1, 1}, {1, 1}}), kvtest::Column({1, 4}));
+    EXPECT_TRUE(w.inconsistent);
+    const std::string text = kv::PlainText(w.doc);
+    EXPECT_NE(text.find("Шаг 1. "), std::string::npos) << text;
+    EXPECT_EQ(text.find("Шаг 2. "), std::string::npos) << text;
+    EXPECT_NE(text.find("то есть 0 = 3: система несовместна."), std::string::npos) << text;
+    EXPECT_TRUE(Has(w.doc, "rank A = 1 ≠ rank [A | B] = 2")) << text;
+    // A zero row of A with a nonzero right-hand side: no step at all.
+    const kv::SystemWork at =
+        kv::SystemEliminationWork(MatrixOf({{1, 2}, {0, 0}}), kvtest::Column({1, -5}));
+    EXPECT_TRUE(at.inconsistent);
+    EXPECT_EQ(kv::PlainText(at.doc).find("Шаг "), std::string::npos);
+    EXPECT_NE(kv::PlainText(at.doc).find("0 = −5"), std::string::npos);
+    // A consistent system runs to the end, as the trace does.
+    const kv::SystemWork ok =
+        kv::SystemEliminationWork(MatrixOf({{1, 1}, {1, -1}}), kvtest::Column({3, 1}));
+    EXPECT_FALSE(ok.inconsistent);
+    EXPECT_EQ(kv::PlainText(ok.doc).find("несовместна"), std::string::npos);
+}
+
+// Random inconsistent systems up to 8 × 8: the page stops at the first step
+// whose matrix has a row 0 … 0 | c, and its ranks are the exact layer's.
+TEST(SystemWork, AgreesWithTheTraceAndTheRanks) {
+    std::mt19937 gen(8);
+    for (int n = 2; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        // The last row is the sum of the others; its right-hand side is off by one.
+        TMatrix a = kvtest::Shaped(n, n, [&](std::size_t, std::size_t) {
+            return static_cast<std::int32_t>(gen() % 7) - 3;
+        });
+        TMatrix b = kvtest::Shaped(n, 1, [&](std::size_t, std::size_t) {
+            return static_cast<std::int32_t>(gen() % 7) - 3;
+        });
+        std::int32_t sum = 1;
+        for (std::size_t c = 0; c < a.Cols; ++c) {
+            std::int32_t s = 0;
+            for (std::size_t r = 0; r + 1 < a.Rows; ++r) {
+                s += a.Grid[r][c];
+            }
+            a.Grid[a.Rows - 1][c] = s;
+        }
+        for (std::size_t r = 0; r + 1 < a.Rows; ++r) {
+            sum += b.Grid[r][0];
+        }
+        b.Grid[b.Rows - 1][0] = sum;
+        ASSERT_EQ(kv::ExactSolve(a, b).kind, kv::ExactSolution::Kind::None);
+        const kv::SystemWork w = kv::SystemEliminationWork(a, b);
+        EXPECT_TRUE(w.inconsistent);
+        const kv::StepTrace t = kv::EliminationSteps(kv::StepTask::Solve, a, &b);
+        int steps = 0;
+        for (const auto& l : Lines(w.doc)) {
+            steps += l.starts_with("Шаг ") ? 1 : 0;
+        }
+        EXPECT_LE(static_cast<std::size_t>(steps), t.steps.size());
+        const int rank = kv::ExactRank(a);
+        EXPECT_TRUE(Has(w.doc, "rank A = " + std::to_string(rank) +
+                                   " ≠ rank [A | B] = " + std::to_string(rank + 1)));
     }
 }
 
