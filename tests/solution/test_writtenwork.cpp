@@ -352,7 +352,28 @@ TEST(SystemWork, AgreesWithTheTraceAndTheRanks) {
         for (const auto& l : Lines(w.doc)) {
             steps += l.starts_with("Шаг ") ? 1 : 0;
         }
-        EXPECT_LE(static_cast<std::size_t>(steps), t.steps.size());
+        // The first working matrix whose last row of zeros on the left has a
+        // nonzero right-hand side.
+        const auto contradicts = [&](const std::vector<Fraction>& cells) {
+            for (int r = 0; r < t.rows; ++r) {
+                bool zeros = true;
+                for (int c = 0; c + 1 < t.cols; ++c) {
+                    zeros = zeros && cells[static_cast<std::size_t>(r * t.cols + c)].num == "0";
+                }
+                if (zeros && cells[static_cast<std::size_t>(r * t.cols + t.cols - 1)].num != "0") {
+                    return true;
+                }
+            }
+            return false;
+        };
+        int expected = 0;
+        if (!contradicts(t.start)) {
+            while (!contradicts(t.steps[static_cast<std::size_t>(expected)].after)) {
+                ++expected;
+            }
+            ++expected;
+        }
+        EXPECT_EQ(steps, expected);
         const int rank = kv::ExactRank(a);
         EXPECT_TRUE(Has(w.doc, "rank A = " + std::to_string(rank) +
                                    " ≠ rank [A | B] = " + std::to_string(rank + 1)));
