@@ -177,6 +177,17 @@ inline std::string Text(const fmpz* x) {
     return s;
 }
 
+// The entries of m in row order.
+inline std::vector<std::string> EntryTexts(const IntMatrix& m) {
+    std::vector<std::string> out;
+    for (slong r = 0; r < fmpz_mat_nrows(m.get()); ++r) {
+        for (slong c = 0; c < fmpz_mat_ncols(m.get()); ++c) {
+            out.push_back(Text(m.at(r, c)));
+        }
+    }
+    return out;
+}
+
 // The coefficients of p, highest power first.
 inline std::vector<std::string> Coefficients(const fmpz_poly_struct* p) {
     std::vector<std::string> out;

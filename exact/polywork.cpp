@@ -31,16 +31,6 @@ void SetPoly(Poly& p, const std::vector<std::string>& coeffs) {
     }
 }
 
-std::vector<std::string> Entries(const IntMatrix& m) {
-    std::vector<std::string> out;
-    for (slong r = 0; r < fmpz_mat_nrows(m.get()); ++r) {
-        for (slong c = 0; c < fmpz_mat_ncols(m.get()); ++c) {
-            out.push_back(detail::Text(m.at(r, c)));
-        }
-    }
-    return out;
-}
-
 // q(A) by Horner's rule.
 void Evaluate(IntMatrix& out, const std::vector<std::string>& q, const IntMatrix& a) {
     const slong n = fmpz_mat_nrows(a.get());
@@ -210,7 +200,7 @@ MinPolyCheck ExactMinPolyCheck(const TMatrix& a) {
     for (const PolyFactor& f : out.factors) {
         atA.emplace_back(n, n);
         Evaluate(atA.back(), f.coeffs, m);
-        out.atA.push_back(Entries(atA.back()));
+        out.atA.push_back(detail::EntryTexts(atA.back()));
     }
     // Every exponent vector, by degree and then by the exponents; when there
     // are too many to try, only the minimal polynomial's own.
@@ -244,7 +234,7 @@ MinPolyCheck ExactMinPolyCheck(const TMatrix& a) {
                 fmpz_mat_swap(t.get(), value.get());
             }
         }
-        MinPolyCandidate c{ex, detail::Coefficients(product.get()), Entries(value),
+        MinPolyCandidate c{ex, detail::Coefficients(product.get()), detail::EntryTexts(value),
                            fmpz_mat_is_zero(value.get()) != 0};
         const bool last = c.zero;
         if (out.tried.size() + 1 < MaxTriedCandidates || last) {
