@@ -267,4 +267,22 @@ std::vector<std::string> DeterminantalDivisors(const TMatrix& a) {
     return out;
 }
 
+std::vector<std::string> InvariantFactorsOf(const std::vector<std::string>& divisors) {
+    detail::ReleaseCachesAtThreadExit();
+    std::vector<std::string> out;
+    Int previous, d, q;
+    fmpz_one(previous.get());
+    for (const std::string& text : divisors) {
+        fmpz_set_str(d.get(), text.c_str(), 10);
+        if (fmpz_is_zero(d.get())) {
+            out.push_back("0");
+            continue;
+        }
+        fmpz_divexact(q.get(), d.get(), previous.get());
+        out.push_back(detail::Text(q.get()));
+        fmpz_set(previous.get(), d.get());
+    }
+    return out;
+}
+
 } // namespace kv

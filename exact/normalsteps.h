@@ -53,5 +53,7 @@ NormalFormSteps SmithSteps(const TMatrix& a);
 // common divisor of all minors of order k (0 when they are all 0); the
 // invariant factors are dₖ = Dₖ/Dₖ₋₁. Same sizes as above.
 std::vector<std::string> DeterminantalDivisors(const TMatrix& a);
+// d₁ = D₁, dₖ = Dₖ/Dₖ₋₁ (0 once Dₖ is 0).
+std::vector<std::string> InvariantFactorsOf(const std::vector<std::string>& divisors);
 
 } // namespace kv

@@ -117,6 +117,7 @@ TEST(NormalFormSteps, AgreeWithTheExactLayer) {
                     }
                 }
                 const Strings dd = kv::DeterminantalDivisors(a);
+                EXPECT_EQ(kv::InvariantFactorsOf(dd), d);
                 Big product = 1;
                 for (std::size_t k = 0; k < d.size(); ++k) {
                     product *= Big(d[k]);

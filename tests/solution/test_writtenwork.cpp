@@ -4,6 +4,7 @@
 #include "solution/charpolywork.h"
 #include "solution/checkwork.h"
 #include "solution/methods.h"
+#include "solution/normalformwork.h"
 #include "solution/radicalwork.h"
 #include "solution/systemwork.h"
 
@@ -377,6 +378,58 @@ TEST(SystemWork, AgreesWithTheTraceAndTheRanks) {
         const int rank = kv::ExactRank(a);
         EXPECT_TRUE(Has(w.doc, "rank A = " + std::to_string(rank) +
                                    " ≠ rank [A | B] = " + std::to_string(rank + 1)));
+    }
+}
+
+TEST(NormalFormWork, TextbookWorking) {
+    const MathDoc h = kv::HermiteWork(MatrixOf({{2, 4}, {3, 5}}));
+    for (const char* line :
+         {"Шаг 1. К строке 2 прибавим строку 1, умноженную на −1    С₂ ← С₂ − С₁",
+          "Шаг 2. Поменяем местами строки 1 и 2    С₁ ↔ С₂",
+          "Шаг 3. К строке 2 прибавим строку 1, умноженную на −2    С₂ ← С₂ − 2·С₁"}) {
+        EXPECT_TRUE(Has(h, line)) << line << "\n" << kv::PlainText(h);
+    }
+    const MathDoc s = kv::SmithWork(MatrixOf({{2, 4, 4}, {-6, 6, 12}, {10, -4, -16}}));
+    for (const char* line :
+         {"Шаг 3. К столбцу 2 прибавим столбец 1, умноженный на −2    Ст₂ ← Ст₂ − 2·Ст₁",
+          "Шаг 7. Поменяем местами столбцы 2 и 3    Ст₂ ↔ Ст₃",
+          "Инвариантные множители: d₁ = 2, d₂ = 6, d₃ = 12", "D₁ = 2,   D₂ = 12,   D₃ = 144",
+          "d₁ = D₁ = 2,   d₂ = D₂/D₁ = 6,   d₃ = D₃/D₂ = 12",
+          "Совпадает с диагональю S — верно."}) {
+        EXPECT_TRUE(Has(s, line)) << line << "\n" << kv::PlainText(s);
+    }
+}
+
+// The matrix after "name = " on the page.
+kv::MathMatrix Named(const MathDoc& d, const std::string& name) {
+    for (const kv::MathLine& l : d.lines) {
+        const auto& p = l.content.pieces;
+        if (p.size() == 2 && p[0].text == name + " = " &&
+            p[1].kind == kv::MathPiece::Kind::Matrix) {
+            return p[1].matrix;
+        }
+    }
+    return {};
+}
+
+// Up to 6 × 6: the page ends at ExactHermite and at ExactSmith's factors.
+TEST(NormalFormWork, AgreesWithTheExactLayer) {
+    std::mt19937 gen(36);
+    for (int rows = 1; rows <= 6; ++rows) {
+        for (int cols = 1; cols <= 6; cols += 1) {
+            const TMatrix a = kvtest::Shaped(rows, cols, [&](std::size_t, std::size_t) {
+                return static_cast<std::int32_t>(gen() % 15) - 7;
+            });
+            EXPECT_EQ(Named(kv::HermiteWork(a), "H").cells,
+                      kv::WholeFractions(kv::ExactHermite(a)));
+            const MathDoc s = kv::SmithWork(a);
+            const kv::MathMatrix m = Named(s, "S");
+            const auto d = kv::ExactSmith(a);
+            for (std::size_t i = 0; i < d.size(); ++i) {
+                EXPECT_EQ(m.cells[i * static_cast<std::size_t>(cols) + i].num, d[i]);
+            }
+            EXPECT_TRUE(Has(s, "Совпадает с диагональю S — верно."));
+        }
     }
 }
 
