@@ -11,6 +11,10 @@ namespace {
 void SetRat(fmpq* x, const Fraction& f) {
     fmpz_set_str(fmpq_numref(x), f.num.c_str(), 10);
     fmpz_set_str(fmpq_denref(x), f.den.c_str(), 10);
+    if (fmpz_is_zero(fmpq_denref(x))) {
+        throw std::invalid_argument("ExactProduct: a denominator 0");
+    }
+    fmpq_canonicalise(x);
 }
 
 } // namespace
@@ -75,6 +79,27 @@ std::vector<std::string> WholeTexts(const std::vector<Fraction>& fractions) {
         out.push_back(f.num);
     }
     return out;
+}
+
+std::string ExactIntegerProduct(const std::vector<std::string>& factors) {
+    detail::ReleaseCachesAtThreadExit();
+    detail::Int p, f;
+    fmpz_one(p.get());
+    for (const std::string& s : factors) {
+        fmpz_set_str(f.get(), s.c_str(), 10);
+        fmpz_mul(p.get(), p.get(), f.get());
+    }
+    return detail::Text(p.get());
+}
+
+std::string ExactIntegerSum(const std::vector<std::string>& terms) {
+    detail::ReleaseCachesAtThreadExit();
+    detail::Int sum, t;
+    for (const std::string& s : terms) {
+        fmpz_set_str(t.get(), s.c_str(), 10);
+        fmpz_add(sum.get(), sum.get(), t.get());
+    }
+    return detail::Text(sum.get());
 }
 
 std::vector<Fraction> IdentityFractions(int n) {

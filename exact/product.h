@@ -13,8 +13,9 @@ namespace kv {
 // The Rows x Cols part of a as fractions, row order.
 std::vector<Fraction> FractionsOf(const TMatrix& a);
 
-// x (rows x inner) times y (inner x cols), both in row order, reduced
-// fractions; throws std::invalid_argument when a size does not match.
+// x (rows x inner) times y (inner x cols), both in row order; the result
+// reduced (the inputs need not be); throws std::invalid_argument when a size
+// does not match or a denominator is 0.
 std::vector<Fraction> ExactProduct(int rows, int inner, int cols, const std::vector<Fraction>& x,
                                    const std::vector<Fraction>& y);
 
@@ -22,6 +23,10 @@ std::vector<Fraction> ExactProduct(int rows, int inner, int cols, const std::vec
 // is not whole).
 std::vector<Fraction> WholeFractions(const std::vector<std::string>& integers);
 std::vector<std::string> WholeTexts(const std::vector<Fraction>& fractions);
+
+// The product and the sum of integers in decimal text ("1" and "0" for none).
+std::string ExactIntegerProduct(const std::vector<std::string>& factors);
+std::string ExactIntegerSum(const std::vector<std::string>& terms);
 
 // E of order n as fractions.
 std::vector<Fraction> IdentityFractions(int n);

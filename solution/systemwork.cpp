@@ -2,7 +2,6 @@
 
 #include "exact/algebra.h"
 #include "exact/steps.h"
-#include "solution/steptext.h"
 #include "solution/workparts.h"
 
 #include <optional>
@@ -58,8 +57,7 @@ SystemWork SystemEliminationWork(const TMatrix& a, const TMatrix& b) {
     std::optional<Contradiction> found = FirstContradiction(t, t.start);
     for (std::size_t k = 0; k < t.steps.size() && !found; ++k) {
         const RowStep& s = t.steps[k];
-        doc.text("Шаг " + std::to_string(k + 1) + ". " + StepWords(s) + "    " + StepFormula(s));
-        doc.formula(Formula().matrix(Augmented(t, s.after)));
+        StepLines(doc, k + 1, s, Augmented(t, s.after));
         found = FirstContradiction(t, s.after);
     }
     if (!found) {

@@ -1,5 +1,7 @@
 #include "solution/workparts.h"
 
+#include "solution/steptext.h"
+
 #include <cstddef>
 
 namespace kv {
@@ -32,6 +34,11 @@ MathMatrix CellsOf(const TMatrix& a, MathMatrix::Fence fence) {
         }
     }
     return CellsOf(a.Rows, a.Cols, cells, fence);
+}
+
+void StepLines(MathDoc& doc, std::size_t number, const RowStep& step, MathMatrix after) {
+    doc.text("Шаг " + std::to_string(number) + ". " + StepWords(step) + "    " + StepFormula(step));
+    doc.formula(Formula().matrix(std::move(after)));
 }
 
 bool IsNegativeText(const std::string& integer) {

@@ -2,6 +2,7 @@
 
 #include "core/matrix.h"
 #include "exact/exact.h"
+#include "exact/steps.h"
 #include "solution/mathdoc.h"
 
 #include <string>
@@ -26,6 +27,10 @@ Formula ShiftedName(const std::string& name, const std::string& lambda);
 // than one term, as a factor of a product.
 Formula PolynomialAt(const std::vector<std::string>& q, const std::string& name,
                      bool parenthesised = false);
+
+// "Шаг k. " with the step in words and in the blackboard's notation, then the
+// working matrix after it.
+void StepLines(MathDoc& doc, std::size_t number, const RowStep& step, MathMatrix after);
 
 // "−3" → "3", "3" → "3".
 std::string Magnitude(const std::string& integer);

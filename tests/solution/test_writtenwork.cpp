@@ -14,6 +14,7 @@
 #include "support/algebraref.h"
 #include "support/bigref.h"
 #include "support/core_matrices.h"
+#include "support/doclines.h"
 #include "support/exactref.h"
 
 #include <gtest/gtest.h>
@@ -31,21 +32,6 @@ using kv::MathDoc;
 using kv::TMatrix;
 using kvtest::Big;
 using kvtest::MatrixOf;
-
-// The plain lines of the page (a formula with a matrix spans several).
-std::vector<std::string> Lines(const MathDoc& d) {
-    std::vector<std::string> out;
-    std::istringstream in(kv::PlainText(d));
-    for (std::string line; std::getline(in, line);) {
-        out.push_back(line);
-    }
-    return out;
-}
-
-bool Has(const MathDoc& d, const std::string& line) {
-    const auto lines = Lines(d);
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
 
 // "−3" for "-3".
 std::string Minus(const std::string& s) {
@@ -84,7 +70,7 @@ TEST(CharPolyWork, TextbookWorking) {
         SCOPED_TRACE(c.name);
         const MathDoc d = kv::CharPolyWork(c.a);
         for (const std::string& line : c.lines) {
-            EXPECT_TRUE(Has(d, line)) << line << "\n" << kv::PlainText(d);
+            EXPECT_TRUE(kvtest::HasLine(d, line)) << line << "\n" << kv::PlainText(d);
         }
     }
 }
@@ -129,7 +115,7 @@ TEST(CharPolyWork, AgreesWithTheReferences) {
         const MathDoc d = kv::CharPolyWork(a);
         const kvtest::BigMatrix big = kvtest::BigBlock(a, static_cast<std::size_t>(n));
         const auto ref = kvtest::RefCharPoly(big);
-        const auto lines = Lines(d);
+        const auto lines = kvtest::DocLines(d);
         EXPECT_EQ(lines.back(),
                   Text(kv::Formula("p(λ) = ").append(kv::PolynomialFormula(kv::ExactCharPoly(a)))));
         EXPECT_EQ(kv::ExactCharPoly(a), kvtest::Texts(ref));
@@ -183,7 +169,7 @@ TEST(MinPolyWork, TextbookWorking) {
         SCOPED_TRACE(c.name);
         const MathDoc d = kv::MinPolyWork(c.a);
         for (const std::string& line : c.lines) {
-            EXPECT_TRUE(Has(d, line)) << line << "\n" << kv::PlainText(d);
+            EXPECT_TRUE(kvtest::HasLine(d, line)) << line << "\n" << kv::PlainText(d);
         }
         const std::string text = kv::PlainText(d);
         EXPECT_EQ(text.find("(−1)E"), std::string::npos);
@@ -234,7 +220,7 @@ TEST(RadicalWork, TextbookWorking) {
         MathDoc d = kv::QuadraticRootsWork(values);
         d.append(kv::QuadraticVectorsWork(values, c.a.Rows));
         for (const std::string& line : c.lines) {
-            EXPECT_TRUE(Has(d, line)) << line << "\n" << kv::PlainText(d);
+            EXPECT_TRUE(kvtest::HasLine(d, line)) << line << "\n" << kv::PlainText(d);
         }
     }
 }
@@ -306,7 +292,7 @@ TEST(SystemWork, StopsAtTheFirstContradiction) {
     EXPECT_NE(text.find("Шаг 1. "), std::string::npos) << text;
     EXPECT_EQ(text.find("Шаг 2. "), std::string::npos) << text;
     EXPECT_NE(text.find("то есть 0 = 3: система несовместна."), std::string::npos) << text;
-    EXPECT_TRUE(Has(w.doc, "rank A = 1 ≠ rank [A | B] = 2")) << text;
+    EXPECT_TRUE(kvtest::HasLine(w.doc, "rank A = 1 ≠ rank [A | B] = 2")) << text;
     // A zero row of A with a nonzero right-hand side: no step at all.
     const kv::SystemWork at =
         kv::SystemEliminationWork(MatrixOf({{1, 2}, {0, 0}}), kvtest::Column({1, -5}));
@@ -350,7 +336,7 @@ TEST(SystemWork, AgreesWithTheTraceAndTheRanks) {
         EXPECT_TRUE(w.inconsistent);
         const kv::StepTrace t = kv::EliminationSteps(kv::StepTask::Solve, a, &b);
         int steps = 0;
-        for (const auto& l : Lines(w.doc)) {
+        for (const auto& l : kvtest::DocLines(w.doc)) {
             steps += l.starts_with("Шаг ") ? 1 : 0;
         }
         // The first working matrix whose last row of zeros on the left has a
@@ -376,8 +362,8 @@ TEST(SystemWork, AgreesWithTheTraceAndTheRanks) {
         }
         EXPECT_EQ(steps, expected);
         const int rank = kv::ExactRank(a);
-        EXPECT_TRUE(Has(w.doc, "rank A = " + std::to_string(rank) +
-                                   " ≠ rank [A | B] = " + std::to_string(rank + 1)));
+        EXPECT_TRUE(kvtest::HasLine(w.doc, "rank A = " + std::to_string(rank) +
+                                               " ≠ rank [A | B] = " + std::to_string(rank + 1)));
     }
 }
 
@@ -387,7 +373,7 @@ TEST(NormalFormWork, TextbookWorking) {
          {"Шаг 1. К строке 2 прибавим строку 1, умноженную на −1    С₂ ← С₂ − С₁",
           "Шаг 2. Поменяем местами строки 1 и 2    С₁ ↔ С₂",
           "Шаг 3. К строке 2 прибавим строку 1, умноженную на −2    С₂ ← С₂ − 2·С₁"}) {
-        EXPECT_TRUE(Has(h, line)) << line << "\n" << kv::PlainText(h);
+        EXPECT_TRUE(kvtest::HasLine(h, line)) << line << "\n" << kv::PlainText(h);
     }
     const MathDoc s = kv::SmithWork(MatrixOf({{2, 4, 4}, {-6, 6, 12}, {10, -4, -16}}));
     for (const char* line :
@@ -396,7 +382,7 @@ TEST(NormalFormWork, TextbookWorking) {
           "Инвариантные множители: d₁ = 2, d₂ = 6, d₃ = 12", "D₁ = 2,   D₂ = 12,   D₃ = 144",
           "d₁ = D₁ = 2,   d₂ = D₂/D₁ = 6,   d₃ = D₃/D₂ = 12",
           "Совпадает с диагональю S — верно."}) {
-        EXPECT_TRUE(Has(s, line)) << line << "\n" << kv::PlainText(s);
+        EXPECT_TRUE(kvtest::HasLine(s, line)) << line << "\n" << kv::PlainText(s);
     }
 }
 
@@ -428,7 +414,7 @@ TEST(NormalFormWork, AgreesWithTheExactLayer) {
             for (std::size_t i = 0; i < d.size(); ++i) {
                 EXPECT_EQ(m.cells[i * static_cast<std::size_t>(cols) + i].num, d[i]);
             }
-            EXPECT_TRUE(Has(s, "Совпадает с диагональю S — верно."));
+            EXPECT_TRUE(kvtest::HasLine(s, "Совпадает с диагональю S — верно."));
         }
     }
 }
