@@ -3,6 +3,7 @@
 // against independent references at larger orders.
 #include "solution/charpolywork.h"
 #include "solution/checkwork.h"
+#include "solution/eigenwork.h"
 #include "solution/methods.h"
 #include "solution/normalformwork.h"
 #include "solution/radicalwork.h"
@@ -416,6 +417,82 @@ TEST(NormalFormWork, AgreesWithTheExactLayer) {
             }
             EXPECT_TRUE(kvtest::HasLine(s, "Совпадает с диагональю S — верно."));
         }
+    }
+}
+
+TEST(EigenWork, TextbookWorking) {
+    struct Case {
+        const char* name;
+        TMatrix a;
+        std::vector<std::string> answer, method;
+    };
+    const Case cases[] = {
+        {"2 and 5",
+         MatrixOf({{4, 1}, {2, 3}}),
+         {"λ₁ = 2: алгебраическая кратность 1, геометрическая 1"},
+         {"λ = 2: решаем (A − 2E)·x = 0.", "λ = 5: решаем (A − 5E)·x = 0."}},
+        // −1: A + E, and the check with the factor in parentheses.
+        {"−1 and 3",
+         MatrixOf({{1, 2}, {4, 3}}),
+         {"λ₁ = −1: алгебраическая кратность 1, геометрическая 1"},
+         {"λ = −1: решаем (A + E)·x = 0."}},
+        {"2 ± 3i",
+         MatrixOf({{2, -3}, {3, 2}}),
+         {"λ₁ = 2 + 3i ≈ 2 + 3i: алгебраическая кратность 1, геометрическая 1",
+          "λ = 2 + 3i:   (i, 1)ᵀ", "λ = 2 − 3i:   (−i, 1)ᵀ"},
+         {"λ₁,₂ = (4 ± 6i)/2 = 2 ± 3i"}},
+        // 1 beside the rotation block: both kinds, and λ = 0 gives A itself.
+        {"0 and ±i",
+         MatrixOf({{0, 0, 0}, {0, 0, -1}, {0, 1, 0}}),
+         {"λ₁ = 0: алгебраическая кратность 1, геометрическая 1", "λ₂ = i ≈ i: алгебраическая "
+                                                                  "кратность 1, геометрическая 1"},
+         {"λ = 0: решаем A·x = 0.", "v = (0, i, 1)ᵀ"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const kv::EigenReport e = kv::ExactEigen(c.a);
+        const auto q = kv::ExactQuadraticEigen(c.a, e);
+        const MathDoc answer = kv::EigenAnswer(c.a, e, q);
+        const MathDoc method = kv::EigenFullWork(c.a, e, q);
+        for (const std::string& l : c.answer) {
+            EXPECT_TRUE(kvtest::HasLine(answer, l)) << l << "\n" << kv::PlainText(answer);
+        }
+        for (const std::string& l : c.method) {
+            EXPECT_TRUE(kvtest::HasLine(method, l)) << l << "\n" << kv::PlainText(method);
+        }
+        const std::string text = kv::PlainText(method);
+        EXPECT_EQ(text.find("(−1)E"), std::string::npos);
+        EXPECT_EQ(text.find("ошибка"), std::string::npos);
+        EXPECT_NE(text.find("— верно."), std::string::npos);
+    }
+    // A cubic factor stays approximate: λ³ − 2.
+    const TMatrix cubic = MatrixOf({{0, 0, 2}, {1, 0, 0}, {0, 1, 0}});
+    const kv::EigenReport e = kv::ExactEigen(cubic);
+    EXPECT_EQ(kv::ApproximateOnly(e, kv::ExactQuadraticEigen(cubic, e)).size(), 3u);
+}
+
+// Every eigenvalue is given once: exactly (rational or in radicals) or
+// approximately, the counts adding up to n with multiplicity.
+TEST(EigenWork, EveryEigenvalueOnce) {
+    std::mt19937 gen(12);
+    for (int n = 2; n <= 9; ++n) {
+        SCOPED_TRACE(n);
+        const TMatrix a = kvtest::Shaped(n, n, [&](std::size_t r, std::size_t c) {
+            return r + 1 == c || c + 2 == r ? static_cast<std::int32_t>(gen() % 5) - 2
+                                            : (r == c ? static_cast<std::int32_t>(gen() % 3) : 0);
+        });
+        const kv::EigenReport e = kv::ExactEigen(a);
+        const auto q = kv::ExactQuadraticEigen(a, e);
+        std::size_t exact = 0;
+        for (const auto& v : e.rational) {
+            exact += static_cast<std::size_t>(v.algebraic);
+        }
+        for (const auto& v : q) {
+            exact += static_cast<std::size_t>(v.algebraic);
+            EXPECT_TRUE(v.checked);
+        }
+        EXPECT_EQ(exact + kv::ApproximateOnly(e, q).size(), static_cast<std::size_t>(n));
+        EXPECT_EQ(kv::PlainText(kv::EigenFullWork(a, e, q)).find("ошибка"), std::string::npos);
     }
 }
 
