@@ -27,7 +27,7 @@ public:
         detail::Load(m_, a);
         out_.rows = a.Rows;
         out_.cols = a.Cols;
-        out_.start = detail::EntryTexts(m_);
+        out_.start = detail::Entries(m_);
     }
 
     fmpz* at(slong r, slong c) { return m_.at(r, c); }
@@ -75,7 +75,7 @@ public:
     }
 
     NormalFormSteps finish() {
-        out_.result = detail::EntryTexts(m_);
+        out_.result = detail::Entries(m_);
         return std::move(out_);
     }
 
@@ -83,7 +83,7 @@ private:
     void record(IntegerStep::Op op, bool columns, slong target, slong source, std::string f) {
         out_.steps.push_back(IntegerStep{op, columns, static_cast<int>(target + 1),
                                          static_cast<int>(source + 1), std::move(f),
-                                         detail::EntryTexts(m_)});
+                                         detail::Entries(m_)});
     }
 
     IntMatrix m_;

@@ -200,7 +200,7 @@ MinPolyCheck ExactMinPolyCheck(const TMatrix& a) {
     for (const PolyFactor& f : out.factors) {
         atA.emplace_back(n, n);
         Evaluate(atA.back(), f.coeffs, m);
-        out.atA.push_back(detail::EntryTexts(atA.back()));
+        out.atA.push_back(detail::Entries(atA.back()));
     }
     // Every exponent vector, by degree and then by the exponents; when there
     // are too many to try, only the minimal polynomial's own.
@@ -224,6 +224,7 @@ MinPolyCheck ExactMinPolyCheck(const TMatrix& a) {
     IntMatrix value(n, n), t(n, n);
     Poly product, factor;
     for (const auto& ex : all) {
+        ThrowIfStopped();
         fmpz_poly_one(product.get());
         fmpz_mat_one(value.get());
         for (std::size_t i = 0; i < ex.size(); ++i) {
@@ -234,7 +235,7 @@ MinPolyCheck ExactMinPolyCheck(const TMatrix& a) {
                 fmpz_mat_swap(t.get(), value.get());
             }
         }
-        MinPolyCandidate c{ex, detail::Coefficients(product.get()), detail::EntryTexts(value),
+        MinPolyCandidate c{ex, detail::Coefficients(product.get()), detail::Entries(value),
                            fmpz_mat_is_zero(value.get()) != 0};
         const bool last = c.zero;
         if (out.tried.size() + 1 < MaxTriedCandidates || last) {

@@ -226,6 +226,7 @@ std::vector<std::vector<Q2>> Kernel(std::vector<std::vector<Q2>> m, const Field&
     std::vector<std::size_t> pivots;
     std::size_t row = 0;
     for (std::size_t c = 0; c < n && row < n; ++c) {
+        ThrowIfStopped();
         std::size_t p = row;
         while (p < n && m[p][c].zero()) {
             ++p;

@@ -2,6 +2,8 @@
 
 #include "ui/messages.h"
 
+#include "files/filename.h"
+
 #include <QFontMetricsF>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -260,6 +262,12 @@ void exportPdf(QWidget* parent, const Printable& window) {
     const PrintableDocument doc = window.printableDocument();
     const std::optional<QString> file = messages().savePdf(parent, QStringLiteral("Экспорт в PDF"));
     if (!file) {
+        return;
+    }
+    // The dialog refuses such a name itself; a name handed in otherwise is
+    // refused the same way before anything is written.
+    if (const auto refusal = kv::FileNameRefusal(*file)) {
+        messages().error(parent, errorCaption(Captions::Russian), *refusal);
         return;
     }
     if (!writePdf(doc, *file, QDate::currentDate())) {
