@@ -16,15 +16,23 @@ void Require(bool ok, const char* what) {
     }
 }
 
-// "left = shown = right — верно." or "≠ … — ошибка", the matrices between
-// when the order is small enough.
-void Verdict(MathDoc& doc, Formula left, const std::vector<Formula>& shown, bool holds,
-             Formula right) {
-    for (const Formula& f : shown) {
-        left.t(" = ").append(f);
+// The product as matrices, "left = shown…" (when there is something to
+// show), then the verdict in words: "Верно: left = right." or "Ошибка: left ≠
+// right!".
+void Verdict(MathDoc& doc, const Formula& left, const std::vector<Formula>& shown, bool holds,
+             const Formula& right) {
+    if (!shown.empty()) {
+        Formula f = left;
+        for (const Formula& s : shown) {
+            f.t(" = ").append(s);
+        }
+        doc.formula(std::move(f));
     }
-    left.t(holds ? " = " : " ≠ ").append(right).t(holds ? " — верно." : " — ошибка!");
-    doc.formula(std::move(left));
+    doc.text(Formula(holds ? "Верно: " : "Ошибка: ")
+                 .append(left)
+                 .t(holds ? " = " : " ≠ ")
+                 .append(right)
+                 .t(holds ? "." : "!"));
 }
 
 Formula Matrix(const MathMatrix& m) {
@@ -78,7 +86,8 @@ MathDoc EigenvectorCheck(const TMatrix& a, const std::string& lambda,
         shown.push_back(Matrix(CellsOf(a)).t("·").matrix(CellsOf(n, 1, v)));
         shown.push_back(Matrix(CellsOf(n, 1, av)));
     }
-    Verdict(doc, Formula("Проверка: A·v"), shown, av == lv, Formula().factor(lambda).t("·v"));
+    doc.text("Проверка:");
+    Verdict(doc, Formula("A·v"), shown, av == lv, Formula().factor(lambda).t("·v"));
     return doc;
 }
 

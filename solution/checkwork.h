@@ -10,8 +10,9 @@
 
 // The check at the end of a solution: the answer put back, the product
 // computed anew from the exact values (exact/product.h), the verdict always
-// written, the product itself as matrices up to MaxWrittenCheckOrder. A
-// failed check says so ("— ошибка"), it is never passed over. Safe from any
+// written in words ("Верно: A·x = B."), the product itself as matrices up to
+// MaxWrittenCheckOrder. A failed check says so ("Ошибка: A·x ≠ B!"), it is
+// never passed over. Safe from any
 // thread; shapes that do not fit throw std::invalid_argument.
 namespace kv {
 

@@ -193,7 +193,11 @@ constexpr Symbol LatexSymbols[] = {{"−", "-"},
                                    {"~", "\\sim "},
                                    {"   ", "\\quad "},
                                    {"\u00A0", "~"},
-                                   {"ᵀ", "^{T}"}};
+                                   {"ᵀ", "^{T}"},
+                                   {"√", "\\surd "},
+                                   {"±", "\\pm "},
+                                   {"Ã", "\\tilde{A}"},
+                                   {"Δ", "\\Delta "}};
 
 std::string LatexMath(std::string_view s) {
     std::string out;

@@ -96,7 +96,7 @@ MathDoc QuadraticRootsWork(const std::vector<QuadraticEigenvalue>& values) {
             (f.p == "0" ? "±" : SignedText(f.p) + " ± ") + RadicalTerm(Magnitude(f.r), e.split.d);
         const std::string reduced =
             f.q == "1" ? pm : (f.p == "0" ? pm + "/" + f.q : "(" + pm + ")/" + f.q);
-        Formula roots = Formula("λ₁,₂ = " + raw);
+        Formula roots = Formula().indexed("λ", "1").t(",").sub("2").t(" = " + raw);
         if (reduced != raw) {
             roots.t(" = " + reduced);
         }
@@ -125,12 +125,10 @@ MathDoc QuadraticVectorsWork(const std::vector<QuadraticEigenvalue>& values, int
                  std::to_string(e.vectors.size()) + "):");
         doc.formula(std::move(basis));
         for (const QuadraticEigenvector& w : e.vectors) {
-            Formula check("Проверка: A·v = ");
-            check.append(SurdVector(w.av, d));
+            doc.text(Formula("Проверка: A·v = ").append(SurdVector(w.av, d)).t("."));
             const bool lambdaSum = lambda.find(' ') != std::string::npos;
             const std::string lv = lambdaSum ? "(" + lambda + ")·v" : lambda + "·v";
-            check.t(w.av == w.lv ? " = " + lv + " — верно." : " ≠ " + lv + " — ошибка!");
-            doc.text(std::move(check));
+            doc.text(w.av == w.lv ? "Верно: A·v = " + lv + "." : "Ошибка: A·v ≠ " + lv + "!");
         }
     }
     return doc;

@@ -107,7 +107,7 @@ TEST(AdjugateFullWork, TextbookWorking) {
     const MathDoc d = kv::AdjugateFullWork(MatrixOf({{2, 1}, {7, 4}}));
     for (const char* line :
          {"A₁₂ = (−1)¹⁺²·M₁₂ = −7", "A₂₂ = (−1)²⁺²·M₂₂ = 2", "M₁₂ = 7", "Ã = (Aᵢⱼ)ᵀ = [  4  −1 ]",
-          "A⁻¹ = Ã = [  4  −1 ]", "A·A⁻¹ = [ 2  1 ]·[  4  −1 ] = [ 1  0 ] = E — верно."}) {
+          "A⁻¹ = Ã = [  4  −1 ]", "A·A⁻¹ = [ 2  1 ]·[  4  −1 ] = [ 1  0 ]", "Верно: A·A⁻¹ = E."}) {
         EXPECT_TRUE(kvtest::HasLine(d, line)) << line << "\n" << kv::PlainText(d);
     }
     ExpectTextbookSigns(d);
@@ -146,7 +146,7 @@ TEST(AdjugateFullWork, AgreesWithTheReferences) {
                 }
             }
         }
-        EXPECT_NE(text.find("= E — верно."), std::string::npos);
+        EXPECT_NE(text.find("Верно: A·A⁻¹ = E."), std::string::npos);
         ExpectTextbookSigns(d);
     }
 }
@@ -158,7 +158,7 @@ TEST(SystemFullWork, TextbookWorking) {
                              "x₁ = D₁/D = 35/25 = 7/5", "x₃ = D₃/D = 85/25 = 17/5"}) {
         EXPECT_TRUE(kvtest::HasLine(c, line)) << line << "\n" << kv::PlainText(c);
     }
-    EXPECT_NE(kv::PlainText(c).find("= B — верно."), std::string::npos);
+    EXPECT_NE(kv::PlainText(c).find("Верно: A·x = B."), std::string::npos);
     const MathDoc m = kv::MatrixMethodFullWork(MatrixOf({{2, 1}, {7, 4}}), kvtest::Column({1, 2}),
                                                kv::InverseMethod::GaussJordan);
     for (const char* line : {"x₁ = 4·1 + (−1)·2 = 2", "x₂ = (−7)·1 + 2·2 = −3",
@@ -197,7 +197,7 @@ TEST(SystemFullWork, CramerAgreesWithBareiss) {
             EXPECT_EQ(value, kvtest::BigCramerNumerator(a, b, static_cast<std::size_t>(i)).str());
         }
         EXPECT_EQ(kv::PlainText(d).find("методом Гаусса") != std::string::npos, n > 4);
-        EXPECT_NE(kv::PlainText(d).find("= B — верно."), std::string::npos);
+        EXPECT_NE(kv::PlainText(d).find("Верно: A·x = B."), std::string::npos);
     }
 }
 

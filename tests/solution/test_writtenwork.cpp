@@ -204,12 +204,12 @@ TEST(RadicalWork, TextbookWorking) {
         {"2 ± 3i",
          MatrixOf({{2, -3}, {3, 2}}),
          {"D = (−4)² − 4·13 = −36 = 6²·(−1),   √D = 6i", "λ₁,₂ = (4 ± 6i)/2 = 2 ± 3i",
-          "v = (i, 1)ᵀ", "Проверка: A·v = (−3 + 2i, 2 + 3i)ᵀ = (2 + 3i)·v — верно.",
+          "v = (i, 1)ᵀ", "Проверка: A·v = (−3 + 2i, 2 + 3i)ᵀ.", "Верно: A·v = (2 + 3i)·v.",
           "v = (−i, 1)ᵀ"}},
         {"1 ± √2",
          MatrixOf({{1, 2}, {1, 1}}),
          {"D = (−2)² − 4·(−1) = 8 = 2²·2,   √D = 2√2", "λ₁,₂ = (2 ± 2√2)/2 = 1 ± √2",
-          "v = (√2, 1)ᵀ", "Проверка: A·v = (2 + √2, 1 + √2)ᵀ = (1 + √2)·v — верно."}},
+          "v = (√2, 1)ᵀ", "Проверка: A·v = (2 + √2, 1 + √2)ᵀ.", "Верно: A·v = (1 + √2)·v."}},
         {"golden ratio", MatrixOf({{0, 1}, {1, 1}}), {"λ₁,₂ = (1 ± √5)/2", "v = (−1 + √5, 2)ᵀ"}},
         {"√12 = 2√3",
          MatrixOf({{0, -3}, {1, 0}}),
@@ -230,36 +230,37 @@ TEST(CheckWork, TextbookChecks) {
     const TMatrix a = MatrixOf({{1, 2}, {3, 4}});
     const std::vector<Fraction> inv = {{"-2", "1"}, {"1", "1"}, {"3", "2"}, {"-1", "2"}};
     const std::string good = kv::PlainText(kv::InverseCheck(a, inv));
-    EXPECT_NE(good.find("= E — верно."), std::string::npos) << good;
+    EXPECT_NE(good.find("Верно: A·A⁻¹ = E."), std::string::npos) << good;
     std::vector<Fraction> wrong = inv;
     wrong[3] = {"1", "2"};
-    EXPECT_NE(kv::PlainText(kv::InverseCheck(a, wrong)).find("≠ E — ошибка!"), std::string::npos);
+    EXPECT_NE(kv::PlainText(kv::InverseCheck(a, wrong)).find("Ошибка: A·A⁻¹ ≠ E!"),
+              std::string::npos);
     // x = (1, 1): A·x = (3, 7).
     const std::string sol =
         kv::PlainText(kv::SolutionCheck(a, kvtest::Column({3, 7}), {{"1", "1"}, {"1", "1"}}));
-    EXPECT_NE(sol.find("= B — верно."), std::string::npos) << sol;
+    EXPECT_NE(sol.find("Верно: A·x = B."), std::string::npos) << sol;
     EXPECT_NE(kv::PlainText(kv::SolutionCheck(a, kvtest::Column({3, 8}), {{"1", "1"}, {"1", "1"}}))
-                  .find("≠ B — ошибка!"),
+                  .find("Ошибка: A·x ≠ B!"),
               std::string::npos);
     // A·v = λ·v for λ = −1 of (1 2; 4 3): v = (1, −1); the factor in parentheses.
     const std::string eig =
         kv::PlainText(kv::EigenvectorCheck(MatrixOf({{1, 2}, {4, 3}}), "-1", {"1", "-1"}));
-    EXPECT_NE(eig.find("= (−1)·v — верно."), std::string::npos) << eig;
+    EXPECT_NE(eig.find("Верно: A·v = (−1)·v."), std::string::npos) << eig;
     EXPECT_NE(kv::PlainText(kv::EigenvectorCheck(MatrixOf({{1, 2}, {4, 3}}), "5", {"1", "-1"}))
-                  .find("— ошибка!"),
+                  .find("Ошибка: "),
               std::string::npos);
     // The general solution of x₁ + x₂ = 2: x₀ = (2, 0), v₁ = (−1, 1).
     const TMatrix rhs = kvtest::Column({2});
     const std::string gen = kv::PlainText(kv::GeneralSolutionCheck(
         MatrixOf({{1, 1}}), &rhs, {{"2", "1"}, {"0", "1"}}, {{"-1", "1"}}));
-    EXPECT_NE(gen.find("= B — верно."), std::string::npos) << gen;
-    EXPECT_NE(gen.find("= 0 — верно."), std::string::npos) << gen;
+    EXPECT_NE(gen.find("Верно: A·x₀ = B."), std::string::npos) << gen;
+    EXPECT_NE(gen.find("Верно: A·v₁ = 0."), std::string::npos) << gen;
     // A³ of (1 1; 0 1) is (1 3; 0 1).
     const std::string pow =
         kv::PlainText(kv::PowerCheck(MatrixOf({{1, 1}, {0, 1}}), 3, {"1", "3", "0", "1"}));
-    EXPECT_NE(pow.find("= A³ — верно."), std::string::npos) << pow;
+    EXPECT_NE(pow.find("Верно: A²·A = A³."), std::string::npos) << pow;
     EXPECT_NE(kv::PlainText(kv::PowerCheck(MatrixOf({{1, 1}, {0, 1}}), 3, {"1", "2", "0", "1"}))
-                  .find("— ошибка!"),
+                  .find("Ошибка: "),
               std::string::npos);
 }
 
@@ -274,13 +275,14 @@ TEST(CheckWork, AgreesWithTheExactLayer) {
         });
         auto inv = *kv::ExactInverse(a);
         const MathDoc ok = kv::InverseCheck(a, inv);
-        EXPECT_NE(kv::PlainText(ok).find("= E — верно."), std::string::npos) << kv::PlainText(ok);
+        EXPECT_NE(kv::PlainText(ok).find("Верно: A·A⁻¹ = E."), std::string::npos)
+            << kv::PlainText(ok);
         EXPECT_EQ(kv::PlainText(ok).find('['),
                   n <= kv::MaxWrittenCheckOrder ? kv::PlainText(ok).find('[') : std::string::npos);
         inv.back() = Fraction{"1", "1"};
-        EXPECT_NE(kv::PlainText(kv::InverseCheck(a, inv)).find("ошибка"), std::string::npos);
+        EXPECT_NE(kv::PlainText(kv::InverseCheck(a, inv)).find("Ошибка"), std::string::npos);
         const auto p = kv::ExactPower(a, 5);
-        EXPECT_NE(kv::PlainText(kv::PowerCheck(a, 5, p)).find("верно"), std::string::npos);
+        EXPECT_NE(kv::PlainText(kv::PowerCheck(a, 5, p)).find("Верно"), std::string::npos);
     }
 }
 
@@ -462,8 +464,8 @@ TEST(EigenWork, TextbookWorking) {
         }
         const std::string text = kv::PlainText(method);
         EXPECT_EQ(text.find("(−1)E"), std::string::npos);
-        EXPECT_EQ(text.find("ошибка"), std::string::npos);
-        EXPECT_NE(text.find("— верно."), std::string::npos);
+        EXPECT_EQ(text.find("Ошибка"), std::string::npos);
+        EXPECT_NE(text.find("Верно: "), std::string::npos);
     }
     // A cubic factor stays approximate: λ³ − 2.
     const TMatrix cubic = MatrixOf({{0, 0, 2}, {1, 0, 0}, {0, 1, 0}});
@@ -492,7 +494,7 @@ TEST(EigenWork, EveryEigenvalueOnce) {
             EXPECT_TRUE(v.checked);
         }
         EXPECT_EQ(exact + kv::ApproximateOnly(e, q).size(), static_cast<std::size_t>(n));
-        EXPECT_EQ(kv::PlainText(kv::EigenFullWork(a, e, q)).find("ошибка"), std::string::npos);
+        EXPECT_EQ(kv::PlainText(kv::EigenFullWork(a, e, q)).find("Ошибка"), std::string::npos);
     }
 }
 
