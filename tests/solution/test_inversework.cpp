@@ -3,6 +3,8 @@
 // working, and agreement with independent references at larger orders.
 #include "solution/expansionwork.h"
 #include "solution/inversework.h"
+#include "solution/taskoptions.h"
+#include "solution/tasks.h"
 
 #include "exact/algebra.h"
 #include "support/algebraref.h"
@@ -199,6 +201,28 @@ TEST(SystemFullWork, CramerAgreesWithBareiss) {
         EXPECT_EQ(kv::PlainText(d).find("методом Гаусса") != std::string::npos, n > 4);
         EXPECT_NE(kv::PlainText(d).find("Верно: A·x = B."), std::string::npos);
     }
+}
+
+TEST(TaskChoices, LinesAndInverseMethods) {
+    const kv::TaskChoices lines = kv::ChoicesFor(kv::ExactTask::DetLaplace, Four);
+    EXPECT_EQ(lines.title, "Разложить:");
+    ASSERT_EQ(lines.items.size(), 9u);
+    EXPECT_EQ(lines.items[0].label, "по лучшей линии — столбцу 2 (больше всего нулей)");
+    EXPECT_FALSE(lines.items[0].options.line);
+    EXPECT_EQ(lines.items[2].label, "по строке 2");
+    EXPECT_EQ(lines.items[8].label, "по столбцу 4");
+    ASSERT_TRUE(lines.items[8].options.line);
+    EXPECT_FALSE(lines.items[8].options.line->isRow);
+    EXPECT_EQ(lines.items[8].options.line->index, 4);
+    // Orders the expansion is not written for, and other tasks: no choice.
+    EXPECT_TRUE(kv::ChoicesFor(kv::ExactTask::DetLaplace, MatrixOf({{1}})).items.empty());
+    EXPECT_TRUE(kv::ChoicesFor(kv::ExactTask::DetLaplace,
+                               kvtest::Shaped(6, 6, [](auto, auto) { return 1; }))
+                    .items.empty());
+    EXPECT_TRUE(kv::ChoicesFor(kv::ExactTask::Rank, Four).items.empty());
+    const kv::TaskChoices inverse = kv::ChoicesFor(kv::ExactTask::SystemMatrix, Four);
+    ASSERT_EQ(inverse.items.size(), 2u);
+    EXPECT_EQ(inverse.items[1].options.inverse, kv::InverseMethod::Adjugate);
 }
 
 } // namespace
