@@ -41,12 +41,8 @@ std::string ValueOf(const MathDoc& d, const std::string& head) {
     return found.starts_with("−") ? "-" + found.substr(std::string("−").size()) : found;
 }
 
-// A textbook page never writes these.
 void ExpectTextbookSigns(const MathDoc& d) {
-    const std::string t = kv::PlainText(d);
-    for (const char* bad : {"− −", "+ −", "·−", "(−1)E", "C = ", "adj A"}) {
-        EXPECT_EQ(t.find(bad), std::string::npos) << bad << "\n" << t;
-    }
+    EXPECT_EQ(kvtest::TextbookSignsFault(d), "") << kv::PlainText(d);
 }
 
 const TMatrix Four = MatrixOf({{1, 0, 2, -1}, {3, 0, 0, 5}, {2, 1, 4, -3}, {1, 0, 5, 0}});

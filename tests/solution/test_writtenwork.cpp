@@ -70,6 +70,7 @@ TEST(CharPolyWork, TextbookWorking) {
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.name);
         const MathDoc d = kv::CharPolyWork(c.a);
+        EXPECT_EQ(kvtest::TextbookSignsFault(d), "");
         for (const std::string& line : c.lines) {
             EXPECT_TRUE(kvtest::HasLine(d, line)) << line << "\n" << kv::PlainText(d);
         }
@@ -169,6 +170,7 @@ TEST(MinPolyWork, TextbookWorking) {
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.name);
         const MathDoc d = kv::MinPolyWork(c.a);
+        EXPECT_EQ(kvtest::TextbookSignsFault(d), "");
         for (const std::string& line : c.lines) {
             EXPECT_TRUE(kvtest::HasLine(d, line)) << line << "\n" << kv::PlainText(d);
         }
@@ -220,6 +222,7 @@ TEST(RadicalWork, TextbookWorking) {
         const auto values = kv::ExactQuadraticEigen(c.a, kv::ExactEigen(c.a));
         MathDoc d = kv::QuadraticRootsWork(values);
         d.append(kv::QuadraticVectorsWork(values, c.a.Rows));
+        EXPECT_EQ(kvtest::TextbookSignsFault(d), "");
         for (const std::string& line : c.lines) {
             EXPECT_TRUE(kvtest::HasLine(d, line)) << line << "\n" << kv::PlainText(d);
         }
@@ -456,6 +459,8 @@ TEST(EigenWork, TextbookWorking) {
         const auto q = kv::ExactQuadraticEigen(c.a, e);
         const MathDoc answer = kv::EigenAnswer(c.a, e, q);
         const MathDoc method = kv::EigenFullWork(c.a, e, q);
+        EXPECT_EQ(kvtest::TextbookSignsFault(answer), "");
+        EXPECT_EQ(kvtest::TextbookSignsFault(method), "");
         for (const std::string& l : c.answer) {
             EXPECT_TRUE(kvtest::HasLine(answer, l)) << l << "\n" << kv::PlainText(answer);
         }
