@@ -110,3 +110,21 @@ void BM_CheckSlippedStep100x100(benchmark::State& state) {
 BENCHMARK(BM_CheckSlippedStep100x100)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// The slowest valid step: at 100 x 100 every row but the last takes a
+// multiple of the last at once, so each row is tried against every other.
+void BM_CheckAllRowsAtOnce100x100(benchmark::State& state) {
+    const kv::RationalMatrix m = Random(100, 100, 13);
+    kv::RationalMatrix n = m;
+    for (int r = 0; r < 99; ++r) {
+        n = kv::ApplyRowOp(n, {kv::RowOp::Kind::AddMultiple, r, 99, {"-2", "7"}});
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kv::CheckChain({m, n}));
+    }
+}
+BENCHMARK(BM_CheckAllRowsAtOnce100x100)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -67,6 +67,7 @@ struct Case {
     bool steps;
     int power;
     std::function<kv::TMatrix()> a;
+    std::function<kv::TMatrix()> b = [] { return kv::TMatrix{}; };
 };
 
 kv::TMatrix smallEntries(int rows, int cols, int bound, unsigned seed) {
@@ -115,6 +116,20 @@ const std::vector<Case>& cases() {
          2, closeRoots},
         {"inverse", "inverse by Gauss-Jordan with its steps, 100 x 100 of +-10^6",
          kv::ExactTask::InverseGaussJordan, true, 2, [] { return kvtest::BigEntries(100, 7); }},
+        {"cramer", "Cramer with its steps, 100 x 100 of +-10^6", kv::ExactTask::SystemCramer, true,
+         2, [] { return kvtest::BigEntries(100, 7); },
+         [] {
+             kv::TMatrix b = kvtest::BigEntries(100, 8);
+             b.Cols = 1;
+             return b;
+         }},
+        {"matrix", "x = A^-1 B with its steps, 100 x 100 of +-10^6", kv::ExactTask::SystemMatrix,
+         true, 2, [] { return kvtest::BigEntries(100, 7); },
+         [] {
+             kv::TMatrix b = kvtest::BigEntries(100, 8);
+             b.Cols = 1;
+             return b;
+         }},
     };
     return all;
 }
@@ -166,6 +181,7 @@ int runOne(const Case& c, const std::string& mode, int argc, char** argv) {
     Form1->ExactClick();
     kv::ui::ExactWindow* w = kv::ui::exactWindow;
     kv::MatA = c.a();
+    kv::MatB = c.b();
     w->selectTask(c.task);
     w->findChild<QCheckBox*>(QStringLiteral("showStepsCheck"))->setChecked(c.steps);
     w->findChild<QSpinBox*>(QStringLiteral("powerSpin"))->setValue(c.power);

@@ -1,6 +1,7 @@
 #include "exact/algebra.h"
 
 #include "exact/flintwrap.h"
+#include "exact/polyorder.h"
 #include "exact/roots.h"
 #include "exact/smith.h"
 #include "exact/solve.h"
@@ -193,22 +194,6 @@ double NearestDouble(const fmpz* x) {
     detail::Float f;
     arf_set_fmpz(f.get(), x);
     return arf_get_d(f.get(), ARF_RND_NEAR);
-}
-
-// p and q by degree, then by their coefficients from the highest power down.
-bool FactorBefore(const fmpz_poly_struct* p, const fmpz_poly_struct* q) {
-    const slong dp = fmpz_poly_degree(p);
-    const slong dq = fmpz_poly_degree(q);
-    if (dp != dq) {
-        return dp < dq;
-    }
-    for (slong i = dp; i >= 0; --i) {
-        const int c = fmpz_cmp(p->coeffs + i, q->coeffs + i);
-        if (c != 0) {
-            return c < 0;
-        }
-    }
-    return false;
 }
 
 // ------------------------------------------------------- generators
@@ -518,11 +503,11 @@ EigenReport ExactEigen(const TMatrix& a) {
     for (slong i = 0; i < f->num; ++i) {
         (fmpz_poly_degree(f->p + i) == 1 ? linear : other).push_back(i);
     }
-    std::sort(linear.begin(), linear.end(), [f](slong i, slong j) {
-        return fmpz_cmp(f->p[j].coeffs, f->p[i].coeffs) < 0; // root = -coeff0
-    });
-    std::sort(other.begin(), other.end(),
-              [f](slong i, slong j) { return FactorBefore(f->p + i, f->p + j); });
+    // The order of FactorOverQ, so that the page's factors and the
+    // eigenvalues agree.
+    const auto before = [f](slong i, slong j) { return detail::FactorBefore(f->p + i, f->p + j); };
+    std::sort(linear.begin(), linear.end(), before);
+    std::sort(other.begin(), other.end(), before);
 
     EigenReport report;
     Int root;

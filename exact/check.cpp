@@ -38,9 +38,7 @@ RatMatrix Load(const RationalMatrix& m) {
 }
 
 RatMatrix Load(const TMatrix& m) {
-    if (!m.exists()) {
-        throw std::invalid_argument("the matrix is empty");
-    }
+    detail::RequireExists(m, "a matrix to check against");
     RatMatrix out(m.Rows, m.Cols);
     for (slong r = 0; r < m.Rows; ++r) {
         for (slong c = 0; c < m.Cols; ++c) {
@@ -77,10 +75,6 @@ RatMatrix LoadColumn(const RationalVector& v) {
         detail::SetFraction(out.at(static_cast<slong>(i), 0), v[i]);
     }
     return out;
-}
-
-Fraction FractionOf(const fmpq* q) {
-    return detail::ToFraction(q);
 }
 
 bool RowsEqual(const fmpq* a, const fmpq* b, slong n) {
@@ -260,14 +254,13 @@ void MostCommon(fmpq* out, const std::vector<const fmpq*>& values) {
     }
 }
 
-// Columns where s.row differs from want, as misses (want: s.row, got: want's
-// row).
+// The columns where candidate differs from got, as misses of row `row`.
 std::vector<EntryMiss> RowMisses(const fmpq* candidate, const fmpq* got, slong row, slong n) {
     std::vector<EntryMiss> out;
     for (slong j = 0; j < n; ++j) {
         if (!fmpq_equal(candidate + j, got + j)) {
-            out.push_back({static_cast<int>(row), static_cast<int>(j), FractionOf(candidate + j),
-                           FractionOf(got + j)});
+            out.push_back({static_cast<int>(row), static_cast<int>(j),
+                           detail::ToFraction(candidate + j), detail::ToFraction(got + j)});
         }
     }
     return out;
@@ -321,7 +314,8 @@ void GuessRow(const RatMatrix& m, const RatMatrix& n, slong t, Scratch& s, StepC
         MostCommon(factor.get(), values);
         if (!fmpq_is_zero(factor.get()) && !fmpq_is_one(factor.get())) {
             VecScale(s.row.get(), mt, cols, factor.get());
-            consider({RowOp::Kind::Scale, static_cast<int>(t), -1, FractionOf(factor.get())});
+            consider(
+                {RowOp::Kind::Scale, static_cast<int>(t), -1, detail::ToFraction(factor.get())});
         }
     }
     for (slong src = 0; src < m.rows(); ++src) {
@@ -349,7 +343,7 @@ void GuessRow(const RatMatrix& m, const RatMatrix& n, slong t, Scratch& s, StepC
             fmpq_add(s.row[j], mt + j, s.t.get());
         }
         consider({RowOp::Kind::AddMultiple, static_cast<int>(t), static_cast<int>(src),
-                  FractionOf(factor.get())});
+                  detail::ToFraction(factor.get())});
     }
     if (bestDiffs >= 1 && bestDiffs <= 2) {
         step.op = bestOp;
@@ -363,7 +357,7 @@ void GuessRow(const RatMatrix& m, const RatMatrix& n, slong t, Scratch& s, StepC
 std::optional<RowOp> SingleOp(const RatMatrix& m, const RatMatrix& n, slong t, Scratch& s) {
     const slong cols = m.cols();
     if (IsMultiple(m.row(t), n.row(t), s)) {
-        return RowOp{RowOp::Kind::Scale, static_cast<int>(t), -1, FractionOf(s.a.get())};
+        return RowOp{RowOp::Kind::Scale, static_cast<int>(t), -1, detail::ToFraction(s.a.get())};
     }
     for (slong j = 0; j < cols; ++j) {
         fmpq_sub(s.row[j], n.row(t) + j, m.row(t) + j);
@@ -371,7 +365,7 @@ std::optional<RowOp> SingleOp(const RatMatrix& m, const RatMatrix& n, slong t, S
     for (slong src = 0; src < m.rows(); ++src) {
         if (src != t && IsMultiple(m.row(src), s.row.get(), s)) {
             return RowOp{RowOp::Kind::AddMultiple, static_cast<int>(t), static_cast<int>(src),
-                         FractionOf(s.a.get())};
+                         detail::ToFraction(s.a.get())};
         }
     }
     return std::nullopt;
@@ -447,8 +441,7 @@ StepCheck CheckStep(const RatMatrix& m, const RatMatrix& n) {
     return step;
 }
 
-// ---- Reading one row operation.
-
+// One piece of a written row operation.
 struct Token {
     enum class Type {
         Row,
@@ -778,15 +771,13 @@ private:
         if (fmpq_is_zero(f)) {
             return std::nullopt;
         }
-        return RowOp{kind, target - 1, source < 0 ? -1 : source - 1, FractionOf(f)};
+        return RowOp{kind, target - 1, source < 0 ? -1 : source - 1, detail::ToFraction(f)};
     }
 
     const std::vector<Token>& t_;
     int rows_;
     std::size_t at_ = 0;
 };
-
-// ---- The answers.
 
 void RequireEntries(std::size_t size, slong want, const char* what) {
     if (size != static_cast<std::size_t>(want)) {
@@ -869,6 +860,7 @@ BasisCheck CheckBasis(const RatMatrix& a, const std::vector<RationalVector>& vec
 } // namespace
 
 RationalMatrix ToRational(const TMatrix& m) {
+    detail::RequireWithinGrid(m, "ToRational");
     RationalMatrix r;
     r.rows = m.Rows;
     r.cols = m.Cols;
@@ -945,7 +937,7 @@ RationalMatrix ApplyRowOp(const RationalMatrix& m, const RowOp& op) {
     }
     RationalMatrix out = m;
     for (slong j = 0; j < w.cols(); ++j) {
-        out.cells[static_cast<std::size_t>(op.target * m.cols + j)] = FractionOf(t + j);
+        out.cells[static_cast<std::size_t>(op.target * m.cols + j)] = detail::ToFraction(t + j);
     }
     return out;
 }

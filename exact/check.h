@@ -34,10 +34,11 @@ RationalMatrix ToRational(const TMatrix& m);
 struct RowOp {
     enum class Kind { Swap, Scale, AddMultiple };
     Kind kind;
-    int target;      // the row that changes; Swap: the first row named
-    int source;      // Swap: the second row named; AddMultiple: the row whose multiple is added; Scale: -1
-    Fraction factor; // Scale: target <- factor * target; AddMultiple: target <- target + factor * source;
-                     // Swap: "1"/"1". Never zero.
+    int target; // the row that changes; Swap: the first row named
+    int source; // Swap: the second row named; AddMultiple: the row whose multiple is added; Scale:
+                // -1
+    Fraction factor; // Scale: target <- factor * target; AddMultiple: target <- target + factor *
+                     // source; Swap: "1"/"1". Never zero.
 
     friend bool operator==(const RowOp&, const RowOp&) = default;
 };

@@ -210,7 +210,7 @@ int CloseProgram(int code) {
     // would keep the process alive, frozen, for as long as the call takes.
     // What the user keeps is saved by now; the process ends without it.
     using namespace std::chrono_literals;
-    if (!kv::ui::LatestRunBase::waitForRuns(150ms)) {
+    if (!kv::ui::LatestRunBase::waitForRuns(100ms)) {
         std::fflush(nullptr);
         std::_Exit(code);
     }

@@ -1,6 +1,7 @@
 #include "ui/latestrun.h"
 
 #include "exact/exact.h"
+#include "exact/stop.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -85,8 +86,9 @@ void LatestRunBase::startWork(std::function<void()> work) {
 }
 
 void LatestRunBase::underStop(const Stop& stop, const std::function<void()>& job) {
-    // The work reads `stop` where it is handed the flag.
-    static_cast<void>(stop);
+    // The exact layer's long calls read the flag between their steps and
+    // throw kv::Stopped; a stopped run's outcome is dropped all the same.
+    const kv::StopScope scope(&stop);
     job();
 }
 

@@ -54,8 +54,8 @@ protected:
     static void sendBack(const std::shared_ptr<Line>& line, std::function<void()> arrive);
     // On a worker thread: `work` runs there.
     static void startWork(std::function<void()> work);
-    // On the worker: runs `job` where every stop point of the work it calls
-    // answers to `stop`.
+    // On the worker: runs `job` under a kv::StopScope of `stop`, so that every
+    // stop point of the exact layer's work answers to the run's flag.
     static void underStop(const Stop& stop, const std::function<void()>& job);
     // On the worker, once a run has ended and its result is sent or dropped:
     // what the work held and freed goes back to the system.

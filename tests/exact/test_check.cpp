@@ -592,4 +592,19 @@ TEST(CheckEigenpair, EachVerdict) {
     EXPECT_THROW(kv::CheckEigenpair(MatrixOf({{1, 2}}), Q("1"), V({"1"})), std::invalid_argument);
 }
 
+// A record filled by hand may claim more rows than the grid holds.
+TEST(CheckAnswers, CountsPastTheGridAreRefused) {
+    kv::TMatrix big;
+    big.Rows = 101;
+    big.Cols = 101;
+    EXPECT_THROW(kv::ToRational(big), std::invalid_argument);
+    EXPECT_THROW(kv::CheckKernelBasis(big, {}), std::invalid_argument);
+    EXPECT_THROW(kv::CheckEigenpair(big, Q("1"), RationalVector(101, Q("1"))),
+                 std::invalid_argument);
+    kv::TMatrix a = MatrixOf({{1}});
+    a.Cols = 200;
+    EXPECT_THROW(kv::CheckGeneralSolution(a, kvtest::Column({1}), RationalVector(200, Q("0")), {}),
+                 std::invalid_argument);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // is shown. The jobs wait at a gate the test opens, so that the order in which
 // runs end is the test's, not the scheduler's.
 
+#include "exact/stop.h"
 #include "ui/forms.h"
 #include "ui/latestrun.h"
 
@@ -276,6 +277,42 @@ private slots:
         QVERIFY(child.waitForFinished(60'000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), StuckCode);
+    }
+
+    // The exact layer's stop points (exact/stop.h) read the run's own flag:
+    // a job that only asks the layer ends by kv::Stopped once it is asked to
+    // stop, and its scope ends with it.
+    void stopPointsOfTheExactLayerAnswerToTheRun() {
+        LatestRun<int> runs([](int) {});
+        auto started = std::make_shared<Gate>();
+        auto thrown = std::make_shared<std::atomic<bool>>(false);
+        auto after = std::make_shared<std::atomic<bool>>(true);
+        runs.start([started, thrown](const Stop&) {
+            started->open();
+            // Ten seconds at most, should the flag never be seen.
+            for (int i = 0; i < 10'000; ++i) {
+                try {
+                    kv::ThrowIfStopped();
+                } catch (const kv::Stopped&) {
+                    thrown->store(true);
+                    throw;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return 0;
+        });
+        started->pass();
+        runs.cancel();
+        settle();
+        QVERIFY(thrown->load());
+        // The next job on a worker sees no flag of the last one.
+        runs.start([after](const Stop&) {
+            after->store(kv::StopScope::Current() != nullptr && !kv::StopRequested());
+            return 0;
+        });
+        settle();
+        QVERIFY(after->load());
+        QVERIFY(kv::StopScope::Current() == nullptr);
     }
 
     // A job that throws: the newest run's exception comes out on the UI

@@ -147,7 +147,8 @@ class TestPrinting : public kvtest::ProgramTest {
     // the PDF, the pages in the report's order.
     void checkReportInPdf(const QStringList& pages) {
         const QStringList lines =
-            QString::fromStdString(kv::ui::exactWindow->report().text).split(QLatin1Char('\n'));
+            QString::fromStdString(kv::CopyText(kv::ui::exactWindow->result()))
+                .split(QLatin1Char('\n'));
         int page = 0;
         for (const QString& line : lines) {
             const QString want = compact(line);
@@ -310,8 +311,8 @@ private slots:
             body = kvtest::controls(Form8).RichEdit1->toPlainText();
         } else {
             QVERIFY(exactWithSteps(kv::MatA, kv::MatB, kv::ExactTask::DetGauss));
-            body = QString::fromStdString(kv::ui::exactWindow->report().text);
-            QVERIFY(body.contains(QStringLiteral("Определитель: 8988")));
+            body = QString::fromStdString(kv::CopyText(kv::ui::exactWindow->result()));
+            QVERIFY(body.contains(QStringLiteral("det A = 8988")));
         }
         QVERIFY(body.contains(QStringLiteral("40")));
         const QStringList pages = exported(window + QStringLiteral(".pdf"));
@@ -336,7 +337,8 @@ private slots:
                                MatrixOf({{4}, {5}, {6}}), kv::ExactTask::InverseGaussJordan));
         const QStringList small = exported(QStringLiteral("inverse-steps.pdf"));
         QVERIFY(
-            squeezed(small.join(' ')).contains(QStringLiteral("Ход решения: обратная матрица.")));
+            squeezed(small.join(' '))
+                .contains(QStringLiteral("Ход решения: Обратная матрица: методом Гаусса–Жордана")));
         checkReportInPdf(small);
         if (const QString out = qEnvironmentVariable("KV_REPORT_DIR"); !out.isEmpty()) {
             QFile::remove(out + QStringLiteral("/inverse-steps.pdf"));
