@@ -81,27 +81,6 @@ std::vector<std::string> WholeTexts(const std::vector<Fraction>& fractions) {
     return out;
 }
 
-std::string ExactIntegerProduct(const std::vector<std::string>& factors) {
-    detail::ReleaseCachesAtThreadExit();
-    detail::Int p, f;
-    fmpz_one(p.get());
-    for (const std::string& s : factors) {
-        fmpz_set_str(f.get(), s.c_str(), 10);
-        fmpz_mul(p.get(), p.get(), f.get());
-    }
-    return detail::Text(p.get());
-}
-
-std::string ExactIntegerSum(const std::vector<std::string>& terms) {
-    detail::ReleaseCachesAtThreadExit();
-    detail::Int sum, t;
-    for (const std::string& s : terms) {
-        fmpz_set_str(t.get(), s.c_str(), 10);
-        fmpz_add(sum.get(), sum.get(), t.get());
-    }
-    return detail::Text(sum.get());
-}
-
 std::vector<Fraction> IdentityFractions(int n) {
     std::vector<Fraction> out;
     for (int r = 0; r < n; ++r) {

@@ -24,10 +24,6 @@ std::vector<Fraction> ExactProduct(int rows, int inner, int cols, const std::vec
 std::vector<Fraction> WholeFractions(const std::vector<std::string>& integers);
 std::vector<std::string> WholeTexts(const std::vector<Fraction>& fractions);
 
-// The product and the sum of integers in decimal text ("1" and "0" for none).
-std::string ExactIntegerProduct(const std::vector<std::string>& factors);
-std::string ExactIntegerSum(const std::vector<std::string>& terms);
-
 // E of order n as fractions.
 std::vector<Fraction> IdentityFractions(int n);
 

@@ -1,7 +1,9 @@
 #include "solution/eigenwork.h"
 
 #include "exact/exact.h"
+#include "exact/factor.h"
 #include "exact/product.h"
+#include "exact/rational.h"
 #include "solution/checkwork.h"
 #include "solution/methods.h"
 #include "solution/radicalwork.h"
@@ -30,7 +32,7 @@ Shifted Shift(const TMatrix& a, const std::string& lambda) {
         for (std::size_t c = 0; c < a.Cols; ++c) {
             std::string v = std::to_string(a.Grid[r][c]);
             if (r == c) {
-                v = ExactIntegerSum({v, NegatedText(lambda)});
+                v = IntegerSum(std::vector<std::string>{v, IntegerNegated(lambda)});
                 // |λ| <= n·2³¹ for a matrix the editor holds: a 64-bit number.
                 const long long x = std::stoll(v);
                 fits = fits && x >= std::numeric_limits<std::int32_t>::min() &&
@@ -59,12 +61,20 @@ std::complex<double> Value(const QuadNumber& x, const std::string& d) {
                   : std::complex<double>(Real(x.a) + Real(x.b) * std::sqrt(dd), 0.0);
 }
 
-Formula FactoredP(const TMatrix& a) {
-    const auto p = ExactCharPoly(a);
-    Formula pf = Formula("p(λ) = det(λE − A) = ").append(PolynomialFormula(p));
-    const Formula pfac = FactoredFormula(p);
-    if (pfac.pieces != PolynomialFormula(p).pieces) {
-        pf.t(" = ").append(pfac);
+// p(λ) from the factors the eigenvalues came from: nothing factored twice.
+Formula FactoredP(const EigenReport& e) {
+    std::vector<RationalFactor> factors;
+    for (const RationalEigenvalue& v : e.rational) {
+        factors.push_back({{"1", IntegerNegated(v.value)}, v.algebraic});
+    }
+    for (const PolyFactor& f : e.otherFactors) {
+        factors.push_back({f.coeffs, f.multiplicity});
+    }
+    const Formula written = PolynomialFormula(ExpandFactors(factors));
+    const Formula factored = FactoredFormula(factors);
+    Formula pf = Formula("p(λ) = det(λE − A) = ").append(written);
+    if (factored.pieces != written.pieces) {
+        pf.t(" = ").append(factored);
     }
     return pf;
 }
@@ -94,7 +104,7 @@ ApproximateOnly(const EigenReport& eigen, const std::vector<QuadraticEigenvalue>
 MathDoc EigenAnswer(const TMatrix& a, const EigenReport& eigen,
                     const std::vector<QuadraticEigenvalue>& quadratic) {
     MathDoc doc;
-    doc.formula(FactoredP(a));
+    doc.formula(FactoredP(eigen));
     int index = 0;
     const auto multiplicity = [](int algebraic, std::size_t geometric, bool known) {
         std::string s = ": алгебраическая кратность " + std::to_string(algebraic);

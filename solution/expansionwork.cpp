@@ -2,6 +2,7 @@
 
 #include "exact/exact.h"
 #include "exact/product.h"
+#include "exact/rational.h"
 #include "solution/methods.h"
 #include "solution/workparts.h"
 
@@ -42,9 +43,9 @@ Formula SignedSum(const std::vector<std::string>& terms) {
 std::string TwoLines(const TMatrix& m, const Formula& name, MathDoc& doc) {
     const std::string a = Entry(m, 0, 0), b = Entry(m, 0, 1), c = Entry(m, 1, 0),
                       d = Entry(m, 1, 1);
-    const std::string ad = ExactIntegerProduct({a, d});
-    const std::string bc = ExactIntegerProduct({b, c});
-    const std::string value = ExactIntegerSum({ad, NegatedText(bc)});
+    const std::string ad = IntegerProduct(std::vector<std::string>{a, d});
+    const std::string bc = IntegerProduct(std::vector<std::string>{b, c});
+    const std::string value = IntegerSum(std::vector<std::string>{ad, IntegerNegated(bc)});
     doc.formula(Formula()
                     .append(name)
                     .t(" = ")
@@ -172,7 +173,7 @@ MathDoc ExpansionWork(const TMatrix& a, const Formula& name, std::optional<Expan
             .t("·")
             .indexed(m, Index(i, j));
         if (aij != "0") {
-            terms.push_back({i, j, (i + j) % 2 == 0 ? aij : NegatedText(aij)});
+            terms.push_back({i, j, (i + j) % 2 == 0 ? aij : IntegerNegated(aij)});
         }
     }
     doc.formula(std::move(general));
@@ -191,6 +192,16 @@ MathDoc ExpansionWork(const TMatrix& a, const Formula& name, std::optional<Expan
         doc.formula(Formula().append(name).t(" = 0"));
         return doc;
     }
+    Formula shortened = Formula().append(name).t(" = ");
+    for (std::size_t t = 0; t < terms.size(); ++t) {
+        const std::string& c = terms[t].coefficient;
+        shortened.t(t == 0 ? (IsNegativeText(c) ? "−" : "") : (IsNegativeText(c) ? " − " : " + "));
+        if (Magnitude(c) != "1") {
+            shortened.t(Magnitude(c)).t("·");
+        }
+        shortened.indexed(m, Index(terms[t].i, terms[t].j));
+    }
+    doc.formula(std::move(shortened));
     std::vector<std::string> minors;
     const std::string inner = InnerLetter(m);
     for (const Term& t : terms) {
@@ -212,9 +223,9 @@ MathDoc ExpansionWork(const TMatrix& a, const Formula& name, std::optional<Expan
             sum.t(IsNegativeText(c) ? " − " : " + ").t(Magnitude(c));
         }
         sum.t("·").factor(minors[t]);
-        products.push_back(ExactIntegerProduct({c, minors[t]}));
+        products.push_back(IntegerProduct(std::vector<std::string>{c, minors[t]}));
     }
-    const std::string det = ExactIntegerSum(products);
+    const std::string det = IntegerSum(products);
     if (products.size() > 1) {
         sum.t(" = ").append(SignedSum(products));
     }

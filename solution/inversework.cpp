@@ -3,6 +3,7 @@
 #include "exact/algebra.h"
 #include "exact/exact.h"
 #include "exact/product.h"
+#include "exact/rational.h"
 #include "exact/steps.h"
 #include "solution/checkwork.h"
 #include "solution/expansionwork.h"
@@ -31,11 +32,6 @@ void RequireSystem(const TMatrix& a, const TMatrix& b, const char* what) {
     if (b.Rows != a.Rows || b.Cols != 1) {
         throw std::invalid_argument(std::string(what) + ": b must be a column of n rows");
     }
-}
-
-// 1/det as a reduced fraction.
-Fraction Reciprocal(const std::string& det) {
-    return ExactProduct(1, 1, 1, {Fraction{"1", "1"}}, {Fraction{"1", det}}).front();
 }
 
 std::vector<std::string> Transposed(int n, const std::vector<std::string>& m) {
@@ -137,7 +133,7 @@ MathDoc AdjugateFullWork(const TMatrix& a) {
     if (det == "1" || det == "-1") {
         inverse.t(det == "1" ? "Ã = " : "−Ã = ");
     } else {
-        inverse.frac(Reciprocal(det)).t("·Ã = ");
+        inverse.frac(Reduced("1", det)).t("·Ã = ");
     }
     doc.formula(inverse.matrix(CellsOf(n, n, inv)));
     doc.append(InverseCheck(a, inv));
@@ -262,7 +258,11 @@ MathDoc CramerFullWork(const TMatrix& a, const TMatrix& b) {
         const std::string idx = std::to_string(i + 1);
         Formula f = Formula().indexed("x", idx).t(" = ").indexed("D", idx).t("/D = ");
         f.num(di[static_cast<std::size_t>(i)]).t("/").factor(d);
-        f.t(" = ").frac(s.x[static_cast<std::size_t>(i)]);
+        // The quotient reduced, when it is not already in lowest terms.
+        const Fraction& x = s.x[static_cast<std::size_t>(i)];
+        if (x != Fraction{di[static_cast<std::size_t>(i)], d}) {
+            f.t(" = ").frac(x);
+        }
         doc.formula(std::move(f));
     }
     doc.append(SolutionCheck(a, b, s.x));

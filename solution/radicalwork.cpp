@@ -1,5 +1,6 @@
 #include "solution/radicalwork.h"
 
+#include "exact/rational.h"
 #include "solution/methods.h"
 #include "solution/workparts.h"
 
@@ -82,7 +83,7 @@ MathDoc QuadraticRootsWork(const std::vector<QuadraticEigenvalue>& values) {
         if (IsNegativeText(e.discriminant)) {
             doc.text("D < 0: корни комплексные, сопряжённые (√−1 = i).");
         }
-        const std::string minusB = NegatedText(b);
+        const std::string minusB = IntegerNegated(b);
         const std::string root = RootOfDiscriminant(e.split);
         std::string raw = minusB == "0" ? "±" : "(";
         if (minusB != "0") {

@@ -1,4 +1,5 @@
 #include "solution/workparts.h"
+#include "exact/rational.h"
 
 #include "solution/steptext.h"
 
@@ -47,15 +48,6 @@ bool IsNegativeText(const std::string& integer) {
 
 std::string Magnitude(const std::string& integer) {
     return IsNegativeText(integer) ? integer.substr(1) : integer;
-}
-
-std::string NegatedText(const std::string& integer) {
-    if (integer == "0" || IsNegativeText(integer)) {
-        return integer == "0" ? integer : integer.substr(1);
-    }
-    std::string out(1, '-');
-    out += integer;
-    return out;
 }
 
 Formula ShiftedName(const std::string& name, const std::string& lambda) {

@@ -35,7 +35,5 @@ void StepLines(MathDoc& doc, std::size_t number, const RowStep& step, MathMatrix
 // "−3" → "3", "3" → "3".
 std::string Magnitude(const std::string& integer);
 bool IsNegativeText(const std::string& integer);
-// −x of an integer in decimal text: "3" → "-3", "-3" → "3", "0" → "0".
-std::string NegatedText(const std::string& integer);
 
 } // namespace kv

@@ -858,8 +858,9 @@ private slots:
         kv::ui::exactWindow->selectTask(kv::ExactTask::InverseGaussJordan);
         QVERIFY(calculate());
         QVERIFY(windowText().contains("\nХод решения: Обратная матрица: методом Гаусса–Жордана\n"));
-        QVERIFY(windowText().endsWith(
+        QVERIFY(windowText().contains(
             "Слева получилась единичная матрица, справа — обратная матрица A⁻¹.\n"));
+        QVERIFY(windowText().endsWith("Верно: A·A⁻¹ = E.\n"));
         // Every line of the trace fits the page's width.
         QVERIFY(pageFits());
         QCOMPARE(control<QCheckBox*>("showStepsCheck")->width() >=
@@ -896,7 +897,7 @@ private slots:
     void laplaceOnScreen() {
         kv::MatA = MatrixOf({{1, 0, 2, -1}, {3, 0, 0, 5}, {2, 1, 4, -3}, {1, 0, 5, 0}});
         taskOnScreen(kv::ExactTask::DetLaplace, nullptr, QStringLiteral("laplace.png"));
-        QVERIFY(windowText().contains("det A = −1·(−30) = 30"));
+        QVERIFY(windowText().contains("det A = (−1)·(−30) = 30"));
     }
 
     void trace_data() {
@@ -918,7 +919,12 @@ private slots:
                "[ 1  1/2  |   1/2   0 ]\n[ 0    1  |    −1   2 ]\n"
                "Шаг 4. К строке 1 прибавим строку 2, умноженную на −1/2    С₁ ← С₁ − 1/2·С₂\n"
                "[ 1    0  |     1  −1 ]\n[ 0    1  |    −1   2 ]\n"
-               "Слева получилась единичная матрица, справа — обратная матрица A⁻¹.\n";
+               "Слева получилась единичная матрица, справа — обратная матрица A⁻¹.\n"
+               "Проверка: произведение A на найденную обратную должно быть единичной "
+               "матрицей.\n"
+               "A·A⁻¹ = [ 2  1 ]·[  1  −1 ] = [ 1  0 ]\n"
+               "        [ 1  1 ] [ −1   2 ]   [ 0  1 ]\n"
+               "Верно: A·A⁻¹ = E.\n";
         QTest::newRow("determinant with a swap")
             << MatrixOf({{0, 1}, {2, 3}}) << none << 0
             << "Ход решения: Определитель: методом Гаусса\nПриводим A к треугольному виду.\n"
@@ -946,7 +952,12 @@ private slots:
                "]\n"
                "Шаг 3. К строке 1 прибавим строку 2, умноженную на −1    С₁ ← С₁ − С₂\n"
                "[ 1   0  |   2 ]\n[ 0   1  |   1 ]\n"
-               "Матрица приведена к упрощённому ступенчатому виду.\n";
+               "Матрица приведена к упрощённому ступенчатому виду.\n"
+               "Проверка: частное решение удовлетворяет системе, векторы ФСР — однородной "
+               "системе.\n"
+               "A·x₀ = [ 1   1 ]·[ 2 ] = [ 3 ]\n"
+               "       [ 1  −1 ] [ 1 ]   [ 1 ]\n"
+               "Верно: A·x₀ = B.\n";
     }
     void trace() {
         QFETCH(kv::TMatrix, a);
@@ -1059,8 +1070,9 @@ private slots:
         const QString trace = QApplication::clipboard()->text();
         QCOMPARE(trace, QString::fromStdString(kv::CopyMethodText(kv::ui::exactWindow->result())));
         QVERIFY(trace.startsWith("Приводим [A | E] к виду [E | A⁻¹].\nИсходная матрица:\n"));
-        QVERIFY(trace.endsWith("Слева получилась единичная матрица, справа — обратная матрица "
+        QVERIFY(trace.contains("Слева получилась единичная матрица, справа — обратная матрица "
                                "A⁻¹.\n"));
+        QVERIFY(trace.endsWith("Верно: A·A⁻¹ = E.\n"));
         // The whole text holds it too.
         QVERIFY(
             QString::fromStdString(kv::CopyText(kv::ui::exactWindow->result())).endsWith(trace));
