@@ -1011,6 +1011,7 @@ private slots:
     }
     void powerCheckOnScreen() {
         kv::MatA = MatrixOf({{1, 1}, {0, 1}});
+        Form1->ExactClick();
         control<QSpinBox*>("powerSpin")->setValue(3);
         methodOnScreen(kv::ExactTask::Power, nullptr, QStringLiteral("method-power.png"));
         QVERIFY(windowText().contains("Верно: A²·A = A³."));
