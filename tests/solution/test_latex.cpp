@@ -4,6 +4,8 @@
 
 #include "core/copyforms.h"
 #include "exact/exact.h"
+#include "solution/answercheck.h"
+#include "solution/handpage.h"
 #include "solution/tasks.h"
 #include "support/core_matrices.h"
 #include "support/latexcheck.h"
@@ -197,6 +199,26 @@ Copied Task(kv::ExactTask task, const TMatrix& a, const TMatrix& b, bool steps, 
     return {};
 }
 
+// "Проверка решения": the hand trace of (A | E) to the inverse with one step
+// undone, as its copy gives it.
+std::string HandLatex(const TMatrix& a) {
+    kv::HandSession s(kv::HandStart::AugmentedE, a, {});
+    while (const auto op = s.hint()) {
+        s.apply(*op);
+    }
+    s.goTo(static_cast<int>(s.steps().size()) - 1);
+    return kv::LatexText(kv::HandDoc(s).doc);
+}
+
+// Every right answer that "Показать ответ" shows, one after another.
+std::string AnswersLatex(const TMatrix& a, const TMatrix& b) {
+    kv::MathDoc doc;
+    for (const kv::AnswerTaskInfo& t : kv::AnswerTasks()) {
+        doc.append(kv::RightAnswer(t.task, a, b));
+    }
+    return kv::LatexText(doc);
+}
+
 const TMatrix kWide = kvtest::MatrixOf({{1, 2, 1, 1}, {2, 4, 0, 2}, {3, 6, 1, 3}});
 const TMatrix kWideB = kvtest::MatrixOf({{2}, {2}, {4}});
 const TMatrix kFour = kvtest::MatrixOf({{1, 0, 2, -1}, {3, 0, 0, 5}, {2, 1, 4, -3}, {1, 0, 5, 0}});
@@ -237,6 +259,17 @@ std::vector<Form> Forms() {
              kv::MathDoc d;
              d.formula(kv::Formula("λ = 2: алгебраическая кратность 2, ").t("геометрическая 1"));
              return Copied{kv::LatexText(d), Words(d)};
+         },
+         true},
+        // "Проверка решения": the student's own trace and the right answers.
+        {"HandTrace",
+         [] {
+             return Copied{HandLatex(kThree), {}};
+         },
+         true},
+        {"RightAnswers",
+         [] {
+             return Copied{AnswersLatex(kThree, kThreeB), {}};
          },
          true},
         {"MatrixHundredByHundred",

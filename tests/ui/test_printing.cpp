@@ -5,6 +5,9 @@
 
 #include "shelltest.h"
 
+#include "pdftext.h"
+
+#include "ui/checkwindow.h"
 #include "ui/exactwindow.h"
 #include "ui/printing.h"
 #include "ui/subwindow.h"
@@ -17,6 +20,7 @@
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QLineEdit>
 #include <QMap>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -31,23 +35,9 @@
 
 using kv::ui::PrintableDocument;
 using kvtest::MatrixOf;
+using kvtest::pdfPages;
 
 namespace {
-
-// pdftotext's text of a PDF, one entry per page.
-QStringList pdfPages(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                          QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(60'000) || p.exitCode() != 0) {
-        return {};
-    }
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty()) {
-        pages.removeLast();
-    }
-    return pages;
-}
 
 // The spaces between columns are pdftotext's own, not the program's.
 QString squeezed(const QString& s) {
@@ -164,6 +154,25 @@ class TestPrinting : public kvtest::ProgramTest {
     }
 
 private slots:
+    // "Проверка решения" in front: its hand trace in full, with the status.
+    void checkWindowExportsItsTrace() {
+        kv::MatA = kvtest::MatrixOf({{2, 1}, {1, 1}});
+        Form1->CheckClick();
+        kv::ui::CheckWindow* w = kv::ui::checkWindow;
+        kvtest::child<QComboBox*>(w, "startCombo")->setCurrentIndex(2);
+        w->StartClick();
+        while (const auto op = w->session().hint()) {
+            kvtest::child<QLineEdit*>(w, "opEdit")
+                ->setText(QString::fromStdString(kv::RowOpText(*op)));
+            w->ApplyClick();
+        }
+        const QString pages = exported(QStringLiteral("check.pdf")).join(QLatin1Char('\n'));
+        QVERIFY2(pages.contains(QStringLiteral("Проверка решения")), qPrintable(pages));
+        QVERIFY2(pages.contains(QStringLiteral("Слева E: справа обратная матрица")),
+                 qPrintable(pages));
+        QVERIFY2(pages.contains(QStringLiteral("(A | E) =")), qPrintable(pages));
+    }
+
     // A fixed line is never cut by a page break, however many there are and
     // however wide it is; paragraphs wrap inside the width.
     void fixedLinesStayWhole_data() {
