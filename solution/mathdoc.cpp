@@ -209,7 +209,11 @@ constexpr Symbol LatexSymbols[] = {{"−", "-"},
                                    {"~", "\\sim "},
                                    {"   ", "\\quad "},
                                    {"\u00A0", "~"},
-                                   {"ᵀ", "^{T}"}};
+                                   {"ᵀ", "^{T}"},
+                                   {"√", "\\surd "},
+                                   {"±", "\\pm "},
+                                   {"Ã", "\\tilde{A}"},
+                                   {"Δ", "\\Delta "}};
 
 const Script* FindScript(std::span<const Script> table, std::string_view c) {
     const auto it =

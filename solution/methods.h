@@ -38,38 +38,6 @@ std::string ComplexText(std::complex<double> z);
 // `name` is what the determinant is called ("det A", "M₁₂" as a Formula).
 MathDoc SarrusWork(const TMatrix& a, const Formula& name);
 
-// The expansion along LaplaceLine, orders 2..4: the terms sign · a_ij · M_ij
-// (the zero ones named and skipped), each minor written out (order 2 by the
-// formula ad − bc, order 3 by Sarrus), then the sum.
-inline constexpr int MaxLaplaceOrder = 4;
-MathDoc LaplaceWork(const TMatrix& a);
-
-// The inverse through the adjugate, orders 1..MaxAdjugateOrder: det A, the
-// cofactors (each written out up to order 3, their table above), adj A = Cᵀ
-// and A⁻¹ = adj A / det A; a zero determinant ends it with no inverse.
-inline constexpr int MaxAdjugateOrder = 6;
-MathDoc AdjugateWork(const TMatrix& a);
-// The same from det A and, when it is not 0, the cofactors already computed
-// (ExactCofactors); and the inverse they give, adj A / det A.
-MathDoc AdjugateWork(const TMatrix& a, const std::string& det,
-                     const std::vector<std::string>& cofactors);
-std::vector<Fraction> AdjugateInverse(int n, const std::string& det,
-                                      const std::vector<std::string>& cofactors);
-
-// Cramer's rule: D, each D_i with its matrix and value, x_i = D_i / D
-// reduced; D = 0 says why the rule does not apply.
-MathDoc CramerMethodWork(const TMatrix& a, const TMatrix& b);
-// The same from the determinants already computed (ExactCramer(a, b)).
-MathDoc CramerMethodWork(const TMatrix& a, const TMatrix& b, const CramerWork& w);
-
-// x = A⁻¹·B: A⁻¹, the product and x; a singular A says the method does not
-// apply.
-MathDoc MatrixMethodWork(const TMatrix& a, const TMatrix& b);
-// The same from the answers already computed: det A, and when it is not 0
-// the inverse (n * n) and the solution x.
-MathDoc MatrixMethodWork(const TMatrix& a, const TMatrix& b, const std::string& det,
-                         const std::vector<Fraction>& inverse, const std::vector<Fraction>& x);
-
 // Gauss-Jordan on [A | B] (orders up to 20, as EliminationSteps allows),
 // the trace as TraceWork (solution/steptext.h) writes it; with b null, the
 // trace reduces A alone.
@@ -83,9 +51,5 @@ MathDoc GeneralSolutionAnswer(const TMatrix& a, const TMatrix* b);
 // The same from the solution already computed (ExactGeneralSolve of A and B,
 // or of A and a zero column when homogeneous).
 MathDoc GeneralSolutionAnswer(const TMatrix& a, bool homogeneous, const GeneralSolution& g);
-
-// Eigenvectors for each rational eigenvalue λ: A − λE, its reduced row
-// echelon form and the basis of its kernel.
-MathDoc EigenvectorWork(const TMatrix& a, const EigenReport& eigen);
 
 } // namespace kv

@@ -3,6 +3,7 @@
 #include "exact/algebra.h"
 #include "exact/exact.h"
 #include "exact/generate.h"
+#include "solution/eigenwork.h"
 #include "solution/methods.h"
 #include "solution/tasks.h"
 
@@ -216,7 +217,7 @@ void Answer(MathDoc& doc, const SheetExercise& e, bool withSolution) {
         const EigenReport eigen = ExactEigen(e.a);
         if (withSolution) {
             doc.formula(Formula("det(A − λE) = ").append(FactoredFormula(ExactCharPoly(e.a))));
-            doc.append(EigenvectorWork(e.a, eigen));
+            doc.append(EigenFullWork(e.a, eigen, ExactQuadraticEigen(e.a, eigen)));
             return;
         }
         // Each eigenvalue with the basis of its eigenvectors, four to a line.

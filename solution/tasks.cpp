@@ -6,13 +6,22 @@
 #include "exact/estimate.h"
 #include "exact/factor.h"
 #include "exact/inverse.h"
+#include "exact/normalsteps.h"
+#include "exact/quadratic.h"
 #include "exact/rational.h"
 #include "exact/steps.h"
 #include "exact/stop.h"
 #include "solution/answers.h"
+#include "solution/charpolywork.h"
+#include "solution/checkwork.h"
+#include "solution/eigenwork.h"
+#include "solution/expansionwork.h"
+#include "solution/inversework.h"
 #include "solution/methods.h"
+#include "solution/normalformwork.h"
 #include "solution/report.h"
 #include "solution/steptext.h"
+#include "solution/systemwork.h"
 #include "solution/tasktable.h"
 
 #include <algorithm>
@@ -26,6 +35,15 @@ namespace {
 
 // The rule of Sarrus is for this order only.
 constexpr int SarrusOrder = 3;
+
+// The inverse through the adjugate is offered to this order: every minor up
+// to MaxFullAdjugateOrder, the cofactors' values above.
+constexpr int MaxAdjugateTaskOrder = 6;
+
+const TaskOptions& OptionsOf(const TaskInput& in) {
+    static const TaskOptions none;
+    return in.options != nullptr ? *in.options : none;
+}
 
 std::string Size(const TMatrix& m) {
     return std::to_string(m.Rows) + " × " + std::to_string(m.Cols);
@@ -91,9 +109,9 @@ std::optional<std::string> LaplaceFits(const TaskInput& in) {
     if (auto r = NeedSquare(in)) {
         return r;
     }
-    if (in.a.Rows < 2 || in.a.Rows > MaxLaplaceOrder) {
+    if (in.a.Rows < 2 || in.a.Rows > MaxExpandedOrder) {
         return "Разложение по строке или столбцу выписывается для порядков от 2 до " +
-               std::to_string(MaxLaplaceOrder) + ", а у A порядок " + std::to_string(in.a.Rows) +
+               std::to_string(MaxExpandedOrder) + ", а у A порядок " + std::to_string(in.a.Rows) +
                ": выберите «" + TaskTitle(ExactTask::DetGauss) + "».";
     }
     return std::nullopt;
@@ -111,10 +129,11 @@ std::optional<std::string> AdjugateFits(const TaskInput& in) {
     if (auto r = NeedSquare(in)) {
         return r;
     }
-    if (in.a.Rows > MaxAdjugateOrder) {
+    if (in.a.Rows > MaxAdjugateTaskOrder) {
         return "Через союзную матрицу обратная выписывается для порядков до " +
-               std::to_string(MaxAdjugateOrder) + ", а у A порядок " + std::to_string(in.a.Rows) +
-               ": выберите «" + TaskTitle(ExactTask::InverseGaussJordan) + "».";
+               std::to_string(MaxAdjugateTaskOrder) + ", а у A порядок " +
+               std::to_string(in.a.Rows) + ": выберите «" +
+               TaskTitle(ExactTask::InverseGaussJordan) + "».";
     }
     return std::nullopt;
 }
@@ -169,7 +188,11 @@ void DetGauss(const TaskInput& in, TaskPage& out) {
 void DetLaplace(const TaskInput& in, TaskPage& out) {
     out.answer.formula(Formula("det A = ").num(ExactDet(in.a)));
     if (in.steps) {
-        out.method = LaplaceWork(in.a);
+        std::optional<ExpansionLine> line = OptionsOf(in).line;
+        if (line && (line->index < 1 || line->index > in.a.Rows)) {
+            line.reset();
+        }
+        out.method = ExpansionWork(in.a, Formula("det A"), line);
     }
 }
 
@@ -210,22 +233,17 @@ void InverseGaussJordan(const TaskInput& in, TaskPage& out) {
     InverseAnswer(out, in.a.Rows, inverse);
     if (in.steps) {
         Trace(in, StepTask::Inverse, det, out);
+        if (inverse && !in.stopped()) {
+            out.method.append(InverseCheck(in.a, *inverse));
+        }
     }
 }
 
 void InverseAdjugate(const TaskInput& in, TaskPage& out) {
-    if (!in.steps) {
-        InverseAnswer(out, in.a.Rows, ExactInverse(in.a));
-        return;
+    InverseAnswer(out, in.a.Rows, ExactInverse(in.a));
+    if (in.steps) {
+        out.method = AdjugateFullWork(in.a);
     }
-    // The method's cofactors give the answer too.
-    const std::string det = ExactDet(in.a);
-    const std::vector<std::string> cofactors =
-        det == "0" ? std::vector<std::string>{} : ExactCofactors(in.a);
-    InverseAnswer(out, in.a.Rows,
-                  det == "0" ? std::nullopt
-                             : std::optional(AdjugateInverse(in.a.Rows, det, cofactors)));
-    out.method = AdjugateWork(in.a, det, cofactors);
 }
 
 void SolutionAnswer(TaskPage& out, const std::vector<Fraction>& x) {
@@ -239,8 +257,18 @@ void SystemGeneral(const TaskInput& in, TaskPage& out) {
     if (!g.particular.empty()) {
         SolutionAnswer(out, g.particular);
     }
-    if (in.steps) {
-        Trace(in, StepTask::Solve, "", out);
+    if (!in.steps) {
+        return;
+    }
+    if (g.kind == ExactSolution::Kind::None &&
+        TraceOrder(StepTask::Solve, in.a) <= MaxShownTraceOrder) {
+        // A textbook stops at the first row 0 … 0 | c.
+        out.method = SystemEliminationWork(in.a, in.b).doc;
+        return;
+    }
+    Trace(in, StepTask::Solve, "", out);
+    if (g.kind != ExactSolution::Kind::None && !in.stopped()) {
+        out.method.append(GeneralSolutionCheck(in.a, &in.b, g.particular, g.basis));
     }
 }
 
@@ -271,7 +299,7 @@ void SystemCramer(const TaskInput& in, TaskPage& out) {
         out.answer.formula(Formula("x = ").matrix(FractionColumn(x)));
         SolutionAnswer(out, x);
     }
-    out.method = CramerMethodWork(in.a, in.b, w);
+    out.method = CramerFullWork(in.a, in.b, w);
 }
 
 void SystemMatrix(const TaskInput& in, TaskPage& out) {
@@ -279,7 +307,7 @@ void SystemMatrix(const TaskInput& in, TaskPage& out) {
     if (det == "0") {
         NoUniqueSolution(out);
         if (in.steps) {
-            out.method = MatrixMethodWork(in.a, in.b, det, {}, {});
+            out.method = MatrixMethodFullWork(in.a, in.b, OptionsOf(in).inverse, det);
         }
         return;
     }
@@ -287,11 +315,7 @@ void SystemMatrix(const TaskInput& in, TaskPage& out) {
     out.answer.formula(Formula("x = ").matrix(FractionColumn(s.x)));
     SolutionAnswer(out, s.x);
     if (in.steps) {
-        const auto inverse = detail::InverseGivenDet(in.a, det, in.stop);
-        if (in.stopped() || !inverse) {
-            return;
-        }
-        out.method = MatrixMethodWork(in.a, in.b, det, *inverse, s.x);
+        out.method = MatrixMethodFullWork(in.a, in.b, OptionsOf(in).inverse, det);
     }
 }
 
@@ -332,6 +356,9 @@ void Kernel(const TaskInput& in, TaskPage& out) {
     }
     if (in.steps) {
         out.method = EliminationWork(in.a, nullptr);
+        if (!g.basis.empty()) {
+            out.method.append(GeneralSolutionCheck(in.a, nullptr, {}, g.basis));
+        }
     }
 }
 
@@ -359,9 +386,13 @@ void Polynomials(const TaskInput& in, TaskPage& out) {
     out.answer.text("Минимальный многочлен:");
     out.answer.formula(Polynomial(Formula("m(λ) = "), m, FactorOverQ(m)));
     if (in.steps) {
-        out.method.text("p(λ) — определитель матрицы λE − A; его корни — собственные значения A.");
+        out.method = CharPolyWork(in.a);
+        if (in.stopped()) {
+            return;
+        }
         out.method.text("m(λ) — многочлен наименьшей степени со старшим коэффициентом 1, для "
-                        "которого m(A) = 0; он делит p(λ), и корни у них те же.");
+                        "которого m(A) = 0.");
+        out.method.append(MinPolyWork(in.a));
     }
 }
 
@@ -370,63 +401,11 @@ void Eigen(const TaskInput& in, TaskPage& out) {
     if (in.stopped()) {
         return;
     }
-    // The characteristic polynomial from the factors the eigenvalues came
-    // from: nothing factored twice.
-    std::vector<RationalFactor> factors;
-    for (const RationalEigenvalue& v : e.rational) {
-        factors.push_back({{"1", IntegerNegated(v.value)}, v.algebraic});
+    const std::vector<QuadraticEigenvalue> quadratic = ExactQuadraticEigen(in.a, e);
+    if (in.stopped()) {
+        return;
     }
-    for (const PolyFactor& f : e.otherFactors) {
-        factors.push_back({f.coeffs, f.multiplicity});
-    }
-    out.answer.formula(
-        Polynomial(Formula("p(λ) = det(λE − A) = "), ExpandFactors(factors), factors));
-    std::vector<std::complex<double>> rest = e.approximate;
-    int index = 0;
-    if (!e.rational.empty()) {
-        out.answer.text("Собственные значения (корни p(λ)):");
-        for (const RationalEigenvalue& v : e.rational) {
-            out.answer.text(Formula()
-                                .indexed("λ", std::to_string(++index))
-                                .t(" = ")
-                                .num(v.value)
-                                .t(": алгебраическая кратность " + std::to_string(v.algebraic) +
-                                   ", геометрическая " + std::to_string(v.vectors.size())));
-            const double value = std::stod(v.value);
-            for (int m = 0; m < v.algebraic && !rest.empty(); ++m) {
-                const auto nearest = std::min_element(
-                    rest.begin(), rest.end(), [&](std::complex<double> x, std::complex<double> y) {
-                        return std::abs(x - value) < std::abs(y - value);
-                    });
-                rest.erase(nearest);
-            }
-        }
-    }
-    if (!rest.empty()) {
-        out.answer.text(e.rational.empty() ? "Собственные значения (приближённо):"
-                                           : "Остальные собственные значения (приближённо):");
-        Formula f;
-        for (std::size_t i = 0; i < rest.size(); ++i) {
-            if (i > 0) {
-                f.t(",   ");
-            }
-            f.indexed("λ", std::to_string(++index)).t(" ≈ ").t(ComplexText(rest[i]));
-        }
-        out.answer.formula(std::move(f));
-    }
-    if (!e.rational.empty()) {
-        out.answer.text("Собственные векторы:");
-        for (const RationalEigenvalue& v : e.rational) {
-            Formula f = Formula("λ = ").num(v.value).t(":   ");
-            for (std::size_t i = 0; i < v.vectors.size(); ++i) {
-                if (i > 0) {
-                    f.t(",   ");
-                }
-                f.matrix(Integers(in.a.Rows, 1, v.vectors[i]));
-            }
-            out.answer.formula(std::move(f));
-        }
-    }
+    out.answer = EigenAnswer(in.a, e, quadratic);
     for (const auto& z : e.approximate) {
         auto same = std::find_if(out.eigenvalues.begin(), out.eigenvalues.end(),
                                  [&](const auto& p0) { return p0.first == z; });
@@ -437,7 +416,7 @@ void Eigen(const TaskInput& in, TaskPage& out) {
         }
     }
     if (in.steps) {
-        out.method = EigenvectorWork(in.a, e);
+        out.method = EigenFullWork(in.a, e, quadratic);
     }
 }
 
@@ -487,6 +466,9 @@ void Power(const TaskInput& in, TaskPage& out) {
         out.method.text("Дальше так же; большие степени быстрее возводить в квадрат: "
                         "A²ᵐ = Aᵐ·Aᵐ.");
     }
+    if (!in.stopped()) {
+        out.method.append(PowerCheck(in.a, k, ExactPower(in.a, k)));
+    }
 }
 
 void NormalForms(const TaskInput& in, TaskPage& out) {
@@ -508,7 +490,18 @@ void NormalForms(const TaskInput& in, TaskPage& out) {
     }
     out.answer.formula(std::move(df));
     out.answer.formula(Formula("S = ").matrix(Integers(in.a.Rows, in.a.Cols, s)));
-    if (in.steps) {
+    if (in.steps && in.a.Rows <= MaxNormalStepsOrder && in.a.Cols <= MaxNormalStepsOrder) {
+        out.method.heading("Форма Эрмита");
+        out.method.append(HermiteWork(in.a));
+        if (in.stopped()) {
+            return;
+        }
+        out.method.heading("Форма Смита");
+        out.method.append(SmithWork(in.a));
+    } else if (in.steps) {
+        out.method.text("Преобразования выписываются для матриц размером до " +
+                        std::to_string(MaxNormalStepsOrder) + " × " +
+                        std::to_string(MaxNormalStepsOrder) + ".");
         out.method.text(Formula("Произведение d")
                             .sub("1")
                             .t("·…·d")
@@ -663,11 +656,16 @@ std::string CopyMethodLatex(const TaskResult& r) {
 
 TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::int64_t k, bool steps,
                      const std::atomic<bool>* stop) {
+    return BuildTask(task, a, b, k, steps, TaskOptions{}, stop);
+}
+
+TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::int64_t k, bool steps,
+                     const TaskOptions& options, const std::atomic<bool>* stop) {
     if (const auto refusal = TaskRefusal(task, a, b, k, steps)) {
         throw std::invalid_argument("BuildTask: " + *refusal);
     }
     const std::string title = TaskTitle(task);
-    const TaskInput in{a, b, k, steps, stop};
+    const TaskInput in{a, b, k, steps, stop, &options};
     TaskPage page;
     TaskResult r;
     try {

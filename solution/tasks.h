@@ -119,5 +119,11 @@ std::string CopyMethodLatex(const TaskResult& r);
 // calls; once set, only `stopped` is.
 TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::int64_t k, bool steps,
                      const std::atomic<bool>* stop = nullptr);
+// The same with the choices beside the task (solution/taskoptions.h): the
+// line of the expansion, the way to A⁻¹ of the matrix method. A line that A
+// has not is taken as no choice (the best line).
+struct TaskOptions;
+TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::int64_t k, bool steps,
+                     const TaskOptions& options, const std::atomic<bool>* stop = nullptr);
 
 } // namespace kv

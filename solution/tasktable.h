@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/matrix.h"
+#include "solution/taskoptions.h"
 #include "solution/tasks.h"
 
 #include <atomic>
@@ -26,6 +27,8 @@ struct TaskInput {
     std::int64_t k;
     bool steps;
     const std::atomic<bool>* stop;
+    // The choices beside the task (solution/taskoptions.h); null: the defaults.
+    const TaskOptions* options = nullptr;
 
     bool stopped() const { return stop != nullptr && stop->load(); }
 };

@@ -166,6 +166,7 @@ ExactWindow::ExactWindow(QWidget* parent)
     connect(ui.copyTraceButton, &QToolButton::clicked, this, &ExactWindow::copyTrace);
     connect(ui.taskCombo, &QComboBox::currentIndexChanged, this, &ExactWindow::taskChanged);
     connect(ui.showStepsCheck, &QCheckBox::toggled, this, &ExactWindow::recompute);
+    connect(ui.choiceCombo, &QComboBox::activated, this, &ExactWindow::recompute);
     connect(ui.reportText, &QWidget::customContextMenuRequested, this, &ExactWindow::showTextMenu);
     connect(ui.reportPage, &QWidget::customContextMenuRequested, this, &ExactWindow::showPageMenu);
 }
@@ -255,8 +256,32 @@ void ExactWindow::taskChanged() {
     const bool power = task() == kv::ExactTask::Power;
     ui.powerLabel->setVisible(power);
     ui.powerSpin->setVisible(power);
+    fillChoices();
     ui.taskCombo->setToolTip(qs(kv::TaskTitle(task())));
     recompute();
+}
+
+void ExactWindow::fillChoices() {
+    const kv::TaskChoices c = kv::ChoicesFor(task(), kv::MatA);
+    const QString kept = ui.choiceCombo->currentText();
+    const QSignalBlocker quiet(ui.choiceCombo);
+    ui.choiceCombo->clear();
+    for (const kv::TaskChoice& item : c.items) {
+        ui.choiceCombo->addItem(qs(item.label));
+    }
+    const int at = ui.choiceCombo->findText(kept);
+    ui.choiceCombo->setCurrentIndex(at >= 0 ? at : 0);
+    choices_ = c.items;
+    ui.choiceLabel->setText(qs(c.title));
+    ui.choiceLabel->setVisible(!c.items.empty());
+    ui.choiceCombo->setVisible(!c.items.empty());
+}
+
+kv::TaskOptions ExactWindow::options() const {
+    const int at = ui.choiceCombo->currentIndex();
+    return at >= 0 && static_cast<std::size_t>(at) < choices_.size()
+               ? choices_[static_cast<std::size_t>(at)].options
+               : kv::TaskOptions{};
 }
 
 void ExactWindow::recompute() {
@@ -296,6 +321,8 @@ void ExactWindow::compute() {
     const kv::ExactTask t = task();
     const bool steps = ui.showStepsCheck->isChecked();
     const std::int64_t k = ui.powerSpin->value();
+    fillChoices(); // A may have another order since the task was chosen
+    const kv::TaskOptions options = this->options();
     pressedA_ = kv::MatA;
     pressedB_ = kv::MatB;
     if (const auto refusal = kv::TaskRefusal(t, kv::MatA, kv::MatB, k, steps)) {
@@ -314,10 +341,10 @@ void ExactWindow::compute() {
         }
     }
     runs_.start(
-        [t, steps, k](const LatestRunBase::Stop& stop, const kv::TMatrix& a,
-                      const kv::TMatrix& b) -> kv::TaskResult {
+        [t, steps, k, options](const LatestRunBase::Stop& stop, const kv::TMatrix& a,
+                               const kv::TMatrix& b) -> kv::TaskResult {
             try {
-                return kv::BuildTask(t, a, b, k, steps, &stop);
+                return kv::BuildTask(t, a, b, k, steps, options, &stop);
             } catch (const std::bad_alloc&) {
                 return saying(t, "Расчёт не удался: не хватило памяти.");
             } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "solution/taskoptions.h"
 #include "solution/tasks.h"
 #include "ui/printable.h"
 
@@ -9,6 +10,8 @@
 
 #include <QString>
 #include <QWidget>
+
+#include <vector>
 
 class QLabel;
 class QMdiArea;
@@ -103,6 +106,12 @@ private:
 
     void fillTasks();
     void taskChanged();
+    // The list beside the task (kv::ChoicesFor: the line of the expansion,
+    // the way to A⁻¹) for the task and A of now, the choice kept when the
+    // list still has it; hidden for a task without one.
+    void fillChoices();
+    kv::TaskOptions options() const;
+    std::vector<kv::TaskChoice> choices_;
     void showResult(kv::TaskResult result);
     void showBusy(bool busy);
     void updateCopy();

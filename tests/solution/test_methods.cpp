@@ -1,3 +1,5 @@
+#include "solution/expansionwork.h"
+#include "solution/inversework.h"
 #include "solution/methods.h"
 #include "solution/report.h"
 #include "solution/steptext.h"
@@ -67,16 +69,16 @@ kv::TMatrix Exercise(int rows, int cols, std::mt19937& g) {
     return m;
 }
 
-kv::TMatrix Exercise5() {
+kv::TMatrix Exercise6() {
     std::mt19937 g(5);
-    return Exercise(5, 5, g);
+    return Exercise(6, 6, g);
 }
 
 const kv::TMatrix Textbook3 = MatrixOf({{2, -1, 0}, {1, 3, 4}, {0, 5, -2}});
 
 TEST(Laplace, TextbookExpansionAlongTheRowWithAZero) {
-    EXPECT_EQ(kv::PlainText(kv::LaplaceWork(Textbook3)),
-              "Разложим определитель по строке 1: в ней больше всего нулей.\n"
+    EXPECT_EQ(kv::PlainText(kv::ExpansionWork(Textbook3, Formula("det A"))),
+              "Разложим по строке 1 — лучшая линия: в ней больше всего нулей.\n"
               "        | 2  −1   0 |\n"
               "det A = | 1   3   4 |\n"
               "        | 0   5  −2 |\n"
@@ -97,36 +99,39 @@ TEST(Laplace, TextbookExpansionAlongTheRowWithAZero) {
 
 TEST(Laplace, OrderFourAlongAColumnByMinorsOfSarrus) {
     const kv::TMatrix a = MatrixOf({{1, 0, 2, -1}, {3, 0, 0, 5}, {2, 1, 4, -3}, {1, 0, 5, 0}});
-    const std::string text = kv::PlainText(kv::LaplaceWork(a));
-    EXPECT_NE(text.find("по столбцу 2: в нём больше всего нулей."), std::string::npos);
+    const std::string text = kv::PlainText(kv::ExpansionWork(a, Formula("det A")));
+    EXPECT_NE(text.find("по столбцу 2 — лучшая линия: в нём больше всего нулей."),
+              std::string::npos);
     EXPECT_NE(text.find("det A = −M₃₂\n"), std::string::npos);
     EXPECT_NE(text.find("M₃₂ = 1·0·0 + 2·5·1 + (−1)·3·5 − (−1)·0·1 − 1·5·5 − 2·3·0\n"
                         "M₃₂ = 0 + 10 + (−15) − 0 − 25 − 0 = −30\n"),
               std::string::npos);
-    EXPECT_EQ(LastLine(kv::LaplaceWork(a)), "det A = −1·(−30) = 30");
+    EXPECT_EQ(LastLine(kv::ExpansionWork(a, Formula("det A"))), "det A = (−1)·(−30) = 30");
 }
 
 // The sum the expansion arrives at is the determinant, for every order it
 // writes out, with zeros where exercises have them and at the 32-bit edges.
 TEST(Laplace, SumIsTheDeterminant) {
     std::mt19937 g(19);
-    for (int n = 2; n <= kv::MaxLaplaceOrder; ++n) {
+    for (int n = 2; n <= kv::MaxExpandedOrder; ++n) {
         for (int k = 0; k < 60; ++k) {
             const kv::TMatrix a = Exercise(n, n, g);
             SCOPED_TRACE(::testing::PrintToString(a));
-            if (kv::ExactDet(a) == "0" && LastLine(kv::LaplaceWork(a)) == "det A = 0") {
+            if (kv::ExactDet(a) == "0" &&
+                LastLine(kv::ExpansionWork(a, Formula("det A"))) == "det A = 0") {
                 continue; // a zero line: nothing to add up
             }
-            EXPECT_EQ(LastValue(kv::LaplaceWork(a)), kv::ExactDet(a));
+            EXPECT_EQ(LastValue(kv::ExpansionWork(a, Formula("det A"))), kv::ExactDet(a));
         }
         kv::TMatrix edge = kvtest::RandomMatrix(n, n, g);
         edge.Grid[0][0] = INT32_MIN;
         edge.Grid[n - 1][n - 1] = INT32_MAX;
-        EXPECT_EQ(LastValue(kv::LaplaceWork(edge)), kv::ExactDet(edge));
+        EXPECT_EQ(LastValue(kv::ExpansionWork(edge, Formula("det A"))), kv::ExactDet(edge));
     }
-    EXPECT_EQ(LastLine(kv::LaplaceWork(MatrixOf({{0, 0}, {3, 4}}))), "det A = 0");
-    EXPECT_THROW(kv::LaplaceWork(MatrixOf({{1}})), std::invalid_argument);
-    EXPECT_THROW(kv::LaplaceWork(kv::TMatrix{}), std::invalid_argument);
+    EXPECT_EQ(LastLine(kv::ExpansionWork(MatrixOf({{0, 0}, {3, 4}}), Formula("det A"))),
+              "det A = 0");
+    EXPECT_THROW(kv::ExpansionWork(MatrixOf({{1}}), Formula("det A")), std::invalid_argument);
+    EXPECT_THROW(kv::ExpansionWork(kv::TMatrix{}, Formula("det A")), std::invalid_argument);
 }
 
 TEST(Sarrus, SixProductsAndTheirSum) {
@@ -145,82 +150,115 @@ TEST(Sarrus, SixProductsAndTheirSum) {
 }
 
 TEST(Adjugate, CofactorsTransposeAndDivision) {
-    EXPECT_EQ(kv::PlainText(kv::AdjugateWork(MatrixOf({{1, 2}, {3, 4}}))),
-              "det A = −2\n"
-              "Алгебраические дополнения Aᵢⱼ = (−1)ⁱ⁺ʲ·Mᵢⱼ, Mᵢⱼ — минор без строки i и столбца j:\n"
-              "A₁₁ = (−1)¹⁺¹·| 4 | = 4\n"
-              "A₁₂ = (−1)¹⁺²·| 3 | = −3\n"
-              "A₂₁ = (−1)²⁺¹·| 2 | = −2\n"
-              "A₂₂ = (−1)²⁺²·| 1 | = 1\n"
-              "Таблица алгебраических дополнений:\n"
-              "C = [  4  −3 ]\n"
-              "    [ −2   1 ]\n"
-              "Союзная матрица — транспонированная таблица дополнений:\n"
-              "adj A = Cᵀ = [  4  −2 ]\n"
+    EXPECT_EQ(kv::PlainText(kv::AdjugateFullWork(MatrixOf({{1, 2}, {3, 4}}))),
+              "Сначала определитель:\n"
+              "det A = | 1  2 | = 1·4 − 2·3 = 4 − 6 = −2\n"
+              "        | 3  4 |\n"
+              "Алгебраические дополнения Aᵢⱼ = (−1)ⁱ⁺ʲ·Mᵢⱼ, где Mᵢⱼ — минор без строки i и "
+              "столбца j.\n"
+              "A₁₁: вычеркнем строку 1 и столбец 1.\n"
+              "M₁₁ = 4\n"
+              "A₁₁ = (−1)¹⁺¹·M₁₁ = 4\n"
+              "A₁₂: вычеркнем строку 1 и столбец 2.\n"
+              "M₁₂ = 3\n"
+              "A₁₂ = (−1)¹⁺²·M₁₂ = −3\n"
+              "A₂₁: вычеркнем строку 2 и столбец 1.\n"
+              "M₂₁ = 2\n"
+              "A₂₁ = (−1)²⁺¹·M₂₁ = −2\n"
+              "A₂₂: вычеркнем строку 2 и столбец 2.\n"
+              "M₂₂ = 1\n"
+              "A₂₂ = (−1)²⁺²·M₂₂ = 1\n"
+              "(Aᵢⱼ) = [  4  −3 ]\n"
+              "        [ −2   1 ]\n"
+              "Союзная (присоединённая) матрица Ã — транспонированная матрица дополнений:\n"
+              "Ã = (Aᵢⱼ)ᵀ = [  4  −2 ]\n"
               "             [ −3   1 ]\n"
               "Обратная матрица — союзная, делённая на определитель:\n"
-              "A⁻¹ = −1/2·adj A = [  −2     1 ]\n"
-              "                   [ 3/2  −1/2 ]\n");
-    EXPECT_EQ(kv::PlainText(kv::AdjugateWork(MatrixOf({{1, 2}, {2, 4}}))),
-              "det A = 0\nОпределитель равен нулю: матрица вырождена, обратной матрицы нет.\n");
+              "A⁻¹ = −1/2·Ã = [  −2     1 ]\n"
+              "               [ 3/2  −1/2 ]\n"
+              "Проверка: произведение A на найденную обратную должно быть единичной матрицей.\n"
+              "A·A⁻¹ = [ 1  2 ]·[  −2     1 ] = [ 1  0 ]\n"
+              "        [ 3  4 ] [ 3/2  −1/2 ]   [ 0  1 ]\n"
+              "Верно: A·A⁻¹ = E.\n");
+    EXPECT_EQ(kv::PlainText(kv::AdjugateFullWork(MatrixOf({{1, 2}, {2, 4}}))),
+              "Сначала определитель:\n"
+              "det A = | 1  2 | = 1·4 − 2·2 = 4 − 4 = 0\n"
+              "        | 2  4 |\n"
+              "Определитель равен нулю: матрица вырождена, обратной матрицы нет.\n");
 }
 
 // What the page divides out is the inverse, at every order it writes out.
 TEST(Adjugate, EndsWithTheInverse) {
     std::mt19937 g(6);
-    for (int n = 1; n <= kv::MaxAdjugateOrder; ++n) {
+    for (int n = 1; n <= kv::MaxFullAdjugateOrder + 1; ++n) {
         for (int k = 0; k < 8; ++k) {
             const kv::TMatrix a = Exercise(n, n, g);
             const auto inv = kv::ExactInverse(a);
-            const MathDoc d = kv::AdjugateWork(a);
+            const MathDoc d = kv::AdjugateFullWork(a);
             if (!inv) {
                 EXPECT_EQ(LastLine(d),
                           "Определитель равен нулю: матрица вырождена, обратной матрицы нет.");
                 continue;
             }
-            const auto ms = Matrices(d.lines.back());
+            // The inverse stands before its check.
+            const auto at = std::find_if(d.lines.begin(), d.lines.end(), [](const MathLine& l) {
+                return !l.content.pieces.empty() && l.content.pieces[0].text.starts_with("A") &&
+                       l.content.pieces.size() > 2 && l.content.pieces[1].text == "−1";
+            });
+            ASSERT_NE(at, d.lines.end());
+            const auto ms = Matrices(*at);
             ASSERT_EQ(ms.size(), 1u);
             EXPECT_EQ(ms[0].cells, *inv);
             EXPECT_TRUE(kvtest::IsInverse(a, ms[0].cells));
         }
     }
-    EXPECT_THROW(kv::AdjugateWork(Exercise(7, 7, g)), std::invalid_argument);
+    EXPECT_THROW(kv::AdjugateFullWork(kv::TMatrix{}), std::invalid_argument);
 }
 
 TEST(Cramer, EachDeterminantAndTheQuotients) {
-    EXPECT_EQ(kv::PlainText(kv::CramerMethodWork(MatrixOf({{2, 1}, {1, 3}}), Column({3, 5}))),
+    EXPECT_EQ(kv::PlainText(kv::CramerFullWork(MatrixOf({{2, 1}, {1, 3}}), Column({3, 5}))),
               "Главный определитель системы:\n"
-              "D = det A = | 2  1 | = 5\n"
+              "D = det A = | 2  1 | = 2·3 − 1·1 = 6 − 1 = 5\n"
               "            | 1  3 |\n"
-              "Dᵢ — определитель матрицы A, в которой столбец i заменён столбцом B:\n"
-              "D₁ = | 3  1 | = 4\n"
+              "D₁: столбец 1 матрицы A заменён столбцом B.\n"
+              "D₁ = | 3  1 | = 3·3 − 1·5 = 9 − 5 = 4\n"
               "     | 5  3 |\n"
-              "D₂ = | 2  3 | = 7\n"
+              "D₂: столбец 2 матрицы A заменён столбцом B.\n"
+              "D₂ = | 2  3 | = 2·5 − 3·1 = 10 − 3 = 7\n"
               "     | 1  5 |\n"
               "По формулам Крамера:\n"
               "x₁ = D₁/D = 4/5\n"
-              "x₂ = D₂/D = 7/5\n");
-    // Reduced only where the quotient is not in lowest terms.
-    const std::string text = kv::PlainText(kv::CramerMethodWork(Textbook3, Column({1, 2, 3})));
-    EXPECT_NE(text.find("x₁ = D₁/D = 42/54 = 7/9\n"), std::string::npos);
-    EXPECT_NE(text.find("x₃ = D₃/D = −6/54 = −1/9\n"), std::string::npos);
+              "x₂ = D₂/D = 7/5\n"
+              "Проверка: подставим решение в систему.\n"
+              "A·x = [ 2  1 ]·[ 4/5 ] = [ 3 ]\n"
+              "      [ 1  3 ] [ 7/5 ]   [ 5 ]\n"
+              "Верно: A·x = B.\n");
+    const std::string text = kv::PlainText(kv::CramerFullWork(Textbook3, Column({1, 2, 3})));
+    EXPECT_NE(text.find("x₁ = D₁/D = −42/(−54) = 7/9\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("x₃ = D₃/D = 6/(−54) = −1/9\n"), std::string::npos) << text;
 }
 
 TEST(Cramer, ZeroDeterminantPointsToTheGeneralSolution) {
-    const MathDoc d = kv::CramerMethodWork(MatrixOf({{1, 2}, {2, 4}}), Column({3, 6}));
+    const MathDoc d = kv::CramerFullWork(MatrixOf({{1, 2}, {2, 4}}), Column({3, 6}));
     EXPECT_EQ(LastLine(d), "D = 0: правило Крамера неприменимо — у системы либо нет решений, либо "
                            "их бесконечно много. Ответ даёт общее решение (задача «Система A·x = "
                            "B: общее решение и ФСР»).");
-    EXPECT_THROW(kv::CramerMethodWork(MatrixOf({{1, 2}}), Column({1})), std::invalid_argument);
+    EXPECT_THROW(kv::CramerFullWork(MatrixOf({{1, 2}}), Column({1})), std::invalid_argument);
 }
 
 TEST(MatrixMethod, InverseTimesB) {
-    const MathDoc d = kv::MatrixMethodWork(MatrixOf({{2, 1}, {1, 3}}), Column({3, 5}));
-    const auto ms = Matrices(d.lines.back());
+    const MathDoc d = kv::MatrixMethodFullWork(MatrixOf({{2, 1}, {1, 3}}), Column({3, 5}),
+                                               kv::InverseMethod::GaussJordan);
+    const auto product = std::find_if(d.lines.begin(), d.lines.end(), [](const MathLine& l) {
+        return !l.content.pieces.empty() && l.content.pieces[0].text == "x = A";
+    });
+    ASSERT_NE(product, d.lines.end());
+    const auto ms = Matrices(*product);
     ASSERT_EQ(ms.size(), 3u);
     EXPECT_EQ(ms[0].cells, *kv::ExactInverse(MatrixOf({{2, 1}, {1, 3}})));
     EXPECT_EQ(ms[2].cells, (std::vector<kv::Fraction>{{"4", "5"}, {"7", "5"}}));
-    EXPECT_EQ(LastLine(kv::MatrixMethodWork(MatrixOf({{1, 2}, {2, 4}}), Column({3, 6}))),
+    EXPECT_EQ(LastLine(kv::MatrixMethodFullWork(MatrixOf({{1, 2}, {2, 4}}), Column({3, 6}),
+                                                kv::InverseMethod::GaussJordan)),
               "det A = 0: обратной матрицы нет, и матричный метод неприменим. Ответ даёт общее "
               "решение (задача «Система A·x = B: общее решение и ФСР»).");
 }
@@ -327,26 +365,16 @@ TEST(GeneralSolution, WrittenColumnsSolveTheSystem) {
 TEST(Eigen, ComplexPairWithTheRationalOne) {
     const kv::TMatrix a = MatrixOf({{2, 0, 0}, {0, 0, -1}, {0, 1, 0}});
     const kv::TaskResult r = kv::BuildTask(ExactTask::Eigen, a, kv::TMatrix{}, 0, true);
-    EXPECT_EQ(r.text, "Собственные значения и собственные векторы\n"
-                      "p(λ) = det(λE − A) = λ³ − 2λ² + λ − 2 = (λ − 2)(λ² + 1)\n"
-                      "Собственные значения (корни p(λ)):\n"
-                      "λ₁ = 2: алгебраическая кратность 1, геометрическая 1\n"
-                      "Остальные собственные значения (приближённо):\n"
-                      "λ₂ ≈ −i,   λ₃ ≈ i\n"
-                      "Собственные векторы:\n"
-                      "         [ 1 ]\n"
-                      "λ = 2:   [ 0 ]\n"
-                      "         [ 0 ]\n"
-                      "\n"
-                      "Ход решения: Собственные значения и собственные векторы\n"
-                      "λ = 2: решаем (A − λE)·x = 0.\n"
-                      "         [ 0   0   0 ]     [ 0  1  0 ]\n"
-                      "A − 2E = [ 0  −2  −1 ]  ~  [ 0  0  1 ]\n"
-                      "         [ 0   1  −2 ]     [ 0  0  0 ]\n"
-                      "Базис собственных векторов (геометрическая кратность 1):\n"
-                      "[ 1 ]\n"
-                      "[ 0 ]\n"
-                      "[ 0 ]\n");
+    for (const char* line :
+         {"p(λ) = det(λE − A) = λ³ − 2λ² + λ − 2 = (λ − 2)(λ² + 1)\n",
+          "λ₁ = 2: алгебраическая кратность 1, геометрическая 1\n",
+          "λ₂ = i ≈ i: алгебраическая кратность 1, геометрическая 1\n",
+          "λ₃ = −i ≈ −i: алгебраическая кратность 1, геометрическая 1\n", "λ = i:   (0, i, 1)ᵀ\n",
+          "λ = 2: решаем (A − 2E)·x = 0.\n", "Верно: A·v = 2·v.\n", "Верно: A·v = i·v.\n",
+          "Верно: A·v = −i·v.\n"}) {
+        EXPECT_NE(r.text.find(line), std::string::npos) << line << r.text;
+    }
+    EXPECT_EQ(r.text.find("приближённо"), std::string::npos) << r.text;
     using P = std::pair<std::complex<double>, int>;
     EXPECT_EQ(r.eigenvalues, (std::vector<P>{{{0, -1}, 1}, {{0, 1}, 1}, {{2, 0}, 1}}));
 }
@@ -422,7 +450,12 @@ TEST(Tasks, FirstFourShowWhatTheyWereAsked) {
             EXPECT_EQ(r.methodText.empty(), !steps);
             if (steps && c.trace) {
                 const kv::StepTrace t = kv::EliminationSteps(*c.trace, Textbook3, &b);
-                EXPECT_EQ(r.methodText, kv::TraceText(t, "-54").text);
+                // The trace, then the check of the answer.
+                const std::string trace = kv::TraceText(t, "-54").text;
+                EXPECT_EQ(r.methodText.substr(0, trace.size()), trace);
+                if (c.task != ExactTask::DetGauss) {
+                    EXPECT_NE(r.methodText.find("Верно: A·"), std::string::npos) << r.methodText;
+                }
             }
             EXPECT_EQ(Count(r.text, "Ход решения"), steps ? 1u : 0u);
         }
@@ -475,7 +508,8 @@ TEST(Tasks, ReportPage) {
 TEST(Tasks, AnswersAgreeWithAndWithoutTheMethod) {
     std::mt19937 g(25);
     for (int round = 0; round < 40; ++round) {
-        const int n = 1 + round % kv::MaxAdjugateOrder;
+        // Every order the adjugate is written out in full, and one past it.
+        const int n = 1 + round % (kv::MaxFullAdjugateOrder + 1);
         const kv::TMatrix a = Exercise(n, n, g);
         kv::TMatrix b = Exercise(n, 1, g);
         const auto inverse = kv::ExactInverse(a);
@@ -538,10 +572,10 @@ TEST(Tasks, Refusals) {
          "Правило Саррюса — для матриц 3 × 3, а A — 2 × 2: выберите «Определитель: методом "
          "Гаусса»."},
         {ExactTask::DetLaplace,
-         Exercise5(),
+         Exercise6(),
          {},
          0,
-         "Разложение по строке или столбцу выписывается для порядков от 2 до 4, а у A порядок 5: "
+         "Разложение по строке или столбцу выписывается для порядков от 2 до 5, а у A порядок 6: "
          "выберите «Определитель: методом Гаусса»."},
         {ExactTask::SystemCramer,
          two,

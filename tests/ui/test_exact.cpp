@@ -185,6 +185,26 @@ class TestExact : public kvtest::ProgramTest {
         kv::ui::exactWindow->selectTask(tasks[task]);
     }
 
+    // A written-out method at the size of a 1920 × 1080 screen: the frame
+    // filling it, the window at most of it; photographed as `name`.
+    void methodOnScreen(kv::ExactTask task, const char* scrollTo, const QString& name,
+                        int choice = 0) {
+        darkWhenAsked();
+        Form1->resize(1880, 1000);
+        Form1->ExactClick();
+        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(kv::ui::exactWindow->parentWidget());
+        sub->setGeometry(10, 10, 1280, 900);
+        kv::ui::exactWindow->selectTask(task);
+        control<QComboBox*>("choiceCombo")->setCurrentIndex(choice);
+        control<QCheckBox*>("showStepsCheck")->setChecked(true);
+        QVERIFY(calculate());
+        QVERIFY(pageFits());
+        if (scrollTo != nullptr) {
+            QVERIFY2(scrollPageTo(scrollTo, 12), qPrintable(windowText()));
+        }
+        photograph(QRect(sub->mapToGlobal(QPoint(0, 0)), sub->size()), name);
+    }
+
     // The window open on a task that runs long: the eigenvalues of order 60.
     static void chooseLongEigenvalues() {
         Form1->ExactClick();
@@ -905,8 +925,9 @@ private slots:
         kv::ui::exactWindow->selectTask(kv::ExactTask::InverseGaussJordan);
         QVERIFY(calculate());
         QVERIFY(windowText().contains("\nХод решения: Обратная матрица: методом Гаусса–Жордана\n"));
-        QVERIFY(windowText().endsWith(
+        QVERIFY(windowText().contains(
             "Слева получилась единичная матрица, справа — обратная матрица A⁻¹.\n"));
+        QVERIFY(windowText().endsWith("Верно: A·A⁻¹ = E.\n"));
         // Every line of the trace fits the page's width.
         QVERIFY(pageFits());
         QCOMPARE(control<QCheckBox*>("showStepsCheck")->width() >=
@@ -943,7 +964,104 @@ private slots:
     void laplaceOnScreen() {
         kv::MatA = MatrixOf({{1, 0, 2, -1}, {3, 0, 0, 5}, {2, 1, 4, -3}, {1, 0, 5, 0}});
         taskOnScreen(kv::ExactTask::DetLaplace, nullptr, QStringLiteral("laplace.png"));
-        QVERIFY(windowText().contains("det A = −1·(−30) = 30"));
+        QVERIFY(windowText().contains("det A = (−1)·(−30) = 30"));
+    }
+
+    // The line of the expansion as a teacher asks for it, the best one first
+    // and marked; the matrix method's two ways to A⁻¹; no list elsewhere.
+    void choicesBesideTheTask() {
+        kv::MatA = MatrixOf({{1, 0, 2, -1}, {3, 0, 0, 5}, {2, 1, 4, -3}, {1, 0, 5, 0}});
+        Form1->ExactClick();
+        control<QCheckBox*>("showStepsCheck")->setChecked(true);
+        kv::ui::exactWindow->selectTask(kv::ExactTask::DetLaplace);
+        auto* choice = control<QComboBox*>("choiceCombo");
+        QVERIFY(choice->isVisibleTo(kv::ui::exactWindow));
+        QCOMPARE(control<QLabel*>("choiceLabel")->text(), QStringLiteral("Разложить:"));
+        QCOMPARE(choice->count(), 9);
+        QCOMPARE(choice->itemText(0),
+                 QStringLiteral("по лучшей линии — столбцу 2 (больше всего нулей)"));
+        QVERIFY(calculate());
+        QVERIFY(windowText().contains("Разложим по столбцу 2 — лучшая линия"));
+        choice->setCurrentIndex(1);
+        QVERIFY(calculate());
+        QVERIFY(windowText().contains(
+            "Разложим по строке 1, как задано (больше всего нулей — в столбце 2)."));
+        QVERIFY(windowText().contains("det A = 1·25 + 2·(−5) + 1·15 = 25 − 10 + 15 = 30"));
+        kv::MatA = MatrixOf({{2, 1}, {7, 4}});
+        kv::MatB = MatrixOf({{1}, {2}});
+        kv::ui::exactWindow->selectTask(kv::ExactTask::SystemMatrix);
+        QCOMPARE(control<QLabel*>("choiceLabel")->text(), QStringLiteral("A⁻¹:"));
+        QCOMPARE(choice->count(), 2);
+        choice->setCurrentIndex(1);
+        QVERIFY(calculate());
+        QVERIFY(windowText().contains("Найдём A⁻¹ через союзную матрицу."));
+        QVERIFY(windowText().contains("Верно: A·x = B."));
+        kv::ui::exactWindow->selectTask(kv::ExactTask::Rank);
+        QVERIFY(!choice->isVisibleTo(kv::ui::exactWindow));
+    }
+
+    // The written-out methods at 1920 × 1080, for the help.
+    void charPolyOnScreen() {
+        kv::MatA = MatrixOf({{2, 0, 0}, {0, 3, 4}, {0, 4, 9}});
+        methodOnScreen(kv::ExactTask::Polynomials, nullptr, QStringLiteral("method-charpoly.png"));
+        QVERIFY(windowText().contains(
+            "det(λE − A) = λ³ − 14λ² + 51λ − 54 − (16λ − 32) = λ³ − 14λ² + 35λ − 22"));
+    }
+    void minPolyOnScreen() {
+        kv::MatA = MatrixOf({{1, 1, 0}, {0, 1, 0}, {0, 0, 2}});
+        methodOnScreen(kv::ExactTask::Polynomials, "m(λ) — многочлен наименьшей",
+                       QStringLiteral("method-minpoly.png"));
+        QVERIFY(windowText().contains("m(λ) = (λ − 1)²(λ − 2) = λ³ − 4λ² + 5λ − 2"));
+    }
+    void radicalsOnScreen() {
+        kv::MatA = MatrixOf({{2, 0, 0}, {0, 2, -3}, {0, 3, 2}});
+        methodOnScreen(kv::ExactTask::Eigen, nullptr, QStringLiteral("method-radicals.png"));
+        QVERIFY(windowText().contains("λ₂ = 2 + 3i ≈ 2 + 3i"));
+        QVERIFY(windowText().contains("Верно: A·v = (2 + 3i)·v."));
+    }
+    void adjugateOnScreen() {
+        kv::MatA = MatrixOf({{2, -1, 0}, {1, 3, 4}, {0, 5, -2}});
+        methodOnScreen(kv::ExactTask::InverseAdjugate, "Ã = (A",
+                       QStringLiteral("method-adjugate.png"));
+        QVERIFY(windowText().contains("Верно: A·A⁻¹ = E."));
+    }
+    void cramerOnScreen() {
+        kv::MatA = MatrixOf({{2, 1, -1}, {1, 3, 2}, {3, -1, 1}});
+        kv::MatB = MatrixOf({{1}, {13}, {6}});
+        methodOnScreen(kv::ExactTask::SystemCramer, nullptr, QStringLiteral("method-cramer.png"));
+        QVERIFY(windowText().contains("x₁ = D₁/D = 35/25 = 7/5"));
+    }
+    void matrixMethodOnScreen() {
+        kv::MatA = MatrixOf({{2, 1}, {7, 4}});
+        kv::MatB = MatrixOf({{1}, {2}});
+        methodOnScreen(kv::ExactTask::SystemMatrix, nullptr, QStringLiteral("method-matrix.png"),
+                       1);
+        QVERIFY(windowText().contains("x₂ = (−7)·1 + 2·2 = −3"));
+    }
+    void inconsistentOnScreen() {
+        kv::MatA = MatrixOf({{1, 1, 1}, {2, 2, 2}, {1, -1, 0}});
+        kv::MatB = MatrixOf({{1}, {5}, {0}});
+        methodOnScreen(kv::ExactTask::SystemGeneral, nullptr,
+                       QStringLiteral("method-inconsistent.png"));
+        QVERIFY(windowText().contains("0 = 3: система несовместна."));
+    }
+    void laplaceRowOnScreen() {
+        kv::MatA = MatrixOf({{1, 0, 2, -1}, {3, 0, 0, 5}, {2, 1, 4, -3}, {1, 0, 5, 0}});
+        methodOnScreen(kv::ExactTask::DetLaplace, nullptr, QStringLiteral("method-laplace-row.png"),
+                       1);
+        QVERIFY(windowText().contains("Разложим по строке 1, как задано"));
+    }
+    void smithOnScreen() {
+        kv::MatA = MatrixOf({{2, 4, 4}, {-6, 6, 12}, {10, -4, -16}});
+        methodOnScreen(kv::ExactTask::NormalForms, "Шаг 6.", QStringLiteral("method-smith.png"));
+        QVERIFY(windowText().contains("Совпадает с диагональю S — верно."));
+    }
+    void powerCheckOnScreen() {
+        kv::MatA = MatrixOf({{1, 1}, {0, 1}});
+        Form1->ExactClick();
+        control<QSpinBox*>("powerSpin")->setValue(3);
+        methodOnScreen(kv::ExactTask::Power, nullptr, QStringLiteral("method-power.png"));
+        QVERIFY(windowText().contains("Верно: A²·A = A³."));
     }
 
     void trace_data() {
@@ -965,7 +1083,12 @@ private slots:
                "[ 1  1/2  |   1/2   0 ]\n[ 0    1  |    −1   2 ]\n"
                "Шаг 4. К строке 1 прибавим строку 2, умноженную на −1/2    С₁ ← С₁ − 1/2·С₂\n"
                "[ 1    0  |     1  −1 ]\n[ 0    1  |    −1   2 ]\n"
-               "Слева получилась единичная матрица, справа — обратная матрица A⁻¹.\n";
+               "Слева получилась единичная матрица, справа — обратная матрица A⁻¹.\n"
+               "Проверка: произведение A на найденную обратную должно быть единичной "
+               "матрицей.\n"
+               "A·A⁻¹ = [ 2  1 ]·[  1  −1 ] = [ 1  0 ]\n"
+               "        [ 1  1 ] [ −1   2 ]   [ 0  1 ]\n"
+               "Верно: A·A⁻¹ = E.\n";
         QTest::newRow("determinant with a swap")
             << MatrixOf({{0, 1}, {2, 3}}) << none << 0
             << "Ход решения: Определитель: методом Гаусса\nПриводим A к треугольному виду.\n"
@@ -993,7 +1116,12 @@ private slots:
                "]\n"
                "Шаг 3. К строке 1 прибавим строку 2, умноженную на −1    С₁ ← С₁ − С₂\n"
                "[ 1   0  |   2 ]\n[ 0   1  |   1 ]\n"
-               "Матрица приведена к упрощённому ступенчатому виду.\n";
+               "Матрица приведена к упрощённому ступенчатому виду.\n"
+               "Проверка: частное решение удовлетворяет системе, векторы ФСР — однородной "
+               "системе.\n"
+               "A·x₀ = [ 1   1 ]·[ 2 ] = [ 3 ]\n"
+               "       [ 1  −1 ] [ 1 ]   [ 1 ]\n"
+               "Верно: A·x₀ = B.\n";
     }
     void trace() {
         QFETCH(kv::TMatrix, a);
@@ -1106,8 +1234,9 @@ private slots:
         const QString trace = QApplication::clipboard()->text();
         QCOMPARE(trace, QString::fromStdString(kv::CopyMethodText(kv::ui::exactWindow->result())));
         QVERIFY(trace.startsWith("Приводим [A | E] к виду [E | A⁻¹].\nИсходная матрица:\n"));
-        QVERIFY(trace.endsWith("Слева получилась единичная матрица, справа — обратная матрица "
+        QVERIFY(trace.contains("Слева получилась единичная матрица, справа — обратная матрица "
                                "A⁻¹.\n"));
+        QVERIFY(trace.endsWith("Верно: A·A⁻¹ = E.\n"));
         // The whole text holds it too.
         QVERIFY(
             QString::fromStdString(kv::CopyText(kv::ui::exactWindow->result())).endsWith(trace));
