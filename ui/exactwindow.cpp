@@ -443,7 +443,16 @@ void ExactWindow::showPageMenu(const QPoint& at) {
 }
 
 PrintableDocument ExactWindow::printableDocument() const {
-    return {windowTitle(), {{true, qs(result_.text)}}};
+    const QString text = qs(kv::TypographicMinus(result_.text));
+    PrintableDocument doc(windowTitle(), {{true, text}});
+    // A page cut short for the screen prints the whole text instead.
+    if (result_.shown == result_.text) {
+        doc.page = std::make_shared<const kv::MathDoc>(result_.doc);
+        doc.eigenvalues = result_.eigenvalues;
+    }
+    doc.textCopy = text;
+    doc.latexCopy = qs(result_.latex);
+    return doc;
 }
 
 } // namespace kv::ui

@@ -82,8 +82,10 @@ public:
     // on a short timer and whenever it is activated or copies.
     void checkStale();
 
-    // The caption and the last result in full, with the whole method, as
-    // "Копировать" gives it.
+    // The caption and the last result in full, with the whole method: the
+    // typeset page with the eigenvalue plane when it shows one, the text
+    // that "Копировать" gives when the page leaves out what is too large
+    // for a screen; its text and LaTeX copies.
     PrintableDocument printableDocument() const override;
 
 signals:

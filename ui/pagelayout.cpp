@@ -375,6 +375,8 @@ private:
             b.asc = std::max(b.asc, face.fm.ascent());
             b.desc = std::max(b.desc, face.fm.descent());
             add(kind, 0, std::move(b), above, 0.15 * m_.line);
+            // A line of words is not parted by a sheet's end.
+            rows_.back().keepWithNext = true;
             above = 0;
             row.clear();
             rowW = 0;
@@ -508,7 +510,7 @@ private:
         const auto range = [](const char* what, std::pair<std::size_t, std::size_t> b,
                               std::size_t of) {
             return QStringLiteral("%1 %2–%3 из %4")
-                .arg(QLatin1String(what))
+                .arg(QString::fromUtf8(what))
                 .arg(b.first + 1)
                 .arg(b.second)
                 .arg(of);
