@@ -136,7 +136,15 @@ std::vector<std::size_t> BreakLines(std::span<const MeasuredUnit> units, double 
     double room = width;
     for (std::size_t i = 0; i < units.size(); ++i) {
         while (i > start && before[i + 1] - before[start] > room) {
+            // The last separator, unless it leaves the line under half full;
+            // else the last sign or separator.
             std::size_t sign = 0;
+            for (std::size_t k = i; k > start && sign == 0; --k) {
+                if (units[k].before == BreakBefore::Space &&
+                    before[k] - before[start] >= room / 2) {
+                    sign = k;
+                }
+            }
             for (std::size_t k = i; k > start && sign == 0; --k) {
                 if (units[k].before == BreakBefore::Sign || units[k].before == BreakBefore::Space) {
                     sign = k;

@@ -48,11 +48,12 @@ struct MeasuredUnit {
 
 // The first unit of every line after the first, greedily: a line takes all
 // the units that fit `width` (the first line) or `width - indent` (the lines
-// that go on, set in by indent), and breaks at the last sign or separator
-// that it holds, or, when that would leave it less than half full or there
-// is none, at the last digit break where the continuation mark (`mark` wide)
-// fits too; with neither, the line runs past its width up
-// to the first break point of any kind. Empty when everything fits.
+// that go on, set in by indent), and breaks at the last separator that it
+// holds when that leaves it at least half full (a list keeps its items
+// whole), else at its last sign or separator, or, when that would leave it less than half full or
+// there is none, at the last digit break where the continuation mark (`mark` wide) fits too; with
+// neither, the line runs past its width up to the first break point of any kind. Empty when
+// everything fits.
 std::vector<std::size_t> BreakLines(std::span<const MeasuredUnit> units, double width,
                                     double indent, double mark);
 

@@ -224,32 +224,49 @@ std::vector<std::vector<SheetRow>> paginate(const std::vector<PageRow>& rows, qr
         for (std::size_t k = i + 1; k <= j; ++k) {
             together += tall(k, false);
         }
-        if (y > 0 && y + together - tall(i, true) + tall(i, false) > height) {
+        if (y + together - (y > 0 ? tall(i, true) - tall(i, false) : 0) > height) {
             // What does not fit below goes onto the next sheet: the whole
-            // chain when a sheet holds it, else as little of its end as a
-            // sheet holds together, when its start fits below.
-            std::size_t next = together <= height ? i : j + 1;
+            // chain when a sheet holds it; else the chain parts where its
+            // start fits below and its end on a sheet of its own, at the
+            // weakest tie (least after a block's label, then a heading,
+            // then words), as late as can be.
+            std::size_t next = y > 0 && together <= height ? i : j + 1;
             if (next > j) {
+                const auto cost = [&](std::size_t k) {
+                    switch (rows[k - 1].kind) {
+                    case PageRow::Kind::Label:
+                        return 4;
+                    case PageRow::Kind::Heading:
+                        return 3;
+                    case PageRow::Kind::Text:
+                        return 2;
+                    default:
+                        return 1;
+                    }
+                };
                 qreal head = y; // the sheet down to row k
                 for (std::size_t k = i; k <= j; ++k) {
-                    head += tall(k, false);
+                    head += tall(k, head == 0);
                 }
                 qreal tail = 0; // rows k to j on a sheet of their own
-                for (std::size_t k = j; k > i && next > j; --k) {
+                for (std::size_t k = j; k > i; --k) {
                     head -= tall(k, false);
                     tail += tall(k, false);
-                    if (head <= height && tail - tall(k, false) + tall(k, true) <= height) {
+                    if (head <= height && tail - tall(k, false) + tall(k, true) <= height &&
+                        (next > j || cost(k) < cost(next))) {
                         next = k;
                     }
                 }
             }
             if (next <= j) {
                 for (; i < next; ++i) {
-                    sheets.back().push_back({i, y + rows[i].above});
-                    y += tall(i, false);
+                    sheets.back().push_back({i, y + (y == 0 ? 0 : rows[i].above)});
+                    y += tall(i, y == 0);
                 }
-                sheets.emplace_back();
-                y = 0;
+                if (y > 0) {
+                    sheets.emplace_back();
+                    y = 0;
+                }
             }
         }
         for (; i <= j; ++i) {

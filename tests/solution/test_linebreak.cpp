@@ -157,6 +157,11 @@ TEST(BreakLines, Table) {
          10,
          0,
          {3}},
+        {"a list breaks between its items rather than inside one",
+         {{3, N}, {1, S}, {2, N}, {1, C}, {2, N}, {1, S}, {2, N}, {1, C}},
+         10,
+         0,
+         {3}},
         {"nothing to break at: one line", {{30, N}, {5, N}}, 10, 0, {}},
         {"no units", {}, 10, 0, {}},
     };

@@ -6,9 +6,11 @@
 #include "ui/eigenplane.h"
 #include "ui/mathview.h"
 
+#include "solution/methods.h"
 #include "solution/tasks.h"
 #include "support/core_matrices.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -101,6 +103,61 @@ private slots:
         // Laid out again at a width twice as large, the sentence takes fewer rows.
         view.resize(800, 300);
         QVERIFY(view.lineRects()[3].height() < r[3].height());
+    }
+
+    // A polynomial of degree 30, thirty eigenvalues and a determinant of 155
+    // digits wrap at the view's width: no horizontal scroll bar, every line
+    // inside the view, the sum broken before its signs and the number with
+    // its continuation mark; the copy form keeps each formula on one line.
+    void longFormulasWrap_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 320;
+        QTest::newRow("half a screen") << 640;
+        QTest::newRow("wide") << 1200;
+    }
+    void longFormulasWrap() {
+        QFETCH(int, width);
+        std::vector<std::string> coeffs;
+        for (int k = 0; k <= 30; ++k) {
+            coeffs.push_back(std::to_string((k % 3 ? -1 : 1) * (k * 104729 + 11)));
+        }
+        kv::MathDoc d;
+        d.formula(kv::Formula("p(λ) = ").append(kv::PolynomialFormula(coeffs)));
+        kv::Formula values;
+        for (int i = 1; i <= 30; ++i) {
+            if (i > 1) {
+                values.t(",   ");
+            }
+            values.indexed("λ", std::to_string(i))
+                .t(" ≈ " + std::to_string(i * 37 % 101) + ",25 − " + std::to_string(i) + ",5i");
+        }
+        d.formula(values);
+        std::string digits;
+        for (int i = 0; i < 155; ++i) {
+            digits += static_cast<char>('1' + i % 9);
+        }
+        d.formula(kv::Formula("det A = ").num("-" + digits));
+        kv::ui::MathView view;
+        view.resize(width, 400);
+        view.show();
+        view.setDocument(d);
+        QVERIFY(view.pageSize().width() <= view.viewport()->width());
+        QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
+        const auto r = view.lineRects();
+        const qreal line = QFontMetricsF(view.font()).height();
+        for (const QRectF& rect : r) {
+            QVERIFY(rect.right() <= view.viewport()->width());
+        }
+        if (width < 1200) {
+            for (const QRectF& rect : r) {
+                QVERIFY2(rect.height() > 1.9 * line, qPrintable(QString::number(rect.height())));
+            }
+        }
+        const std::string plain = kv::PlainText(d);
+        QCOMPARE(std::count(plain.begin(), plain.end(), '\n'), 3L);
+        if (width == 640) {
+            Save(Render(view, width, 1), "page_wrapped.png");
+        }
     }
 
     // A matrix wider than the view scrolls instead of being cut.
