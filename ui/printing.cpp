@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageLayout>
@@ -80,15 +81,54 @@ qsizetype fitting(const QString& text, qsizetype from, qreal width, const QFontM
     return n;
 }
 
+// The advances of a fixed-pitch font, character by character: a fixed line
+// is measured as their sum, which is what the font gives it (no kerning),
+// without shaping megabytes of matrix rows anew.
+class Advances {
+public:
+    explicit Advances(const QFontMetricsF& fm) : fm_(fm) {}
+
+    // The advance of the character at `at`, and its length (2 for a pair of
+    // surrogates).
+    std::pair<qreal, qsizetype> at(const QString& s, qsizetype i) {
+        const qsizetype n = s[i].isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
+        const char32_t key = n == 2 ? QChar::surrogateToUcs4(s[i], s[i + 1]) : s[i].unicode();
+        auto it = widths_.constFind(key);
+        if (it == widths_.constEnd()) {
+            it = widths_.insert(key, fm_.horizontalAdvance(s.mid(i, n)));
+        }
+        return {*it, n};
+    }
+    qreal width(const QString& s) {
+        qreal w = 0;
+        for (qsizetype i = 0; i < s.size();) {
+            const auto [advance, n] = at(s, i);
+            w += advance;
+            i += n;
+        }
+        return w;
+    }
+
+private:
+    const QFontMetricsF& fm_;
+    QHash<char32_t, qreal> widths_;
+};
+
 // A fixed line in parts of the width: cut after the last space that leaves
 // at least half the width filled, so that a number stays whole, else anywhere.
-QStringList fixedParts(const QString& line, qreal width, const QFontMetricsF& fm) {
-    if (fm.horizontalAdvance(line) <= width) {
-        return {line};
-    }
+QStringList fixedParts(const QString& line, qreal width, Advances& advances) {
     QStringList parts;
     for (qsizetype from = 0; from < line.size();) {
-        qsizetype n = fitting(line, from, width, fm);
+        qsizetype n = 0;
+        qreal w = 0;
+        while (from + n < line.size()) {
+            const auto [advance, len] = advances.at(line, from + n);
+            if (n > 0 && w + advance > width) {
+                break;
+            }
+            w += advance;
+            n += len;
+        }
         if (from + n < line.size()) {
             const qsizetype space = line.lastIndexOf(QLatin1Char(' '), from + n - 1);
             if (space >= from + n / 2) {
@@ -135,10 +175,11 @@ QStringList wrappedParts(const QString& line, qreal width, const QFontMetricsF& 
 QFont fittedFixedFont(const PrintableDocument& doc, qreal width, const QPagedPaintDevice& device) {
     qreal widest = 0;
     const QFontMetricsF nominal(fixedFont(FixedPoints), &device);
+    Advances advances(nominal);
     for (const PrintBlock& b : doc.blocks) {
         if (b.fixed) {
             for (const QString& line : b.text.split(QLatin1Char('\n'))) {
-                widest = std::max(widest, nominal.horizontalAdvance(line));
+                widest = std::max(widest, advances.width(line));
             }
         }
     }
@@ -301,6 +342,7 @@ ReportLayout layoutReport(const PrintableDocument& doc, const QPagedPaintDevice&
     out.fixedFont = fittedFixedFont(doc, out.body.width(), device);
     const QFontMetricsF textMetrics(out.textFont, &device);
     const QFontMetricsF fixedMetrics(out.fixedFont, &device);
+    Advances advances(fixedMetrics);
     out.textLine = textMetrics.lineSpacing();
     out.fixedLine = fixedMetrics.lineSpacing();
 
@@ -342,8 +384,9 @@ ReportLayout layoutReport(const PrintableDocument& doc, const QPagedPaintDevice&
                 }
                 continue;
             }
-            const QStringList parts = block.fixed ? fixedParts(lines[li], out.body.width(), fm)
-                                                  : wrappedParts(lines[li], out.body.width(), fm);
+            const QStringList parts = block.fixed
+                                          ? fixedParts(lines[li], out.body.width(), advances)
+                                          : wrappedParts(lines[li], out.body.width(), fm);
             // A fixed line goes whole onto the page when a page can hold
             // it; a paragraph's lines, and the parts of a longer line, one
             // by one.

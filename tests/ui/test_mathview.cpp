@@ -143,6 +143,7 @@ private slots:
         view.setDocument(d);
         QVERIFY(view.pageSize().width() <= view.viewport()->width());
         QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
+        QVERIFY(!view.horizontalScrollBar()->isVisible());
         const auto r = view.lineRects();
         const qreal line = QFontMetricsF(view.font()).height();
         for (const QRectF& rect : r) {

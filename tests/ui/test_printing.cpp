@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -545,6 +546,30 @@ private slots:
         }
     }
 
+    // The eigenvalues the window draws in the plane are drawn on paper too,
+    // under their caption, after the page.
+    void eigenvaluePlane() {
+        QVERIFY(exactWithSteps(MatrixOf({{0, -1, 0}, {1, 0, 0}, {0, 0, 2}}), kv::TMatrix(),
+                               kv::ExactTask::Eigen));
+        const PrintableDocument doc = kv::ui::exactWindow->printableDocument();
+        QCOMPARE(doc.eigenvalues.size(), std::size_t{3});
+        Page page;
+        const auto layout = kv::ui::layoutReport(doc, page.writer);
+        const kv::ui::PageRow& plane = layout.rows.back();
+        QVERIFY(plane.box.w > layout.body.width() / 3);
+        QVERIFY(plane.box.asc + plane.box.desc <= layout.body.height());
+        const QStringList pages = exported(QStringLiteral("eigen.pdf"));
+        const QString all = squeezed(pages.join(' '));
+        QVERIFY(all.contains(QStringLiteral("Собственные значения на комплексной плоскости:")));
+        QVERIFY(all.contains(QStringLiteral("Re")) && all.contains(QStringLiteral("Im")));
+        QVERIFY(all.contains(QStringLiteral("×1")));
+        if (const QString out = qEnvironmentVariable("KV_REPORT_DIR"); !out.isEmpty()) {
+            QFile::remove(out + QStringLiteral("/eigen.pdf"));
+            QFile::copy(dir_.filePath(QStringLiteral("eigen.pdf")),
+                        out + QStringLiteral("/eigen.pdf"));
+        }
+    }
+
     // A trace of many sheets: no sheet ends in a heading or in the words
     // before a formula, in the layout and in the PDF; every row inside the
     // body.
@@ -706,6 +731,38 @@ private slots:
         const QStringList pages = pdfPages(file);
         QVERIFY(pages.size() > 100);
         QVERIFY(said.contains(QString::number(pages.size())));
+    }
+
+    // The inverse of a 100 x 100 of 32-bit entries, too large for the
+    // screen's page: its whole text counted first, the LaTeX offered.
+    void theInverseOfA100x100() {
+        kv::TMatrix a;
+        a.Rows = a.Cols = 100;
+        QRandomGenerator random(100);
+        for (int r = 1; r <= 100; ++r) {
+            for (int c = 1; c <= 100; ++c) {
+                a.at(r, c) = static_cast<std::int32_t>(random.generate());
+            }
+        }
+        kv::MatA = a;
+        Form1->ExactClick();
+        kvtest::child<QCheckBox*>(kv::ui::exactWindow, "showStepsCheck")->setChecked(false);
+        kv::ui::exactWindow->selectTask(kv::ExactTask::InverseGaussJordan);
+        QSignalSpy done(kv::ui::exactWindow, &kv::ui::ExactWindow::calculated);
+        kvtest::child<QPushButton*>(kv::ui::exactWindow, "computeButton")->click();
+        QVERIFY(done.wait(120'000));
+        QElapsedTimer clock;
+        clock.start();
+        msgs().choices.enqueue(0);
+        item("PdfItem")->trigger();
+        qInfo() << "counted in" << clock.elapsed() << "ms:" << msgs().texts();
+        QCOMPARE(msgs().shown.size(), 1);
+        QVERIFY(QRegularExpression(QStringLiteral("Отчёт займёт \\d+ страниц"))
+                    .match(msgs().shown[0].text)
+                    .hasMatch());
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QString::fromStdString(kv::ui::exactWindow->result().latex));
+        QVERIFY(msgs().dialogTitles.isEmpty());
     }
 
     // A full disk: the export says so and the PDF that was there stays
