@@ -2,12 +2,15 @@
 
 #include "solution/linebreak.h"
 
+#include "core/numtext.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace kv::ui {
@@ -16,6 +19,12 @@ namespace {
 
 QString qs(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Text of the page with every number's sign the one minus of its formulas,
+// whichever way the text was written.
+QString PageText(std::string_view s) {
+    return qs(kv::TypographicMinus(s));
 }
 
 // What ends a line broken inside a number.
@@ -267,7 +276,7 @@ Laid MatrixBox(const kv::MathMatrix& mx, const Metrics& m) {
 Laid PieceBox(const kv::MathPiece& piece, const Metrics& m, const Face& font) {
     switch (piece.kind) {
     case kv::MathPiece::Kind::Text:
-        return TextBox(qs(piece.text), font);
+        return TextBox(PageText(piece.text), font);
     case kv::MathPiece::Kind::Sup:
         return Script(piece.text, m, true);
     case kv::MathPiece::Kind::Sub:
@@ -301,7 +310,7 @@ std::vector<Laid> WordUnits(const kv::Formula& f, const Metrics& m, const Face& 
         while (at < s.size()) {
             const std::size_t blank = s.find(' ', at);
             const std::size_t end = blank == std::string::npos ? s.size() : blank + 1;
-            current.push_back(TextBox(qs(s.substr(at, end - at)), font));
+            current.push_back(TextBox(PageText(std::string_view(s).substr(at, end - at)), font));
             if (blank != std::string::npos) {
                 flush();
             }
@@ -435,9 +444,11 @@ private:
         boxes.reserve(units.size());
         for (const kv::FormulaUnit& u : units) {
             const kv::MathPiece& p = f.pieces[u.piece];
-            boxes.push_back(p.kind == kv::MathPiece::Kind::Text
-                                ? TextBox(qs(p.text.substr(u.begin, u.end - u.begin)), m_.base)
-                                : PieceBox(p, m_, m_.base));
+            boxes.push_back(
+                p.kind == kv::MathPiece::Kind::Text
+                    ? TextBox(PageText(std::string_view(p.text).substr(u.begin, u.end - u.begin)),
+                              m_.base)
+                    : PieceBox(p, m_, m_.base));
             measured.push_back({boxes.back().w, u.before});
         }
         const qreal goesOn = 2 * m_.em;

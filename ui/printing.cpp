@@ -497,7 +497,8 @@ namespace {
 
 // The pages the report takes on A4; when more than MaxReportPages, the
 // count, and its copies offered instead. Whether to go on.
-bool worthPrinting(QWidget* parent, const PrintableDocument& doc, const QString& caption) {
+bool worthPrinting(QWidget* parent, const PrintableDocument& doc, const QString& caption,
+                   const QString& goOn) {
     QBuffer none;
     none.open(QIODevice::WriteOnly);
     QPdfWriter measure(&none);
@@ -518,7 +519,7 @@ bool worthPrinting(QWidget* parent, const PrintableDocument& doc, const QString&
     }
     const QString count = QStringLiteral("%1 %2").arg(pages).arg(
         QString::fromUtf8(kv::RussianPlural(pages, "страницу", "страницы", "страниц")));
-    choices.append(QStringLiteral("Всё равно %1").arg(count));
+    choices.append(QStringLiteral("%1 все %2 стр.").arg(goOn).arg(pages));
     const QString text =
         QStringLiteral("Отчёт займёт %1.").arg(count) +
         (copies.isEmpty() ? QString()
@@ -550,7 +551,7 @@ bool replacingAllowed(QWidget* parent, const QString& file, const QString& capti
 void exportPdf(QWidget* parent, const Printable& window) {
     const PrintableDocument doc = window.printableDocument();
     const QString caption = QStringLiteral("Экспорт в PDF");
-    if (!worthPrinting(parent, doc, caption)) {
+    if (!worthPrinting(parent, doc, caption, QStringLiteral("Сохранить"))) {
         return;
     }
     const std::optional<QString> file = messages().savePdf(parent, caption);
@@ -578,7 +579,7 @@ void exportPdf(QWidget* parent, const Printable& window) {
 
 void printReport(QWidget* parent, const Printable& window) {
     const PrintableDocument doc = window.printableDocument();
-    if (!worthPrinting(parent, doc, QStringLiteral("Печать"))) {
+    if (!worthPrinting(parent, doc, QStringLiteral("Печать"), QStringLiteral("Напечатать"))) {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);

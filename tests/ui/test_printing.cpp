@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "core/numtext.h"
 #include "solution/methods.h"
 
 #include <sys/resource.h>
@@ -118,7 +119,7 @@ void checkInsideAndInOrder(const kv::ui::ReportLayout& layout) {
 }
 
 // The words of a typeset page, line by line: its headings and its lines
-// of words, as they stand (formulas left out).
+// of words, as the page sets them (formulas left out).
 QStringList wordLines(const kv::MathDoc& doc) {
     QStringList out;
     for (const kv::MathLine& line : doc.lines) {
@@ -128,7 +129,7 @@ QStringList wordLines(const kv::MathDoc& doc) {
         QString text;
         for (const kv::MathPiece& p : line.content.pieces) {
             if (p.kind != kv::MathPiece::Kind::Frac && p.kind != kv::MathPiece::Kind::Matrix) {
-                text += QString::fromStdString(p.text);
+                text += QString::fromStdString(kv::TypographicMinus(p.text));
             }
         }
         if (!text.trimmed().isEmpty()) {
@@ -447,6 +448,9 @@ private slots:
         QVERIFY(
             squeezed(small.join(' ')).contains(QStringLiteral("Ход решения: обратная матрица.")));
         checkReportInPdf(small);
+        // The report's own lines ("Определитель: -1") in the page's minus.
+        QVERIFY(squeezed(small.join(' ')).contains(QStringLiteral("Определитель: \u22121")));
+        QVERIFY(!QRegularExpression(QStringLiteral("-\\d")).match(small.join(' ')).hasMatch());
         if (const QString out = qEnvironmentVariable("KV_REPORT_DIR"); !out.isEmpty()) {
             QFile::remove(out + QStringLiteral("/inverse-steps.pdf"));
             QVERIFY(QFile::copy(dir_.filePath(QStringLiteral("inverse-steps.pdf")),
@@ -724,7 +728,9 @@ private slots:
                      .hasMatch(),
                  qPrintable(said));
         QCOMPARE(msgs().offers[0].size(), 3);
-        QVERIFY(msgs().offers[0][2].startsWith(QStringLiteral("Всё равно")));
+        QCOMPARE(msgs().offers[0][0], QStringLiteral("Копировать как LaTeX"));
+        QVERIFY(msgs().offers[0][2].startsWith(QStringLiteral("Сохранить все 1")));
+        QVERIFY(msgs().offers[2][2].startsWith(QStringLiteral("Напечатать все 1")));
         msgs().choices.enqueue(2);
         msgs().pdfs.enqueue(file);
         kv::ui::exportPdf(Form1, window);
