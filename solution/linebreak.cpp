@@ -9,7 +9,8 @@ namespace {
 
 // The signs before which a sum or a chain of relations may break, when they
 // stand between blanks.
-constexpr std::string_view Signs[] = {"+", "\u2212", "-", "=", "\u2248", "\u00b1"};
+constexpr std::string_view Signs[] = {"+",      "\u2212", "-",      "=",     "\u2248",
+                                      "\u00b1", "~",      "\u2192", "\u21d2"};
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';

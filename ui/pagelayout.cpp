@@ -289,38 +289,6 @@ Laid PieceBox(const kv::MathPiece& piece, const Metrics& m, const Face& font) {
     return {};
 }
 
-// The pieces of a line of words in the units between which it may break:
-// after each blank.
-std::vector<Laid> WordUnits(const kv::Formula& f, const Metrics& m, const Face& font) {
-    std::vector<Laid> units;
-    std::vector<Laid> current;
-    const auto flush = [&] {
-        if (!current.empty()) {
-            units.push_back(Row(std::move(current)));
-            current.clear();
-        }
-    };
-    for (const kv::MathPiece& piece : f.pieces) {
-        if (piece.kind != kv::MathPiece::Kind::Text) {
-            current.push_back(PieceBox(piece, m, font));
-            continue;
-        }
-        std::size_t at = 0;
-        const std::string& s = piece.text;
-        while (at < s.size()) {
-            const std::size_t blank = s.find(' ', at);
-            const std::size_t end = blank == std::string::npos ? s.size() : blank + 1;
-            current.push_back(TextBox(PageText(std::string_view(s).substr(at, end - at)), font));
-            if (blank != std::string::npos) {
-                flush();
-            }
-            at = end;
-        }
-    }
-    flush();
-    return units;
-}
-
 // A fraction as a/b on its line, for one too wide to be stacked.
 std::string Inline(const kv::Fraction& f) {
     return f.den == "1" ? kv::SignedText(f.num) : kv::SignedText(f.num) + "/" + f.den;
@@ -376,6 +344,80 @@ private:
         rows_.push_back(std::move(r));
     }
 
+    // A unit of a line of words, and whether its row ends after it.
+    struct Word {
+        Laid box;
+        bool endsRow = false;
+    };
+
+    // A word too wide for a row, in parts broken between its digits, each
+    // but the last with the continuation mark; else the word whole.
+    void addWord(std::vector<Word>& out, std::vector<Laid>& current, std::string_view word,
+                 const Face& face) {
+        Laid whole = TextBox(PageText(word), face);
+        if (whole.w <= avail_ || !current.empty()) {
+            current.push_back(std::move(whole));
+            return;
+        }
+        const kv::Formula f{std::string(word)};
+        const std::vector<kv::FormulaUnit> units = kv::FormulaUnits(f);
+        std::vector<kv::MeasuredUnit> measured;
+        std::vector<QString> texts;
+        for (const kv::FormulaUnit& u : units) {
+            texts.push_back(PageText(
+                std::string_view(f.pieces[u.piece].text).substr(u.begin, u.end - u.begin)));
+            measured.push_back({face.width(texts.back()), u.before});
+        }
+        const std::vector<std::size_t> starts =
+            kv::BreakLines(measured, avail_, 0, face.width(ContinuationMark));
+        std::size_t from = 0;
+        for (std::size_t r = 0; r <= starts.size(); ++r) {
+            const std::size_t to = r < starts.size() ? starts[r] : units.size();
+            QString part;
+            for (std::size_t k = from; k < to; ++k) {
+                part += texts[k];
+            }
+            const bool last = r == starts.size();
+            if (!last && units[to].before == kv::BreakBefore::Digit) {
+                part += ContinuationMark;
+            }
+            out.push_back({TextBox(part, face), !last});
+            from = to;
+        }
+    }
+
+    // The pieces of a line of words in the units between which it may
+    // break: after each blank, and inside a number too long for a row.
+    std::vector<Word> words(const kv::Formula& f, const Face& font) {
+        std::vector<Word> units;
+        std::vector<Laid> current;
+        const auto flush = [&] {
+            if (!current.empty()) {
+                units.push_back({Row(std::move(current)), false});
+                current.clear();
+            }
+        };
+        for (const kv::MathPiece& piece : f.pieces) {
+            if (piece.kind != kv::MathPiece::Kind::Text) {
+                current.push_back(PieceBox(piece, m_, font));
+                continue;
+            }
+            std::size_t at = 0;
+            const std::string& s = piece.text;
+            while (at < s.size()) {
+                const std::size_t blank = s.find(' ', at);
+                const std::size_t end = blank == std::string::npos ? s.size() : blank + 1;
+                addWord(units, current, std::string_view(s).substr(at, end - at), font);
+                if (blank != std::string::npos) {
+                    flush();
+                }
+                at = end;
+            }
+        }
+        flush();
+        return units;
+    }
+
     void words(const kv::Formula& f, const Face& face, PageRow::Kind kind, qreal above) {
         std::vector<Laid> row;
         qreal rowW = 0;
@@ -390,12 +432,15 @@ private:
             row.clear();
             rowW = 0;
         };
-        for (Laid& u : WordUnits(f, m_, face)) {
-            if (!row.empty() && rowW + u.w > avail_) {
+        for (Word& u : words(f, face)) {
+            if (!row.empty() && rowW + u.box.w > avail_) {
                 place();
             }
-            rowW += u.w;
-            row.push_back(std::move(u));
+            rowW += u.box.w;
+            row.push_back(std::move(u.box));
+            if (u.endsRow) {
+                place();
+            }
         }
         if (!row.empty()) {
             place();
@@ -438,7 +483,17 @@ private:
 
     // A formula in rows of the width, broken by kv::BreakLines.
     void formula(const kv::Formula& f) {
-        const std::vector<kv::FormulaUnit> units = kv::FormulaUnits(f);
+        std::vector<kv::FormulaUnit> units = kv::FormulaUnits(f);
+        // Paper has no scroll bar: a formula too wide may go on before a
+        // matrix too.
+        if (o_.paper) {
+            for (std::size_t k = 1; k < units.size(); ++k) {
+                if (f.pieces[units[k].piece].kind == kv::MathPiece::Kind::Matrix &&
+                    units[k].before == kv::BreakBefore::Never) {
+                    units[k].before = kv::BreakBefore::Sign;
+                }
+            }
+        }
         std::vector<Laid> boxes;
         std::vector<kv::MeasuredUnit> measured;
         boxes.reserve(units.size());

@@ -76,6 +76,7 @@ TEST(FormulaUnits, BreakPoints) {
         {"a sum breaks before its signs", Formula("a + b − c"), "a |+ b |− c"},
         {"a leading or unspaced minus is no break", Formula("−3 + x−y"), "−3 |+ x−y"},
         {"relations too", Formula("p = 2 ≈ 2,0"), "p |= 2 |≈ 2,0"},
+        {"and the steps of a reduction", Formula("A ~ B → C"), "A |~ B |→ C"},
         {"a power stays with its base, the sign before it breaks",
          Formula("λ").sup("30").t(" − 2λ").sup("2"), "λ'^30' |− 2λ'^2"},
         {"a decimal comma is no separator, a comma and blanks are",

@@ -106,9 +106,9 @@ private slots:
     }
 
     // A polynomial of degree 30, thirty eigenvalues and a determinant of 155
-    // digits wrap at the view's width: no horizontal scroll bar, every line
-    // inside the view, the sum broken before its signs and the number with
-    // its continuation mark; the copy form keeps each formula on one line.
+    // digits (in a formula and in a line of words) wrap at the view's width: no horizontal scroll
+    // bar, every line inside the view, the sum broken before its signs and the number with its
+    // continuation mark; the copy form keeps each formula on one line.
     void longFormulasWrap_data() {
         QTest::addColumn<int>("width");
         QTest::newRow("narrow") << 320;
@@ -137,6 +137,7 @@ private slots:
             digits += static_cast<char>('1' + i % 9);
         }
         d.formula(kv::Formula("det A = ").num("-" + digits));
+        d.text("Определитель: -" + digits + " (по модулю 2³² — 7).");
         kv::ui::MathView view;
         view.resize(width, 400);
         view.show();
@@ -155,7 +156,7 @@ private slots:
             }
         }
         const std::string plain = kv::PlainText(d);
-        QCOMPARE(std::count(plain.begin(), plain.end(), '\n'), 3L);
+        QCOMPARE(std::count(plain.begin(), plain.end(), '\n'), 4L);
         if (width == 640) {
             Save(Render(view, width, 1), "page_wrapped.png");
         }
