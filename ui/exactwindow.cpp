@@ -450,8 +450,13 @@ PrintableDocument ExactWindow::printableDocument() const {
         doc.page = std::make_shared<const kv::MathDoc>(result_.doc);
         doc.eigenvalues = result_.eigenvalues;
     }
-    doc.textCopy = text;
-    doc.latexCopy = qs(result_.latex);
+    // The window lives for the run; the commands use the document at once.
+    if (!result_.text.empty()) {
+        doc.textCopy = [text] { return text; };
+    }
+    if (!result_.latex.empty()) {
+        doc.latexCopy = [this] { return qs(result_.latex); };
+    }
     return doc;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <complex>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -36,10 +37,10 @@ struct PrintableDocument {
     std::shared_ptr<const kv::MathDoc> page;
     // Drawn in the complex plane after the page, as the window shows them.
     std::vector<std::pair<std::complex<double>, int>> eigenvalues;
-    // What a report too long for paper offers to copy instead: the plain
-    // text and the LaTeX (either may be empty).
-    QString textCopy;
-    QString latexCopy;
+    // What a report too long for paper offers to copy instead, made when
+    // chosen: the plain text and the LaTeX (either may be unset).
+    std::function<QString()> textCopy;
+    std::function<QString()> latexCopy;
 };
 
 // A window that can be printed: the views, the editors, the linear-system

@@ -508,12 +508,12 @@ bool worthPrinting(QWidget* parent, const PrintableDocument& doc, const QString&
         return true;
     }
     QStringList choices;
-    QList<const QString*> copies;
-    if (!doc.latexCopy.isEmpty()) {
+    QList<const std::function<QString()>*> copies;
+    if (doc.latexCopy) {
         choices.append(QStringLiteral("Копировать как LaTeX"));
         copies.append(&doc.latexCopy);
     }
-    if (!doc.textCopy.isEmpty()) {
+    if (doc.textCopy) {
         choices.append(QStringLiteral("Копировать текстом"));
         copies.append(&doc.textCopy);
     }
@@ -527,7 +527,7 @@ bool worthPrinting(QWidget* parent, const PrintableDocument& doc, const QString&
                                            "другой программе."));
     const int chosen = messages().choose(parent, caption, text, choices);
     if (chosen >= 0 && chosen < copies.size()) {
-        QApplication::clipboard()->setText(*copies[chosen]);
+        QApplication::clipboard()->setText((*copies[chosen])());
     }
     return chosen == static_cast<int>(choices.size()) - 1;
 }

@@ -709,15 +709,15 @@ private slots:
         Fixed window;
         window.doc =
             PrintableDocument(QStringLiteral("Точный расчёт"), {{true, rowsText(120 * 80, 30)}});
-        window.doc.textCopy = QStringLiteral("весь текст");
-        window.doc.latexCopy = QStringLiteral("\\[ x \\]");
+        window.doc.textCopy = [] { return QStringLiteral("весь текст"); };
+        window.doc.latexCopy = [] { return QStringLiteral("\\[ x \\]"); };
         const QString file = dir_.filePath(QStringLiteral("long.pdf"));
         msgs().choices.enqueue(0);
         kv::ui::exportPdf(Form1, window);
-        QCOMPARE(QGuiApplication::clipboard()->text(), window.doc.latexCopy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("\\[ x \\]"));
         msgs().choices.enqueue(1);
         kv::ui::exportPdf(Form1, window);
-        QCOMPARE(QGuiApplication::clipboard()->text(), window.doc.textCopy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("весь текст"));
         msgs().choices.enqueue(-1);
         kv::ui::printReport(Form1, window);
         QVERIFY(msgs().dialogTitles.isEmpty());
