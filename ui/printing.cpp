@@ -459,10 +459,17 @@ bool writePdf(const PrintableDocument& doc, const QString& fileName, const QDate
               QString* why) {
     QSaveFile file(fileName);
     const auto fail = [&] {
-        if (why != nullptr) {
-            *why = file.errorString();
-        }
+        // A full disk comes back as an unknown error: what is left on the
+        // disk beside what was written says it.
+        const qint64 written = std::max<qint64>(file.size(), 0);
+        const QString system = file.errorString();
         file.cancelWriting();
+        if (why != nullptr) {
+            const QStorageInfo disk(QFileInfo(fileName).absolutePath());
+            *why = disk.isValid() && disk.bytesAvailable() < written + 1024 * 1024
+                       ? QStringLiteral("на диске не хватает места")
+                       : system;
+        }
         return false;
     };
     if (!file.open(QIODevice::WriteOnly)) {
@@ -564,11 +571,8 @@ void exportPdf(QWidget* parent, const Printable& window) {
         return;
     }
     QString text = QStringLiteral("Не удается сохранить файл %1").arg(*file);
-    const QStorageInfo disk(QFileInfo(*file).absolutePath());
-    if (disk.isValid() && disk.bytesAvailable() < 1024 * 1024) {
-        text += QStringLiteral(": на диске не хватает места");
-    } else if (!why.isEmpty()) {
-        text += QStringLiteral(" (%1)").arg(why);
+    if (!why.isEmpty()) {
+        text += QStringLiteral(": ") + why;
     }
     text += QLatin1Char('.');
     if (existed) {

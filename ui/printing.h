@@ -83,8 +83,10 @@ bool paintReport(const PrintableDocument& doc, const ReportLayout& layout, const
 // The document as a PDF file (A4, 15 mm margins), written to a temporary
 // file beside it and put in its place only once whole (QSaveFile): a failure
 // on the way, a full disk among them, leaves the file that was there as it
-// was. False on failure, with the system's reason in `why` when given. A
-// name that is a link replaces the file it points to.
+// was. False on failure, with its reason in `why` when given: the system's
+// ("Файл или каталог не существует"), or "на диске не хватает места" when
+// the disk holds less than what was written and a megabyte more. A name that
+// is a link replaces the file it points to.
 bool writePdf(const PrintableDocument& doc, const QString& fileName, const QDate& date,
               QString* why = nullptr);
 
