@@ -219,9 +219,6 @@ std::vector<Box> CascadeBoxes(const Box& area, const std::vector<SizeRange>& win
     for (const SizeRange& w : windows) {
         const Extent size{std::max(w.least.width, std::min(common.width, w.most.width)),
                           std::max(w.least.height, std::min(common.height, w.most.height))};
-        if (offset + size.width > area.width || offset + size.height > area.height) {
-            offset = 0;
-        }
         boxes.push_back({area.x + offset, area.y + offset, size.width, size.height});
         offset += step;
     }

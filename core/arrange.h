@@ -44,11 +44,14 @@ bool Inside(const Box& inner, const Box& outer);
 // at its least size.
 std::optional<std::vector<Box>> TileBoxes(const Box& area, const std::vector<SizeRange>& windows);
 
-// "Каскадом": window i a step right and a step down from window i - 1, every
-// window as large as the area leaves it below and right of the last step (no
-// larger than its most, no smaller than its least); the steps start again at
-// the top left where a window would leave the area. A window larger than the
-// area stands at the area's top left.
+// "Каскадом": window i a step right and a step down from window i - 1, the
+// first at the area's top left, every window as large as the area leaves it
+// below and right of the last step (no larger than its most, no smaller than
+// its least). The steps go on where the windows pass the area's right or
+// lower edge (the area scrolls to them): each window's top strip, one step
+// high, stays clear of every window after it, so that every title bar can
+// be seen and clicked, however many windows there are and however small the
+// area.
 std::vector<Box> CascadeBoxes(const Box& area, const std::vector<SizeRange>& windows, int step);
 
 // A window of the given size at (x, y), moved left and up just as far as it

@@ -127,6 +127,27 @@ CellLayout LayoutWithSpans(const TMatrix& m) {
     return layout;
 }
 
+std::vector<std::vector<CellSpan>> ColumnBands(const CellLayout& layout) {
+    bool touch = false;
+    for (int r = 1; r <= layout.rows && !touch; ++r) {
+        for (int c = 2; c <= layout.cols && !touch; ++c) {
+            touch = layout.span(r, c).first == layout.span(r, c - 1).last;
+        }
+    }
+    std::vector<std::vector<CellSpan>> bands;
+    if (!touch) {
+        return bands;
+    }
+    bands.resize(static_cast<std::size_t>(layout.rows));
+    for (int r = 1; r <= layout.rows; ++r) {
+        auto& row = bands[static_cast<std::size_t>(r - 1)];
+        for (int c = 2; c <= layout.cols; c += 2) {
+            row.push_back({layout.span(r, c - 1).last, layout.span(r, c).last});
+        }
+    }
+    return bands;
+}
+
 std::string MaxMinText(const TMatrix& m) {
     const Extremes e = FindExtremes(m);
     return "Max=" + NumberText(e.mx) + ",Min=" + NumberText(e.mn);

@@ -53,6 +53,16 @@ struct CellLayout {
 // find a cell without reading the text again.
 CellLayout LayoutWithSpans(const TMatrix& m);
 
+// Where two neighbouring numbers of a row touch (the second starts where the
+// first ends: equal magnitudes of the largest and a negative smallest, or a
+// number wider than its cell), the text alone cannot tell where one ends. A
+// view then sets the columns apart by shading every other one: for each row
+// of the layout, in row order, the cells of columns 2, 4, 6 ..., each from
+// the end of the number before it to the end of its own (its blanks in
+// front included). Nothing (no rows at all) when no two numbers touch, so
+// that a layout that reads well stays unshaded.
+std::vector<std::vector<CellSpan>> ColumnBands(const CellLayout& layout);
+
 // "Max=<mx>,Min=<mn>".
 std::string MaxMinText(const TMatrix& m);
 

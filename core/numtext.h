@@ -29,4 +29,7 @@ bool HasIntegerForm(std::string_view text);
 // already use; a hyphen inside a word and a '-' between digits stay.
 std::string TypographicMinus(std::string_view text);
 
+// text without the blanks (space, tab) at both ends.
+std::string_view TrimBlanks(std::string_view text);
+
 } // namespace kv

@@ -299,13 +299,15 @@ bool Unwrap(std::string_view& s, bool& latex) {
 
 // Cells of one plain row: hard separators (tab, ',' and, when it does not
 // part rows, ';') and soft ones (a run of blanks; line breaks too inside a
-// bracketed row). A minus right after a digit starts a new cell: the views
+// bracketed row; a comma is a hard one unless it is a decimal comma). A
+// minus right after a digit starts a new cell: the views
 // leave no blank before a negative number as wide as their widest
 // ("999-999 999", "  5-2147483648").
-Row PlainCells(std::string_view row, bool semicolonSeparatesCells,
-               bool lineBreaksAreBlanks = false) {
+Row PlainCells(std::string_view row, bool semicolonSeparatesCells, bool lineBreaksAreBlanks = false,
+               bool commaSeparatesCells = true) {
     auto isHard = [&](char ch) {
-        return ch == '\t' || ch == ',' || (ch == ';' && semicolonSeparatesCells);
+        return ch == '\t' || (ch == ',' && commaSeparatesCells) ||
+               (ch == ';' && semicolonSeparatesCells);
     };
     auto isSoft = [&](char ch) {
         return ch == ' ' || ch == '\v' || ch == '\f' ||
@@ -612,15 +614,7 @@ std::string Quoted(std::string_view cell) {
     return out + "»";
 }
 
-std::string CellRefusal(std::string_view cell) {
-    if (cell.empty()) {
-        return "пустой элемент";
-    }
-    return Quoted(cell) + (HasIntegerForm(cell) ? " — вне диапазона от -2147483648 до 2147483647"
-                                                : " — не целое число");
-}
-
-std::variant<TMatrix, Refusal> ReadCells(const std::vector<Row>& rows) {
+std::optional<Refusal> ReadCells(const std::vector<Row>& rows, const PasteCellReader& reader) {
     if (rows.empty()) {
         return Fail(EmptyPasteText);
     }
@@ -643,26 +637,59 @@ std::variant<TMatrix, Refusal> ReadCells(const std::vector<Row>& rows) {
     if (rows[0].count == 0) {
         return Fail(EmptyPasteText);
     }
-    TMatrix m;
-    m.Rows = static_cast<std::uint8_t>(rows.size());
-    m.Cols = static_cast<std::uint8_t>(rows[0].count);
+    reader.shape(static_cast<int>(rows.size()), static_cast<int>(rows[0].count));
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < rows[r].cells.size(); ++c) {
             const std::string_view cell = rows[r].cells[c];
-            const std::optional<std::int32_t> value = ReadInteger(cell);
-            if (!value) {
-                return Fail("Строка " + std::to_string(r + 1) + ", столбец " +
-                            std::to_string(c + 1) + ": " + CellRefusal(cell));
+            std::optional<std::string> wrong;
+            if (cell.empty()) {
+                wrong = "пустой элемент";
+            } else if (auto reason = reader.cell(static_cast<int>(r), static_cast<int>(c), cell)) {
+                wrong = Quoted(cell) + " — " + *reason;
             }
-            m.Grid[r][c] = *value;
+            if (wrong) {
+                return Fail("Строка " + std::to_string(r + 1) + ", столбец " +
+                            std::to_string(c + 1) + ": " + *wrong);
+            }
         }
     }
-    return m;
+    return std::nullopt;
+}
+
+// Whether the commas of a plain block are decimal commas: each stands between
+// two digits, and the cells are parted by one other kind of separator (runs of
+// blanks, tabs, or ';' where it does not part rows), not by a mix of them, as
+// a CSV line with commas among its separators would be.
+bool HasDecimalCommas(std::string_view body, bool semicolonPartsRows) {
+    bool comma = false;
+    bool blanks = false;
+    bool tabs = false;
+    bool semicolons = false;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const char ch = body[i];
+        if (ch == ',') {
+            if (i == 0 || i + 1 == body.size() || !IsDigit(body[i - 1]) || !IsDigit(body[i + 1])) {
+                return false;
+            }
+            comma = true;
+        } else if (ch == '\t') {
+            tabs = true;
+        } else if (ch == ';') {
+            semicolons = semicolons || !semicolonPartsRows;
+        } else if (ch == ' ' && i > 0 && !IsSpace(body[i - 1]) && body[i - 1] != ';') {
+            std::size_t e = i;
+            while (e < body.size() && body[e] == ' ') {
+                ++e;
+            }
+            blanks = blanks || (e < body.size() && !IsSpace(body[e]) && body[e] != ';');
+        }
+    }
+    return comma && (blanks ? 1 : 0) + (tabs ? 1 : 0) + (semicolons ? 1 : 0) == 1;
 }
 
 } // namespace
 
-std::variant<TMatrix, Refusal> ParseMatrixText(std::string_view text) {
+std::optional<Refusal> ReadPastedCells(std::string_view text, const PasteCellReader& reader) {
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);
     }
@@ -676,13 +703,13 @@ std::variant<TMatrix, Refusal> ParseMatrixText(std::string_view text) {
 
     if (trimmed.front() == '<') {
         std::vector<std::string> texts;
-        return ReadCells(HtmlRows(trimmed, texts));
+        return ReadCells(HtmlRows(trimmed, texts), reader);
     }
     if (auto rows = NestedRows(trimmed)) {
-        return ReadCells(*rows);
+        return ReadCells(*rows, reader);
     }
     if (auto rows = CallRows(trimmed)) {
-        return ReadCells(*rows);
+        return ReadCells(*rows, reader);
     }
 
     bool latex = false;
@@ -697,6 +724,8 @@ std::variant<TMatrix, Refusal> ParseMatrixText(std::string_view text) {
     // A block of one line parts its rows by ';', as in "[1 2; 3 4]"; in a
     // block of several lines ';' parts cells, as a CSV file's lines do.
     const bool semicolonSeparatesRows = !latex && lines.size() == 1;
+    const bool commaSeparatesCells =
+        latex || !reader.decimalCommas || !HasDecimalCommas(body, semicolonSeparatesRows);
     if (semicolonSeparatesRows) {
         lines = SplitRows(lines.front(), ";");
     }
@@ -707,12 +736,37 @@ std::variant<TMatrix, Refusal> ParseMatrixText(std::string_view text) {
     std::vector<Row> rows;
     rows.reserve(lines.size());
     for (std::string_view line : lines) {
-        rows.push_back(latex ? LatexCells(line) : PlainCells(line, !semicolonSeparatesRows));
+        rows.push_back(latex
+                           ? LatexCells(line)
+                           : PlainCells(line, !semicolonSeparatesRows, false, commaSeparatesCells));
         if (rows.back().count > static_cast<std::size_t>(MaxDim)) {
             break; // the refusal: the rows after it are not read
         }
     }
-    return ReadCells(rows);
+    return ReadCells(rows, reader);
+}
+
+std::variant<TMatrix, Refusal> ParseMatrixText(std::string_view text) {
+    TMatrix m;
+    const PasteCellReader reader{
+        [&m](int rows, int cols) {
+            m.Rows = static_cast<std::uint8_t>(rows);
+            m.Cols = static_cast<std::uint8_t>(cols);
+        },
+        [&m](int r, int c, std::string_view cell) -> std::optional<std::string> {
+            const std::optional<std::int32_t> value = ReadInteger(cell);
+            if (!value) {
+                return HasIntegerForm(cell) ? "вне диапазона от -2147483648 до 2147483647"
+                                            : "не целое число";
+            }
+            m.Grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = *value;
+            return std::nullopt;
+        },
+        false};
+    if (std::optional<Refusal> refusal = ReadPastedCells(text, reader)) {
+        return *refusal;
+    }
+    return m;
 }
 
 } // namespace kv

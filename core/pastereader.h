@@ -2,6 +2,9 @@
 
 #include "core/matrix.h"
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -67,6 +70,26 @@ namespace kv {
 // U+FFFD, a control character as its picture (NUL as "␀", U+2400), so the
 // message is valid UTF-8 and shows every character.
 std::variant<TMatrix, Refusal> ParseMatrixText(std::string_view text);
+
+// The same reading for numbers of another kind: the forms, the bounds and the
+// refusals of ParseMatrixText, each cell handed to `cell` instead of
+// ReadInteger. `shape` is called once, with the size, before the first cell;
+// `cell` gets the row and column (from 0) and the cell's text (never empty)
+// and returns nullopt when it has read it, or why the text is no number of
+// its kind ("не число"), which the refusal quotes after the cell: "Строка R,
+// столбец C: «text» — why". The first refusal stops the reading.
+// With decimalCommas, a plain block (neither LaTeX nor a bracketed list nor
+// HTML) whose every comma stands between two digits, and whose cells are
+// parted by one other kind of separator (runs of blanks, tabs, or ';' where it
+// does not part rows), keeps its commas inside the cells: "1,5 2,25" is two
+// cells, as a Russian text or spreadsheet writes decimals. Otherwise commas
+// part cells: "1,5" alone, or "1\t2,3;4" with its mix of separators.
+struct PasteCellReader {
+    std::function<void(int rows, int cols)> shape;
+    std::function<std::optional<std::string>(int row, int col, std::string_view text)> cell;
+    bool decimalCommas = false;
+};
+std::optional<Refusal> ReadPastedCells(std::string_view text, const PasteCellReader& reader);
 
 inline constexpr char EmptyPasteText[] = "В буфере обмена нет матрицы";
 

@@ -1,6 +1,9 @@
 #include "exact/algebra.h"
 
 #include "exact/flintwrap.h"
+#include "exact/roots.h"
+#include "exact/smith.h"
+#include "exact/solve.h"
 
 #include <arb_fmpz_poly.h>
 
@@ -14,37 +17,20 @@
 
 namespace kv {
 
+using detail::Entries;
 using detail::Int;
 using detail::IntMatrix;
 using detail::Poly;
+using detail::RequireExists;
 using detail::RequireSquare;
 using detail::Text;
 
 namespace {
 
-void RequireExists(const TMatrix& m, const char* what) {
-    if (!m.exists()) {
-        throw std::invalid_argument(std::string(what) + ": the matrix does not exist");
-    }
-}
-
 IntMatrix Loaded(const TMatrix& m) {
     IntMatrix a(m.Rows, m.Cols);
     detail::Load(a, m);
     return a;
-}
-
-std::vector<std::string> Entries(const IntMatrix& m) {
-    std::vector<std::string> out;
-    const slong rows = fmpz_mat_nrows(m.get());
-    const slong cols = fmpz_mat_ncols(m.get());
-    out.reserve(static_cast<std::size_t>(rows * cols));
-    for (slong r = 0; r < rows; ++r) {
-        for (slong c = 0; c < cols; ++c) {
-            out.push_back(Text(m.at(r, c)));
-        }
-    }
-    return out;
 }
 
 // The reduced row echelon form of a as R / den with R integer and den > 0:
@@ -56,6 +42,18 @@ struct Echelon {
         if (fmpz_sgn(den.get()) < 0) {
             fmpz_mat_neg(r.get(), r.get());
             fmpz_neg(den.get(), den.get());
+        }
+    }
+
+    // The first cols columns of the RREF of [a | b]: the RREF of a.
+    Echelon(const detail::AugmentedEchelon& aug, slong cols)
+        : r(fmpz_mat_nrows(aug.r.get()), cols), rank(aug.consistent() ? aug.rank : aug.rank - 1),
+          pivots(aug.pivots.begin(), aug.pivots.begin() + rank) {
+        fmpz_set(den.get(), aug.den.get());
+        for (slong row = 0; row < fmpz_mat_nrows(r.get()); ++row) {
+            for (slong c = 0; c < cols; ++c) {
+                fmpz_set(r.at(row, c), aug.r.at(row, c));
+            }
         }
     }
 
@@ -119,37 +117,6 @@ std::vector<Int> KernelVector(const Echelon& e) {
                  e.r.at(r, j));
     }
     return x;
-}
-
-// ------------------------------------------------------------ powers
-
-// Whether n^(k-1) * m^k > 2^(2^20), for k >= 1: by logarithms when they
-// decide it by a clear margin, exactly near the limit.
-bool PowerBoundExceeds(slong n, std::uint64_t m, std::int64_t k) {
-    constexpr long double limitBits = 1 << 20;
-    if (m == 0 || (n == 1 && m == 1)) {
-        return false;
-    }
-    const long double bits = static_cast<long double>(k - 1) * std::log2l(n) +
-                             static_cast<long double>(k) * std::log2l(static_cast<long double>(m));
-    if (bits > limitBits + 1) {
-        return true;
-    }
-    if (bits < limitBits - 1) {
-        return false;
-    }
-    // Here k < 2^21, and the numbers have about a million bits.
-    Int bound;
-    Int factor;
-    fmpz_set_ui(bound.get(), static_cast<ulong>(n));
-    fmpz_pow_ui(bound.get(), bound.get(), static_cast<ulong>(k - 1));
-    fmpz_set_ui(factor.get(), m);
-    fmpz_pow_ui(factor.get(), factor.get(), static_cast<ulong>(k));
-    fmpz_mul(bound.get(), bound.get(), factor.get());
-    Int limit;
-    fmpz_one(limit.get());
-    fmpz_mul_2exp(limit.get(), limit.get(), 1 << 20);
-    return fmpz_cmp(bound.get(), limit.get()) > 0;
 }
 
 // --------------------------------------------------------- cofactors
@@ -226,83 +193,6 @@ double NearestDouble(const fmpz* x) {
     detail::Float f;
     arf_set_fmpz(f.get(), x);
     return arf_get_d(f.get(), ARF_RND_NEAR);
-}
-
-// The double nearest to every number in the ball x, when there is one: the
-// ends of the ball round to the same double, and rounding is monotone.
-std::optional<double> NearestDouble(const arb_struct* x) {
-    constexpr slong boundPrec = 128; // the bounds are rounded outwards
-    detail::Float lo;
-    detail::Float hi;
-    arb_get_lbound_arf(lo.get(), x, boundPrec);
-    arb_get_ubound_arf(hi.get(), x, boundPrec);
-    const double a = arf_get_d(lo.get(), ARF_RND_NEAR);
-    const double b = arf_get_d(hi.get(), ARF_RND_NEAR);
-    if (a != b) {
-        return std::nullopt;
-    }
-    return a + 0.0; // -0.0 becomes 0.0
-}
-
-bool IsEven(const fmpz_poly_struct* p) {
-    for (slong i = 1; i <= fmpz_poly_degree(p); i += 2) {
-        if (!fmpz_is_zero(p->coeffs + i)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Whether the root in balls[i] has real part exactly 0, proven: the real part
-// of an algebraic integer's root is rational only as a half-integer, which
-// the ball's rounding settles at a modest precision, except 0 itself, where
-// the ball's ends stay on both sides of it. A root alpha of an irreducible p
-// has real part 0 exactly when -conj(alpha) is alpha; that is a root of p
-// when p is even, and it lies in the mirrored ball. When that ball meets no
-// other root's ball, -conj(alpha) must be the one root of balls[i].
-bool RealPartIsZero(const fmpz_poly_struct* p, const detail::ComplexBalls& balls, slong count,
-                    slong i) {
-    const acb_struct* root = balls.get() + i;
-    if (!arb_contains_zero(acb_realref(root)) || !IsEven(p)) {
-        return false;
-    }
-    detail::ComplexBalls mirror(1);
-    acb_conj(mirror.get(), root);
-    acb_neg(mirror.get(), mirror.get());
-    for (slong j = 0; j < count; ++j) {
-        if (j != i && acb_overlaps(mirror.get(), balls.get() + j)) {
-            return false;
-        }
-    }
-    return acb_overlaps(mirror.get(), root);
-}
-
-// The roots of the irreducible p (degree >= 2), each the nearest double in
-// both parts: the isolating balls are narrowed until every part rounds one
-// way. Real roots come with an imaginary part of exactly 0.
-std::vector<std::complex<double>> ApproximateRoots(const fmpz_poly_struct* p) {
-    const slong count = fmpz_poly_degree(p);
-    for (slong prec = 64;; prec *= 2) {
-        detail::ComplexBalls roots(count);
-        arb_fmpz_poly_complex_roots(roots.get(), p, 0, prec);
-        std::vector<std::complex<double>> out;
-        for (slong i = 0; i < count; ++i) {
-            const acb_struct* z = roots.get() + i;
-            std::optional<double> re = NearestDouble(acb_realref(z));
-            if (!re && RealPartIsZero(p, roots, count, i)) {
-                re = 0.0;
-            }
-            const std::optional<double> im =
-                acb_is_real(z) ? std::optional<double>(0.0) : NearestDouble(acb_imagref(z));
-            if (!re || !im) {
-                break;
-            }
-            out.emplace_back(*re, *im);
-        }
-        if (static_cast<slong>(out.size()) == count) {
-            return out;
-        }
-    }
 }
 
 // p and q by degree, then by their coefficients from the highest power down.
@@ -571,8 +461,18 @@ std::vector<std::vector<std::string>> ExactNullSpace(const TMatrix& a) {
 }
 
 GeneralSolution ExactGeneralSolve(const TMatrix& a, const TMatrix& b) {
-    ExactSolution s = ExactSolve(a, b); // checks the shapes
-    const Echelon e(Loaded(a));
+    detail::ReleaseCachesAtThreadExit();
+    detail::RequireSystem(a, b, "ExactGeneralSolve");
+    // One solve: the unique solution of a square system, else the echelon
+    // form of [a | b], which holds that of a as well.
+    if (a.Rows == a.Cols) {
+        if (auto unique = detail::SquareSolve(a, b)) {
+            return GeneralSolution{unique->kind, unique->rank, std::move(unique->x), {}, {}};
+        }
+    }
+    const detail::AugmentedEchelon aug(a, b);
+    ExactSolution s = aug.Solution();
+    const Echelon e(aug, a.Cols);
     GeneralSolution out{s.kind, s.rank, std::move(s.x), {}, {}};
     const std::vector<bool> pivot = e.PivotMask();
     for (std::size_t c = 0; c < pivot.size(); ++c) {
@@ -586,28 +486,6 @@ GeneralSolution ExactGeneralSolve(const TMatrix& a, const TMatrix& b) {
     return out;
 }
 
-std::vector<std::string> ExactPower(const TMatrix& a, std::int64_t k) {
-    detail::ReleaseCachesAtThreadExit();
-    RequireSquare(a, "ExactPower");
-    if (k < 0) {
-        throw std::invalid_argument("ExactPower: the exponent must not be negative");
-    }
-    const slong n = a.Rows;
-    std::uint64_t largest = 0;
-    for (slong r = 0; r < n; ++r) {
-        for (slong c = 0; c < n; ++c) {
-            const std::int64_t v = a.Grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-            largest = std::max(largest, static_cast<std::uint64_t>(std::abs(v)));
-        }
-    }
-    if (k >= 1 && PowerBoundExceeds(n, largest, k)) {
-        throw std::length_error("ExactPower: the entries of the power could exceed a million bits");
-    }
-    IntMatrix p(n, n);
-    fmpz_mat_pow(p.get(), Loaded(a).get(), static_cast<ulong>(k));
-    return Entries(p);
-}
-
 std::vector<std::string> ExactHermite(const TMatrix& a) {
     detail::ReleaseCachesAtThreadExit();
     RequireExists(a, "ExactHermite");
@@ -619,13 +497,7 @@ std::vector<std::string> ExactHermite(const TMatrix& a) {
 std::vector<std::string> ExactSmith(const TMatrix& a) {
     detail::ReleaseCachesAtThreadExit();
     RequireExists(a, "ExactSmith");
-    IntMatrix s(a.Rows, a.Cols);
-    fmpz_mat_snf(s.get(), Loaded(a).get());
-    std::vector<std::string> out;
-    for (slong i = 0; i < std::min<slong>(a.Rows, a.Cols); ++i) {
-        out.push_back(Text(s.at(i, i)));
-    }
-    return out;
+    return detail::SmithInvariants(Loaded(a));
 }
 
 EigenReport ExactEigen(const TMatrix& a) {
@@ -666,10 +538,12 @@ EigenReport ExactEigen(const TMatrix& a) {
         report.approximate.insert(report.approximate.end(), static_cast<std::size_t>(f->exp[i]),
                                   {NearestDouble(root.get()), 0.0});
     }
+    const std::vector<std::complex<double>> seeds =
+        other.empty() ? std::vector<std::complex<double>>{} : detail::DoubleEigenvalues(m);
     for (slong i : other) {
         report.otherFactors.push_back(
             PolyFactor{detail::Coefficients(f->p + i), static_cast<int>(f->exp[i])});
-        const auto roots = ApproximateRoots(f->p + i);
+        const auto roots = detail::CertifiedRoots(f->p + i, seeds);
         for (slong e = 0; e < f->exp[i]; ++e) {
             report.approximate.insert(report.approximate.end(), roots.begin(), roots.end());
         }
@@ -729,6 +603,7 @@ std::vector<std::string> ExactCofactors(const TMatrix& a) {
 }
 
 ExpansionLine LaplaceLine(const TMatrix& a) {
+    detail::RequireWithinGrid(a, "LaplaceLine");
     if (!a.exists() || a.Rows != a.Cols || a.Rows < 2) {
         throw std::invalid_argument("LaplaceLine: the matrix must be square of order 2 or more");
     }

@@ -41,8 +41,10 @@ struct GeneralSolution {
 GeneralSolution ExactGeneralSolve(const TMatrix& a, const TMatrix& b);
 
 // Rows == Cols >= 1, k >= 0: A^k, n * n integers in row order; A^0 = I. Throws std::length_error,
-// before any work, when the Hadamard-type bound n^(k-1) * max|a_ij|^k of the result's entries
-// exceeds 2^(2^20) (a million bits), so that no call can exhaust memory.
+// before any work, when PowerEntryBits(a, k) (exact/estimate.h: a bound on every entry) passes
+// PowerEntryBitsLimit (a million bits) or n^2 times it passes PowerAnswerBitsLimit (16 MiB of
+// integers), so that no k it accepts can exhaust memory: the whole call, text included, stays
+// under 300 MB.
 std::vector<std::string> ExactPower(const TMatrix& a, std::int64_t k);
 
 // Any shape (a exists). The Hermite normal form by rows: H = U*A with U unimodular, H in row

@@ -12,6 +12,7 @@
 namespace kv {
 
 std::optional<DetCheck> CheckDet(const TMatrix& m) {
+    detail::RequireWithinGrid(m, "CheckDet");
     if (!m.exists() || m.Rows != m.Cols) {
         return std::nullopt;
     }
@@ -47,6 +48,8 @@ TMatrix WithColumn(const TMatrix& a, const TMatrix& b, int col) {
 
 CramerCheck CramerDetsDiffer(const TMatrix& a, const TMatrix& b) {
     detail::ReleaseCachesAtThreadExit();
+    detail::RequireWithinGrid(a, "CramerDetsDiffer");
+    detail::RequireWithinGrid(b, "CramerDetsDiffer");
     if (!a.exists() || a.Rows != a.Cols || b.Rows != a.Rows || b.Cols != 1) {
         return CramerCheck::NothingToCheck;
     }

@@ -2,6 +2,7 @@
 
 #include "exact/flintwrap.h"
 #include "exact/inverse.h"
+#include "exact/solve.h"
 
 #include <malloc.h>
 
@@ -28,6 +29,7 @@ std::string ExactDet(const TMatrix& m) {
 
 int ExactRank(const TMatrix& m) {
     detail::ReleaseCachesAtThreadExit();
+    detail::RequireWithinGrid(m, "ExactRank");
     if (!m.exists()) {
         return 0;
     }
@@ -42,61 +44,95 @@ std::optional<std::vector<Fraction>> ExactInverse(const TMatrix& m) {
     return detail::InverseGivenDet(m, ExactDet(m), nullptr);
 }
 
-ExactSolution ExactSolve(const TMatrix& a, const TMatrix& b) {
-    detail::ReleaseCachesAtThreadExit();
+namespace detail {
+
+void RequireSystem(const TMatrix& a, const TMatrix& b, const char* what) {
+    RequireWithinGrid(a, what);
     if (!a.exists()) {
-        throw std::invalid_argument("ExactSolve: the coefficient matrix does not exist");
+        throw std::invalid_argument(std::string(what) + ": the coefficient matrix does not exist");
     }
     if (b.Rows != a.Rows || b.Cols != 1) {
-        throw std::invalid_argument("ExactSolve: the right-hand side must be one column of " +
+        throw std::invalid_argument(std::string(what) +
+                                    ": the right-hand side must be one column of " +
                                     std::to_string(a.Rows) + " rows");
     }
-    const slong rows = a.Rows;
+}
+
+std::optional<ExactSolution> SquareSolve(const TMatrix& a, const TMatrix& b) {
+    // A square a is mostly invertible, and then FLINT's solve (p-adic at the
+    // larger orders) is a few times faster than the echelon form.
     const slong n = a.Cols;
-    if (rows == n) {
-        // A square a is mostly invertible, and then FLINT's solve (p-adic at
-        // the larger orders) is a few times faster than the echelon form
-        // below.
-        IntMatrix square(n, n);
-        detail::Load(square, a);
-        IntMatrix rhs(n, 1);
-        detail::Load(rhs, b);
-        RatMatrix x(n, 1);
-        if (fmpq_mat_solve_fmpz_mat(x.get(), square.get(), rhs.get()) != 0) {
-            std::vector<Fraction> unknowns;
-            unknowns.reserve(static_cast<std::size_t>(n));
-            for (slong r = 0; r < n; ++r) {
-                unknowns.push_back(detail::ToFraction(x.at(r, 0)));
-            }
-            return ExactSolution{ExactSolution::Kind::Unique, static_cast<int>(n),
-                                 std::move(unknowns)};
-        }
+    IntMatrix square(n, n);
+    detail::Load(square, a);
+    IntMatrix rhs(n, 1);
+    detail::Load(rhs, b);
+    RatMatrix x(n, 1);
+    if (fmpq_mat_solve_fmpz_mat(x.get(), square.get(), rhs.get()) == 0) {
+        return std::nullopt;
     }
-    IntMatrix aug(rows, n + 1);
+    std::vector<Fraction> unknowns;
+    unknowns.reserve(static_cast<std::size_t>(n));
+    for (slong r = 0; r < n; ++r) {
+        unknowns.push_back(detail::ToFraction(x.at(r, 0)));
+    }
+    return ExactSolution{ExactSolution::Kind::Unique, static_cast<int>(n), std::move(unknowns)};
+}
+
+namespace {
+
+IntMatrix Augmented(const TMatrix& a, const TMatrix& b) {
+    IntMatrix aug(a.Rows, a.Cols + 1);
     detail::Load(aug, a);
-    for (slong r = 0; r < rows; ++r) {
-        fmpz_set_si(aug.at(r, n), b.Grid[static_cast<std::size_t>(r)][0]);
+    for (slong r = 0; r < a.Rows; ++r) {
+        fmpz_set_si(aug.at(r, a.Cols), b.Grid[static_cast<std::size_t>(r)][0]);
     }
-    // The RREF of [a | b] is R / den with R integer. Its first n columns are
-    // the RREF of a, so its pivots there are the pivots of a; a pivot in the
-    // last column is the row 0 = 1 of an inconsistent system.
-    IntMatrix rref(rows, n + 1);
-    Int den;
-    const slong rank = fmpz_mat_rref(rref.get(), den.get(), aug.get());
-    const std::vector<slong> pivots = detail::PivotColumns(rref, rank);
-    if (rank > 0 && pivots.back() == n) {
+    return aug;
+}
+
+} // namespace
+
+AugmentedEchelon::AugmentedEchelon(const TMatrix& a, const TMatrix& b)
+    : r(a.Rows, a.Cols + 1), rank(fmpz_mat_rref(r.get(), den.get(), Augmented(a, b).get())),
+      pivots(detail::PivotColumns(r, rank)) {
+    if (fmpz_sgn(den.get()) < 0) {
+        fmpz_mat_neg(r.get(), r.get());
+        fmpz_neg(den.get(), den.get());
+    }
+}
+
+// A pivot in the last column is the row 0 = 1 of an inconsistent system.
+bool AugmentedEchelon::consistent() const {
+    return rank == 0 || pivots.back() != fmpz_mat_ncols(r.get()) - 1;
+}
+
+ExactSolution AugmentedEchelon::Solution() const {
+    const slong n = fmpz_mat_ncols(r.get()) - 1;
+    if (!consistent()) {
         return ExactSolution{ExactSolution::Kind::None, static_cast<int>(rank - 1), {}};
     }
     std::vector<Fraction> x(static_cast<std::size_t>(n), Fraction{"0", "1"});
     detail::Rat value;
-    for (slong r = 0; r < rank; ++r) {
-        // Each pivot of R equals den, so its unknown is R(r, n) / den.
-        fmpq_set_fmpz_frac(value.get(), rref.at(r, n), den.get());
-        x[static_cast<std::size_t>(pivots[static_cast<std::size_t>(r)])] =
+    for (slong row = 0; row < rank; ++row) {
+        // Each pivot of r equals den, so its unknown is r(row, n) / den.
+        fmpq_set_fmpz_frac(value.get(), r.at(row, n), den.get());
+        x[static_cast<std::size_t>(pivots[static_cast<std::size_t>(row)])] =
             detail::ToFraction(value.get());
     }
     const auto kind = rank == n ? ExactSolution::Kind::Unique : ExactSolution::Kind::Many;
     return ExactSolution{kind, static_cast<int>(rank), std::move(x)};
+}
+
+} // namespace detail
+
+ExactSolution ExactSolve(const TMatrix& a, const TMatrix& b) {
+    detail::ReleaseCachesAtThreadExit();
+    detail::RequireSystem(a, b, "ExactSolve");
+    if (a.Rows == a.Cols) {
+        if (auto unique = detail::SquareSolve(a, b)) {
+            return std::move(*unique);
+        }
+    }
+    return detail::AugmentedEchelon(a, b).Solution();
 }
 
 void ReturnFreedMemory() {

@@ -310,6 +310,7 @@ private:
 std::optional<std::vector<Fraction>> InverseGivenDet(const TMatrix& m, const std::string& detText,
                                                      const std::atomic<bool>* stop) {
     ReleaseCachesAtThreadExit();
+    RequireSquare(m, "InverseGivenDet");
     const slong n = m.Rows;
     const auto rows = static_cast<std::size_t>(n);
     Int det;

@@ -80,6 +80,25 @@ std::string NativeName(const QString& name) {
     return out;
 }
 
+std::optional<QString> FileNameRefusal(const QString& name) {
+    const std::string bytes = NativeName(name);
+    const std::size_t slash = bytes.find_last_of('/');
+    const std::size_t last = slash == std::string::npos ? bytes.size() : bytes.size() - slash - 1;
+    if (last > static_cast<std::size_t>(MaxNameBytes)) {
+        return QStringLiteral("Имя файла длиннее %1 байт (в нём %2 с расширением): такое имя "
+                              "система не примет. Сократите его.")
+            .arg(MaxNameBytes)
+            .arg(last);
+    }
+    if (bytes.size() > static_cast<std::size_t>(MaxPathBytes)) {
+        return QStringLiteral("Путь к файлу длиннее %1 байт (в нём %2): такой путь система не "
+                              "примет. Выберите папку ближе к корню или имя короче.")
+            .arg(MaxPathBytes)
+            .arg(bytes.size());
+    }
+    return std::nullopt;
+}
+
 QString DisplayName(const std::string& native) {
     QString out;
     std::size_t runStart = 0;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Release tree and runs every benchmark with five repetitions,
-# printing the aggregates (median among them).
+# printing the aggregates (median among them), then the stop probe.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -11,3 +11,6 @@ for b in build/bench/bench_*; do
     echo "== $(basename "$b")"
     "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
 done
+# How fast left work stops, and what it leaves: one process per case.
+echo "== probe_stop"
+build/bench/probe_stop

@@ -11,6 +11,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-dev libflint-dev
     libflint-arb-dev # certified roots of the characteristic polynomial
+    liblapacke-dev   # double eigenvalues that seed them (LAPACK's C interface)
     libasound2-dev
     clang-14 libclang-rt-14-dev # the fuzz targets
     util-linux # setpriv: the file tests' permission cases run as nobody under root

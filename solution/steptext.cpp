@@ -1,6 +1,7 @@
 #include "solution/steptext.h"
 
 #include "core/copyforms.h"
+#include "exact/rowformula.h"
 #include "solution/tracelatex.h"
 
 #include <algorithm>
@@ -24,21 +25,6 @@ std::string Magnitude(const Fraction& f) {
         s += "/" + f.den;
     }
     return s;
-}
-
-// "С" and the row number in subscript digits (U+2080 .. U+2089).
-std::string Row(int r) {
-    std::string s = "\u0421";
-    for (char d : std::to_string(r)) {
-        s += "\xE2\x82";
-        s += static_cast<char>(0x80 + (d - '0'));
-    }
-    return s;
-}
-
-// "1/3·" for a factor in front of a row; nothing for 1.
-std::string Coefficient(const std::string& magnitude) {
-    return magnitude == "1" ? std::string() : magnitude + "\u00B7";
 }
 
 // The length of FractionText(f), without building it.
@@ -122,16 +108,13 @@ std::string StepWords(const RowStep& step) {
 }
 
 std::string StepFormula(const RowStep& step) {
-    const std::string t = Row(step.target);
     switch (step.op) {
     case RowStep::Op::Swap:
-        return t + " \u2194 " + Row(step.source);
+        return SwapFormula(step.target, step.source);
     case RowStep::Op::Scale:
-        return t + " \u2190 " + (Negative(step.factor) ? Minus : "") +
-               Coefficient(Magnitude(step.factor)) + t;
+        return ScaleFormula(step.target, step.factor);
     case RowStep::Op::AddMultiple:
-        return t + " \u2190 " + t + (Negative(step.factor) ? " \u2212 " : " + ") +
-               Coefficient(Magnitude(step.factor)) + Row(step.source);
+        return AddMultipleFormula(step.target, step.source, step.factor);
     }
     return {};
 }

@@ -255,7 +255,9 @@ void TForm2::FormDeactivate() {
 }
 
 void TForm2::ShowMat() {
-    ui.RichEdit1->setPlainText(qs(kv::LayoutText(kv::MatWork)));
+    const kv::CellLayout layout = kv::LayoutWithSpans(kv::MatWork);
+    ui.RichEdit1->setPlainText(qs(layout.text));
+    ui.RichEdit1->setColumnBands(kv::ColumnBands(layout));
     if (kv::MatWork.exists()) {
         panel_->setText(qs(kv::MaxMinText(kv::MatWork)));
     }

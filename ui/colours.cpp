@@ -25,6 +25,14 @@ double contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor columnBand(const QColor& base, const QColor& text) {
+    // A tenth of the way: on white under black text #e6e6e6, on qt6ct's
+    // dark base under light text a grey just lighter than the base.
+    const auto mix = [](int a, int b) { return a + (b - a + (b > a ? 5 : -5)) / 10; };
+    return QColor(mix(base.red(), text.red()), mix(base.green(), text.green()),
+                  mix(base.blue(), text.blue()));
+}
+
 QColor warningRed(const QColor& background) {
     const QColor designed(0xc0, 0x00, 0x00);
     if (contrast(designed, background) >= 4.5) {

@@ -13,6 +13,12 @@ double contrast(const QColor& a, const QColor& b);
 // the dark one all but vanishes.
 QColor warningRed(const QColor& background);
 
+// The faint shade that sets every other column of a matrix layout apart
+// (kv::ColumnBands): the text area's base a little towards its text, so that
+// it shows on a light and on a dark palette alike and the text on it keeps
+// nearly all of its contrast.
+QColor columnBand(const QColor& base, const QColor& text);
+
 // The ink of the toolbar's drawings (their letters and outlines), #303030.
 QColor pictureInk();
 

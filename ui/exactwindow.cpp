@@ -14,6 +14,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
@@ -173,8 +174,19 @@ QMdiSubWindow* ExactWindow::attach(QMdiArea* area) {
     sub->move(at);
     keepInside(area, sub);
     minimiseOnClose(sub);
+    // The filter installed last sees an event first: this one sees the close
+    // before the minimising close takes it.
+    sub->installEventFilter(this);
     sub->show();
     return sub;
+}
+
+bool ExactWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && watched == parentWidget() && runs_.busy()) {
+        runs_.cancel();
+        showBusy(false);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // The groups as headings that cannot be chosen, their methods indented below;

@@ -88,6 +88,11 @@ public:
     // for a screen; its text and LaTeX copies.
     PrintableDocument printableDocument() const override;
 
+protected:
+    // Closing the window (it only minimises) drops the run going: nobody
+    // waits for it any more.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // A run's report was laid out (a superseded run's never is).
     void calculated();

@@ -11,6 +11,7 @@
 #include "ui/application.h"
 #include "ui/exactwindow.h"
 #include "ui/help.h"
+#include "ui/latestrun.h"
 #include "ui/matview.h"
 #include "ui/subwindow.h"
 
@@ -19,6 +20,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <utility>
 
@@ -196,6 +200,21 @@ void CreateWindows() {
     // Owned by the main window, so it goes with it.
     QApplication::instance()->installEventFilter(new kv::ui::HelpKey(Form1));
     Form1->show();
+}
+
+int CloseProgram(int code) {
+    kv::ui::LatestRunBase::cancelAll();
+    DestroyWindows();
+    // The application's destructor would wait for the thread pool without
+    // bound: a run still inside a long library call that cannot be stopped
+    // would keep the process alive, frozen, for as long as the call takes.
+    // What the user keeps is saved by now; the process ends without it.
+    using namespace std::chrono_literals;
+    if (!kv::ui::LatestRunBase::waitForRuns(100ms)) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }
 
 void DestroyWindows() {

@@ -36,6 +36,11 @@ void CreateWindows();
 // Deletes them all, the editors and the help window with them, and clears the
 // pointers.
 void DestroyWindows();
+// The program's end after its event loop returned `code`: every run of the
+// windows is asked to stop, the windows go (saving where they stood), and
+// the result is code. A run that does not end within a short bound is not
+// waited for: the process ends here, at once, with code.
+int CloseProgram(int code);
 
 namespace kv::ui {
 

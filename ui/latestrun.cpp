@@ -1,10 +1,15 @@
 #include "ui/latestrun.h"
 
+#include "exact/exact.h"
+#include "exact/stop.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace kv::ui {
 
@@ -16,11 +21,23 @@ struct LatestRunBase::Line {
     QObject* receiver = nullptr;
 };
 
+namespace {
+
+// Every LatestRun alive, for cancelAll; touched on the UI thread only.
+std::vector<LatestRunBase*>& live() {
+    static std::vector<LatestRunBase*> runs;
+    return runs;
+}
+
+} // namespace
+
 LatestRunBase::LatestRunBase() : line_(std::make_shared<Line>()) {
     line_->receiver = new QObject;
+    live().push_back(this);
 }
 
 LatestRunBase::~LatestRunBase() {
+    std::erase(live(), this);
     if (stop_) {
         stop_->store(true);
     }
@@ -66,6 +83,27 @@ void LatestRunBase::sendBack(const std::shared_ptr<Line>& line, std::function<vo
 
 void LatestRunBase::startWork(std::function<void()> work) {
     QThreadPool::globalInstance()->start(std::move(work));
+}
+
+void LatestRunBase::underStop(const Stop& stop, const std::function<void()>& job) {
+    // The exact layer's long calls read the flag between their steps and
+    // throw kv::Stopped; a stopped run's outcome is dropped all the same.
+    const kv::StopScope scope(&stop);
+    job();
+}
+
+void LatestRunBase::giveBackMemory() {
+    kv::ReturnFreedMemory();
+}
+
+void LatestRunBase::cancelAll() {
+    for (LatestRunBase* run : live()) {
+        run->cancel();
+    }
+}
+
+bool LatestRunBase::waitForRuns(std::chrono::milliseconds bound) {
+    return QThreadPool::globalInstance()->waitForDone(static_cast<int>(bound.count()));
 }
 
 } // namespace kv::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -25,6 +26,13 @@ public:
     // the caller has just settled the question on the UI thread itself.
     void cancel();
 
+    // At the program's end: every run of every LatestRun is asked to stop
+    // and its result dropped (UI thread).
+    static void cancelAll();
+    // Waits at most `bound` for every job of the thread pool to end; false
+    // when one still runs (deep in a call that does not look at its flag).
+    static bool waitForRuns(std::chrono::milliseconds bound);
+
 protected:
     // Made on the UI thread, where the results arrive.
     LatestRunBase();
@@ -46,6 +54,12 @@ protected:
     static void sendBack(const std::shared_ptr<Line>& line, std::function<void()> arrive);
     // On a worker thread: `work` runs there.
     static void startWork(std::function<void()> work);
+    // On the worker: runs `job` under a kv::StopScope of `stop`, so that every
+    // stop point of the exact layer's work answers to the run's flag.
+    static void underStop(const Stop& stop, const std::function<void()>& job);
+    // On the worker, once a run has ended and its result is sent or dropped:
+    // what the work held and freed goes back to the system.
+    static void giveBackMemory();
 
 private:
     std::shared_ptr<Line> line_;
@@ -62,9 +76,11 @@ private:
 //
 // The job receives the stop flag and its own copies of the inputs given to
 // start, so that the slots may change while it runs; it reads the flag where
-// it can give up early, and what it returns then is dropped anyway. A job that
+// it can give up early, and what it returns then is dropped anyway (on the
+// worker: nothing of a stopped run waits for the UI thread). A job that
 // throws has the exception rethrown on the UI thread in place of delivery,
-// under the same rule.
+// under the same rule. After each run the worker gives back what the work
+// freed (kv::ReturnFreedMemory).
 template <typename T>
 class LatestRun : public LatestRunBase {
 public:
@@ -75,17 +91,24 @@ public:
         auto [run, stop] = begin();
         startWork([this, run, stop, line = line(), job = std::move(job),
                    in = std::make_tuple(std::move(inputs)...)]() mutable {
-            Outcome out;
-            try {
-                out = std::apply([&](const auto&... a) { return T(job(*stop, a...)); }, in);
-            } catch (...) {
-                out = std::current_exception();
-            }
-            sendBack(line, [this, run, out = std::move(out)]() mutable {
-                if (takeIfNewest(run)) {
-                    arrive(std::move(out));
+            {
+                Outcome out;
+                underStop(*stop, [&] {
+                    try {
+                        out = std::apply([&](const auto&... a) { return T(job(*stop, a...)); }, in);
+                    } catch (...) {
+                        out = std::current_exception();
+                    }
+                });
+                if (!stop->load()) {
+                    sendBack(line, [this, run, out = std::move(out)]() mutable {
+                        if (takeIfNewest(run)) {
+                            arrive(std::move(out));
+                        }
+                    });
                 }
-            });
+            }
+            giveBackMemory();
         });
     }
 

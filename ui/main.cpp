@@ -29,7 +29,5 @@ int main(int argc, char** argv) {
         // Once the windows are on screen: a bad file's message shows over them.
         QTimer::singleShot(0, [files] { kv::ui::openFiles(files); });
     }
-    const int code = kv::ui::Application::exec();
-    DestroyWindows();
-    return code;
+    return CloseProgram(kv::ui::Application::exec());
 }

@@ -162,6 +162,7 @@ void TMatView::ShowMat() {
     panel0_->setText(ui.CheckBox1->isChecked() ? kv::ui::qs(kv::MaxMinText(m)) : QString());
     const kv::CellLayout layout = kv::LayoutWithSpans(m);
     ui.RichEdit1->setPlainText(kv::ui::qs(layout.text));
+    ui.RichEdit1->setColumnBands(kv::ColumnBands(layout));
     showWraps(layout);
 }
 

@@ -4,6 +4,7 @@
 #include "ui/convert.h"
 
 #include "core/plural.h"
+#include "files/filename.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -185,6 +186,25 @@ std::optional<QString> chosenFile(QFileDialog& dialog) {
     return chosen;
 }
 
+// Qt's own dialog keeps a name longer than the file system takes and stays
+// open without a word; this one says why it keeps it.
+class SaveDialog final : public QFileDialog {
+public:
+    SaveDialog(QWidget* parent, const QString& title, const QString& filter)
+        : QFileDialog(parent, title, QString(), filter) {}
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (!chosen.isEmpty()) {
+            if (const auto refusal = kv::FileNameRefusal(chosen.constFirst())) {
+                messages().error(this, errorCaption(Captions::Russian), *refusal);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
 class RealMessages final : public Messages {
 public:
     void warning(QWidget* parent, const QString& caption, const QString& text) override {
@@ -223,7 +243,7 @@ public:
                                     const QString& filter) override {
         // The dialog lets the user type any name, also of a file that does
         // not exist: the command itself says "Файла нет!".
-        QFileDialog dialog(parent, title, QString(), filter);
+        SaveDialog dialog(parent, title, filter);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         prepare(dialog);
@@ -262,7 +282,7 @@ private:
                                              const QString& filter, const QString& suffix) {
         // Replacing an existing file is confirmed by the dialog itself (its
         // default), about the name with the extension added.
-        QFileDialog dialog(parent, title, QString(), filter);
+        SaveDialog dialog(parent, title, filter);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(suffix);

@@ -4,6 +4,7 @@
 #include "ui/messages.h"
 
 #include "core/plural.h"
+#include "files/filename.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -562,7 +563,16 @@ void exportPdf(QWidget* parent, const Printable& window) {
         return;
     }
     const std::optional<QString> file = messages().savePdf(parent, caption);
-    if (!file || !replacingAllowed(parent, *file, caption)) {
+    if (!file) {
+        return;
+    }
+    // The dialog refuses such a name itself; a name handed in otherwise is
+    // refused the same way before anything is written.
+    if (const auto refusal = kv::FileNameRefusal(*file)) {
+        messages().error(parent, errorCaption(Captions::Russian), *refusal);
+        return;
+    }
+    if (!replacingAllowed(parent, *file, caption)) {
         return;
     }
     const bool existed = QFileInfo::exists(*file);

@@ -1,5 +1,7 @@
 #include "ui/textarea.h"
 
+#include "ui/colours.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QFontInfo>
@@ -19,6 +21,17 @@ namespace kv::ui {
 
 FixedPitchText::FixedPitchText(QWidget* parent) : QPlainTextEdit(parent) {
     layoutFont();
+    connect(document(), &QTextDocument::contentsChange, this, [this] {
+        if (!bands_.empty()) {
+            bands_.clear();
+            viewport()->update();
+        }
+    });
+}
+
+void FixedPitchText::setColumnBands(std::vector<std::vector<kv::CellSpan>> bands) {
+    bands_ = std::move(bands);
+    viewport()->update();
 }
 
 void FixedPitchText::changeEvent(QEvent* event) {
@@ -55,6 +68,7 @@ bool plainRow(const QTextBlock& block) {
 
 void FixedPitchText::paintEvent(QPaintEvent* event) {
     if (!paintsItself()) {
+        paintLaidOutBands(event->rect());
         QPlainTextEdit::paintEvent(event);
         return;
     }
@@ -93,11 +107,17 @@ void FixedPitchText::paintEvent(QPaintEvent* event) {
                 const auto blanks = std::find_if(text.rbegin(), text.rend(),
                                                  [](QChar c) { return c != QLatin1Char(' '); }) -
                                     text.rbegin();
-                const Row row{text,       block.position(),
-                              0,          int(text.size()),
-                              true,       offset.x() + m.x,
-                              offset.y(), m.height,
-                              m.ascent,   qreal(text.size() - blanks) * m.cell};
+                const Row row{text,
+                              block.blockNumber(),
+                              block.position(),
+                              0,
+                              int(text.size()),
+                              true,
+                              offset.x() + m.x,
+                              offset.y(),
+                              m.height,
+                              m.ascent,
+                              qreal(text.size() - blanks) * m.cell};
                 paintRow(painter, row, clip, m.cell, context);
             }
         } else {
@@ -133,6 +153,7 @@ void FixedPitchText::paintBlock(QPainter& painter, const QTextBlock& block, QPoi
         const QRectF box = line.rect().translated(origin);
         if (box.bottom() >= clip.top() && box.top() <= clip.bottom()) {
             const Row row{text,
+                          block.blockNumber(),
                           block.position(),
                           line.textStart(),
                           line.textLength(),
@@ -162,6 +183,7 @@ void FixedPitchText::paintRow(QPainter& painter, const Row& row, const QRect& cl
                              row.text.mid(row.start + from, to - from));
         }
     };
+    paintBands(painter, row, cell);
     painter.setPen(context.palette.text().color());
     draw(first, last);
 
@@ -214,6 +236,59 @@ void FixedPitchText::paintRow(QPainter& painter, const Row& row, const QRect& cl
         painter.setPen(selection.format.foreground().color());
         draw(first, last);
         painter.restore();
+    }
+}
+
+void FixedPitchText::paintBands(QPainter& painter, const Row& row, qreal cell) const {
+    if (row.blockNumber < 0 || std::size_t(row.blockNumber) >= bands_.size()) {
+        return;
+    }
+    const QColor shade =
+        columnBand(palette().color(QPalette::Base), palette().color(QPalette::Text));
+    for (const kv::CellSpan& band : bands_[std::size_t(row.blockNumber)]) {
+        const int from = std::max(band.first, row.start) - row.start;
+        const int to = std::min(band.last, row.start + row.length) - row.start;
+        if (from < to) {
+            painter.fillRect(
+                QRectF(row.left + from * cell, row.top, (to - from) * cell, row.height), shade);
+        }
+    }
+}
+
+void FixedPitchText::paintLaidOutBands(const QRect& clip) {
+    if (bands_.empty()) {
+        return;
+    }
+    QPainter painter(viewport());
+    painter.setClipRect(clip);
+    const QColor shade =
+        columnBand(palette().color(QPalette::Base), palette().color(QPalette::Text));
+    const QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock();
+         block.isValid() && std::size_t(block.blockNumber()) < bands_.size();
+         block = block.next()) {
+        const QRectF box = blockBoundingGeometry(block).translated(offset);
+        if (box.top() > clip.bottom()) {
+            break;
+        }
+        const QTextLayout* layout = block.layout();
+        const QPointF origin = box.topLeft() + layout->position();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int start = line.textStart();
+            const int end = start + line.textLength();
+            for (const kv::CellSpan& band : bands_[std::size_t(block.blockNumber())]) {
+                const int from = std::max(band.first, start);
+                const int to = std::min(band.last, end);
+                if (from < to) {
+                    const qreal x1 = line.cursorToX(from);
+                    const qreal x2 = line.cursorToX(to);
+                    painter.fillRect(
+                        QRectF(origin.x() + x1, origin.y() + line.y(), x2 - x1, line.height()),
+                        shade);
+                }
+            }
+        }
     }
 }
 

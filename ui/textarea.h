@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/layout.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QString>
+
+#include <vector>
 
 class QPainter;
 class QTextBlock;
@@ -24,10 +28,20 @@ namespace kv::ui {
 // painted. While the area is editable or selectable by keyboard (both show a
 // caret), or the font found is not fixed-pitch, it paints as a QPlainTextEdit
 // does.
+//
+// Behind the text it may shade stretches of each line (every other column of
+// a matrix whose numbers touch, kv::ColumnBands), in a colour made from its
+// palette (columnBand); the text, its selection and its copy stay as they
+// are.
 class FixedPitchText : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit FixedPitchText(QWidget* parent = nullptr);
+
+    // bands[r]: the stretches of block r to shade, in characters of its text.
+    // They belong to the text now shown: a change of the text drops them.
+    void setColumnBands(std::vector<std::vector<kv::CellSpan>> bands);
+    const std::vector<std::vector<kv::CellSpan>>& columnBands() const { return bands_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -38,6 +52,7 @@ private:
     // block's text, their first cell at (left, top).
     struct Row {
         QString text;
+        int blockNumber;
         int blockPosition;
         int start;
         int length;
@@ -64,6 +79,12 @@ private:
                     qreal cell, const QAbstractTextDocumentLayout::PaintContext& context) const;
     void paintRow(QPainter& painter, const Row& row, const QRect& clip, qreal cell,
                   const QAbstractTextDocumentLayout::PaintContext& context) const;
+    // The bands of a line of one cell per character, and of the lines in
+    // sight as the document laid them out (when QPlainTextEdit paints).
+    void paintBands(QPainter& painter, const Row& row, qreal cell) const;
+    void paintLaidOutBands(const QRect& clip);
+
+    std::vector<std::vector<kv::CellSpan>> bands_;
 };
 
 } // namespace kv::ui

@@ -133,17 +133,62 @@ TEST(Cascade, StepsDownAndRightAndUsesTheWholeArea) {
     EXPECT_EQ(boxes, (std::vector<Box>{{0, 0, 960, 760}, {20, 20, 960, 760}, {40, 40, 50, 50}}));
 }
 
-TEST(Cascade, StartsAgainWhereAWindowWouldLeaveTheArea) {
-    const auto boxes = kv::CascadeBoxes(
-        {0, 0, 300, 300},
-        {fixedAt(250, 250), fixedAt(250, 250), fixedAt(250, 250), fixedAt(250, 250)}, 30);
-    ASSERT_EQ(boxes.size(), 4U);
-    EXPECT_EQ(boxes[1], (Box{30, 30, 250, 250}));
-    EXPECT_EQ(boxes[2], (Box{0, 0, 250, 250}));
-    for (const Box& b : boxes) {
-        EXPECT_TRUE(kv::Inside(b, {0, 0, 300, 300}));
+struct CascadeCase {
+    const char* name;
+    Box area;
+    std::vector<SizeRange> windows;
+};
+
+const CascadeCase kCascades[] = {
+    {"FitsTheArea", {0, 0, 1000, 800}, {atLeast(100, 100), atLeast(100, 100), fixedAt(50, 50)}},
+    // The fixed windows pass the area from the third on: the steps go on.
+    {"FixedWindowsPassTheArea",
+     {0, 0, 300, 300},
+     {fixedAt(250, 250), fixedAt(250, 250), fixedAt(250, 250), fixedAt(250, 250)}},
+    // The views at their least size are higher than the area of the main
+    // window at its first size: "Мозаикой" falls back to this.
+    {"MainWindowAtItsFirstSize", {0, 0, 735, 440}, {View, View, View, System}},
+    {"SixAndExactIn1280x934",
+     {0, 0, 1280, 934},
+     {View, View, View, System, Editor, Editor, Editor, Editor, Editor, Editor, Exact}},
+    {"WiderThanTheArea", {0, 0, 200, 200}, {atLeast(300, 100), atLeast(300, 100)}},
+    {"AreaNotAtTheOrigin", {40, 30, 500, 400}, {View, View}},
+    {"FortyEditorsInASmallArea", {0, 0, 640, 480}, std::vector<SizeRange>(40, Editor)},
+    {"EmptyArea", {0, 0, 0, 0}, {fixedAt(10, 10), fixedAt(10, 10)}},
+};
+
+void PrintTo(const CascadeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CascadeTest : public testing::TestWithParam<CascadeCase> {};
+
+// Window i stands i steps right and down from the area's top left, within
+// its sizes, and no later window (each raised over those before it) covers
+// any of its title bar, one step high.
+TEST_P(CascadeTest, EveryTitleBarInSight) {
+    constexpr int Step = 24;
+    const CascadeCase& c = GetParam();
+    const auto boxes = kv::CascadeBoxes(c.area, c.windows, Step);
+    ASSERT_EQ(boxes.size(), c.windows.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        const int offset = static_cast<int>(i) * Step;
+        EXPECT_EQ(b.x, c.area.x + offset) << "window " << i;
+        EXPECT_EQ(b.y, c.area.y + offset) << "window " << i;
+        EXPECT_GE(b.width, c.windows[i].least.width) << "window " << i;
+        EXPECT_GE(b.height, c.windows[i].least.height) << "window " << i;
+        EXPECT_LE(b.width, c.windows[i].most.width) << "window " << i;
+        EXPECT_LE(b.height, c.windows[i].most.height) << "window " << i;
+        const Box titleBar{b.x, b.y, b.width, Step};
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            EXPECT_FALSE(kv::Overlap(titleBar, boxes[j])) << "window " << j << " over " << i;
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, CascadeTest, testing::ValuesIn(kCascades),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cascade, NeverBelowTheLeastSize) {
     const auto boxes = kv::CascadeBoxes({0, 0, 200, 200}, {atLeast(300, 100)}, 20);

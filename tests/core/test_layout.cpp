@@ -172,6 +172,64 @@ TEST(LayoutWithSpans, WhereEachNumberStands) {
     }
 }
 
+// Every other column is shaded exactly when some two numbers of a row
+// touch; a shaded stretch is the whole cell of an even column, so that the
+// unshaded and the shaded cells between them cover each row.
+TEST(ColumnBands, ShadeEveryOtherColumnWhereNumbersTouch) {
+    using Row = std::vector<kv::CellSpan>;
+    using Bands = std::vector<Row>;
+    const struct {
+        const char* name;
+        kv::TMatrix m;
+        Bands bands;
+    } cases[] = {
+        {"blanks between all numbers", MatrixOf({{1, -20}, {300, 4}}), Bands{}},
+        {"all negative, one blank", MatrixOf({{-7, -12}}), Bands{}},
+        {"zeros", MatrixOf({{0, 0}, {0, 0}}), Bands{}},
+        {"one by one", MatrixOf({{-3}}), Bands{}},
+        {"a column cannot touch", MatrixOf({{5}, {-5}}), Bands{}},
+        {"2 -9 -1 6 5 under a 9", MatrixOf({{2, -9, -1, 6, 5}, {9, 0, 0, 0, 0}}),
+         Bands{Row{{2, 4}, {6, 8}}, Row{{2, 4}, {6, 8}}}},
+        {"2 -9 -1 6 5 alone has room", MatrixOf({{2, -9, -1, 6, 5}}), Bands{}},
+        {"one touching pair shades every row", MatrixOf({{5, -5, 1}, {1, 2, 3}}),
+         Bands{Row{{2, 4}}, Row{{2, 4}}}},
+        {"-2147483648 overruns its cell", MatrixOf({{5, INT32_MIN}, {6, 7}}),
+         Bands{Row{{3, 14}}, Row{{3, 6}}}},
+        {"a negative largest beside -2147483648", MatrixOf({{-5, INT32_MIN, -5}}),
+         Bands{Row{{2, 13}}}},
+        {"does not exist", kvtest::Marked(3, 0), Bands{}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kv::ColumnBands(kv::LayoutWithSpans(c.m)), c.bands);
+    }
+}
+
+// A full matrix of -9..9 (the generator's small entries): every row has its
+// 50 even cells shaded, each two characters wide, and they tile the even
+// columns' cells of the text.
+TEST(ColumnBands, FullMatrixOfSmallEntries) {
+    kv::TMatrix m = kvtest::Marked(100, 100);
+    std::mt19937 gen(26);
+    std::uniform_int_distribution<std::int32_t> digit(-9, 9);
+    for (int r = 1; r <= 100; ++r) {
+        for (int c = 1; c <= 100; ++c) {
+            m.at(r, c) = digit(gen);
+        }
+    }
+    m.at(1, 1) = 9;
+    m.at(1, 2) = -9;
+    const auto bands = kv::ColumnBands(kv::LayoutWithSpans(m));
+    ASSERT_EQ(bands.size(), 100U);
+    for (const auto& row : bands) {
+        ASSERT_EQ(row.size(), 50U);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const int first = static_cast<int>(4 * i + 2);
+            EXPECT_EQ(row[i], (kv::CellSpan{first, first + 2}));
+        }
+    }
+}
+
 TEST(LayoutText, MatrixThatDoesNotExist) {
     for (auto [rows, cols] : {std::pair{0, 0}, std::pair{3, 0}, std::pair{0, 3}}) {
         kv::TMatrix m = kvtest::Marked(rows, cols);

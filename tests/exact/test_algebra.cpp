@@ -378,8 +378,7 @@ TEST(ExactPower, HandWorked) {
         {"zero matrix, huge k: the bound is 0", Zero(2, 2), big, {"0", "0", "0", "0"}},
         {"-1, huge odd k: the bound is 1", MatrixOf({{-1}}), big, {"-1"}},
         {"lowest cubed", MatrixOf({{Min}}), 3, {"-9903520314283042199192993792"}},
-        // n^(k-1) = 2^(2^20): at the limit, not past it.
-        {"identity at the bound", Identity(2), (std::int64_t{1} << 20) + 1, {"1", "0", "0", "1"}},
+        {"identity, huge k: the bound is 1", Identity(2), big, {"1", "0", "0", "1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -400,35 +399,45 @@ TEST(ExactPower, AgreesWithRepeatedProducts) {
     }
 }
 
-// The bound n^(k-1) * max|a|^k against 2^(2^20), on both sides of it; the
-// refusals come before any work (the huge exponents would never finish).
-TEST(ExactPower, RefusesPastAMillionBits) {
+// The bound m R^(k-1) (m the largest |a_ij|, R the least of the largest row
+// and column sums) against a million bits an entry and 2^27 bits in all, on
+// both sides of each; the refusals come before any work (the huge exponents
+// would never finish, the large ones would take gigabytes).
+TEST(ExactPower, RefusesAnAnswerPastItsBudget) {
     constexpr std::int64_t big = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t mega = std::int64_t{1} << 20;
+    const auto twos = [](int n) {
+        return kvtest::Shaped(n, n, [](std::size_t, std::size_t) { return 2; });
+    };
+    const TMatrix lowestAlone =
+        kvtest::Shaped(100, 100, [](std::size_t r, std::size_t c) { return r + c == 0 ? Min : 0; });
     struct Case {
         const char* name;
         TMatrix m;
         std::int64_t k;
     } refused[] = {
-        {"2^(2^20 + 1)", MatrixOf({{2}}), mega + 1},
-        {"identity past the bound", Identity(2), mega + 2},
-        {"3^661578 passes 2^(2^20) by a bit", MatrixOf({{3}}), 661578},
-        {"huge exponent", Identity(2), big},
-        // 100^(k-1) 2^(31k) passes 2^(2^20) from k = 27859 on.
-        {"one lowest entry at order 100",
-         kvtest::Shaped(100, 100,
-                        [](std::size_t r, std::size_t c) { return r + c == 0 ? Min : 0; }),
-         27859},
+        {"2^(2^20 - 1): a million bits and one", MatrixOf({{2}}), mega - 1},
+        {"3^661578 passes a million bits by a bit", MatrixOf({{3}}), 661578},
+        {"huge exponent", MatrixOf({{1, 1}, {0, 1}}), big},
+        // 2^(31 k) at each of 10^4 entries passes 2^27 bits from k = 433.
+        {"one lowest entry at order 100", lowestAlone, 433},
+        // (2n)^k / n: 100^2 entries of 7.64 k bits, 30^2 of 5.91 k.
+        {"twos at order 100", twos(100), 1757},
+        {"twos at order 100, as the window once let through", twos(100), 137179},
+        {"twos at order 30", twos(30), 25248},
+        {"twos at order 30, as the window once let through", twos(30), 177518},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW(kv::ExactPower(c.m, c.k), std::length_error);
     }
-    // Just inside: 3^661577 < 2^(2^20), and 2^(2^20) itself.
+    // Just inside.
     EXPECT_EQ(kv::ExactPower(MatrixOf({{3}}), 661577)[0].size(), 315653u);
-    const std::string two = kv::ExactPower(MatrixOf({{2}}), mega)[0];
+    const std::string two = kv::ExactPower(MatrixOf({{2}}), mega - 2)[0];
     EXPECT_EQ(two.size(), 315653u);
-    EXPECT_EQ(two.back(), '6');
+    EXPECT_EQ(two.back(), '4');
+    EXPECT_EQ(kv::ExactPower(lowestAlone, 432)[0].size(), 4032u); // 2^13392
+    EXPECT_EQ(kv::ExactPower(Identity(2), big), (Strings{"1", "0", "0", "1"}));
 }
 
 // ------------------------------------------------------------ normal forms
@@ -710,6 +719,69 @@ TEST(ExactEigen, AgreesWithTheReferences) {
     for (const auto& m : cases) {
         SCOPED_TRACE(::testing::PrintToString(m));
         ExpectEigenAgrees(m);
+    }
+}
+
+// Blocks down the diagonal.
+TMatrix Diagonal(const std::vector<TMatrix>& blocks) {
+    int n = 0;
+    for (const auto& b : blocks) {
+        n += b.Rows;
+    }
+    TMatrix m = kvtest::Shaped(n, n, [](std::size_t, std::size_t) { return 0; });
+    std::size_t at = 0;
+    for (const auto& b : blocks) {
+        for (std::size_t r = 0; r < b.Rows; ++r) {
+            for (std::size_t c = 0; c < b.Cols; ++c) {
+                m.Grid[at + r][at + c] = b.Grid[r][c];
+            }
+        }
+        at += b.Rows;
+    }
+    return m;
+}
+
+// The companion matrix of the monic x^n + c[0] x^(n-1) + ... + c[n-1].
+TMatrix Companion(const std::vector<std::int32_t>& c) {
+    const std::size_t n = c.size();
+    return kvtest::Shaped(static_cast<int>(n), static_cast<int>(n),
+                          [&](std::size_t r, std::size_t col) {
+                              if (r == 0) {
+                                  return -c[col];
+                              }
+                              return col + 1 == r ? 1 : 0;
+                          });
+}
+
+// Where seeded roots are weakest: a root of multiplicity 20 beside irrational
+// ones, an irreducible factor three times over, the clustered roots of a
+// perturbed Wilkinson polynomial, and two real roots 1e-50 apart that no
+// double seed can tell apart (arb's own iteration has to take over).
+TEST(ExactEigen, RepeatedAndClusteredRoots) {
+    const TMatrix jordan = kvtest::Shaped(
+        20, 20, [](std::size_t r, std::size_t c) { return r == c || r + 1 == c ? 1 : 0; });
+    // diag(1 .. 20), 1 above it, 1 in the corner: prod (x - i) - 1.
+    const TMatrix wilkinson = kvtest::Shaped(20, 20, [](std::size_t r, std::size_t c) {
+        return r == c ? static_cast<int>(r) + 1 : (r + 1 == c || (r == 19 && c == 0)) ? 1 : 0;
+    });
+    std::vector<std::int32_t> cluster(20, 0); // x^20 - 2 (32767 x - 1)^2
+    cluster[17] = -2 * 32767 * 32767;
+    cluster[18] = 4 * 32767;
+    cluster[19] = -2;
+    const TMatrix cube = Companion({0, 0, -2});
+    struct Case {
+        const char* name;
+        TMatrix m;
+    } cases[] = {
+        {"(x - 1)^20 (x^2 - 2) (x^3 - 2)", Diagonal({jordan, Companion({0, -2}), cube})},
+        {"(x^3 - 2)^3 (x^2 + 1)^2",
+         Diagonal({cube, cube, cube, Companion({0, 1}), Companion({0, 1})})},
+        {"Wilkinson, perturbed", wilkinson},
+        {"two roots 1e-50 apart", Companion(cluster)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectEigenAgrees(c.m);
     }
 }
 

@@ -59,3 +59,51 @@ TEST(NativeName, EncodesTextAsUtf8) {
 }
 
 } // namespace
+
+namespace {
+
+struct RefusalCase {
+    const char* name;
+    QString file;
+    const char* says; // a part of the refusal, or nullptr for none
+};
+
+QString repeated(const QString& part, int times) {
+    return part.repeated(times);
+}
+
+const RefusalCase kRefusals[] = {
+    {"NameOf255Bytes", "/tmp/" + repeated("a", 255), nullptr},
+    {"NameOf256Bytes", "/tmp/" + repeated("a", 256), "длиннее 255 байт (в нём 256"},
+    {"NameOf251PlusPdf", "/tmp/" + repeated("a", 251) + ".pdf", nullptr},
+    {"NameOf252PlusPdf", "/tmp/" + repeated("a", 252) + ".pdf", "(в нём 256 с расширением)"},
+    // 128 Cyrillic letters are 128 characters but 256 bytes.
+    {"CyrillicOf254Bytes", "/tmp/" + repeated("ж", 127), nullptr},
+    {"CyrillicOf256Bytes", "/tmp/" + repeated("ж", 128), "в нём 256"},
+    {"BareName", repeated("b", 256), "в нём 256"},
+    {"LongFolderShortName", "/" + repeated("d", 300) + "/m.kv", nullptr},
+    {"PathOf4095Bytes", repeated("/" + repeated("p", 199), 20) + "/" + repeated("q", 94), nullptr},
+    {"PathOf4096Bytes", repeated("/" + repeated("p", 199), 20) + "/" + repeated("q", 95),
+     "Путь к файлу длиннее 4095 байт (в нём 4096)"},
+    {"Empty", "", nullptr},
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusalTable : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusalTable, RefusesWhatTheSystemWouldNotTake) {
+    const RefusalCase& c = GetParam();
+    const auto refusal = kv::FileNameRefusal(c.file);
+    ASSERT_EQ(refusal.has_value(), c.says != nullptr) << refusal.value_or("").toStdString();
+    if (refusal) {
+        EXPECT_TRUE(refusal->contains(QString::fromUtf8(c.says))) << refusal->toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RefusalTable, testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

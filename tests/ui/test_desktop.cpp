@@ -262,22 +262,52 @@ private slots:
     }
 
     // Where the windows do not all fit side by side at their least sizes,
-    // "Мозаикой" cascades them and its item says so; every window stays
-    // wholly in the area either way.
+    // "Мозаикой" cascades them and its item says so; each window stands a
+    // title bar lower and further right than the one before it, the area
+    // scrolling to those that pass it, and every title bar can be clicked.
+    void tileThatCannotFitCascadesAndSaysSo_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("editors");
+        // The views are higher than the area at the main window's first size.
+        QTest::newRow("first size") << QSize(739, 520) << 0;
+        QTest::newRow("1280x1000") << QSize(1280, 1000) << 0;
+        QTest::newRow("1280x1000, six editors") << QSize(1280, 1000) << 6;
+    }
     void tileThatCannotFitCascadesAndSaysSo() {
-        Form1->resize(1280, 1000);
+        QFETCH(QSize, size);
+        QFETCH(int, editors);
+        Form1->resize(size);
+        for (int i = 0; i < editors; ++i) {
+            QVERIFY(newEditor() != nullptr);
+        }
         QAction* tile = listItem(QStringLiteral("Мозаикой"));
         tile->trigger();
         QCOMPARE(tile->statusTip(), kv::ui::tileRefusedText());
         QCOMPARE(tile->toolTip(), kv::ui::tileRefusedText());
-        const QRect area = Form1->mdiArea()->viewport()->rect();
-        for (QMdiSubWindow* w : Form1->mdiArea()->subWindowList()) {
-            QVERIFY2(area.contains(w->geometry()), qPrintable(w->windowTitle()));
+        QMdiArea* area = Form1->mdiArea();
+        const auto windows = area->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(windows.size(), 4 + editors);
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            QMdiSubWindow* w = windows[i];
+            if (i > 0) {
+                QCOMPARE(w->pos() - windows[i - 1]->pos(),
+                         QPoint(kv::ui::CascadeStep, kv::ui::CascadeStep));
+            }
+            // The middle of the title bar is the window's own: what stands
+            // there is its frame, not a window in front of it.
+            const QPoint bar = w->geometry().topLeft() + QPoint(w->width() / 2, 6);
+            QWidget* hit = area->viewport()->childAt(bar);
+            while (hit != nullptr && qobject_cast<QMdiSubWindow*>(hit) == nullptr) {
+                hit = hit->parentWidget();
+            }
+            QVERIFY2(hit == w, qPrintable(w->windowTitle()));
         }
         // Room enough again: the item tells nothing more.
-        Form1->resize(1900, 1150);
-        tile->trigger();
-        QVERIFY(tile->statusTip() != kv::ui::tileRefusedText());
+        if (editors == 0) {
+            Form1->resize(1900, 1150);
+            tile->trigger();
+            QVERIFY(tile->statusTip() != kv::ui::tileRefusedText());
+        }
     }
 
     // A new editor and "Точный расчёт" open wholly inside the area, however

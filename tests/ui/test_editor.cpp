@@ -151,6 +151,19 @@ private slots:
         QCOMPARE(kv::MatWork.Cols, 3);
     }
 
+    // The editor sets touching numbers apart as the views do.
+    void touchingNumbersShadeEveryOtherColumn() {
+        TForm2* e = newEditor();
+        kv::MatWork = MatrixOf({{5, -5, 1}, {1, 2, 3}});
+        e->ShowMat();
+        QCOMPARE(shownText(e), QStringLiteral(" 5-5 1\n 1 2 3\n"));
+        QCOMPARE(kvtest::controls(e).RichEdit1->columnBands(),
+                 (std::vector<std::vector<kv::CellSpan>>{{{2, 4}}, {{2, 4}}}));
+        retype(kvtest::controls(e).Edit1, QStringLiteral("1"));
+        retype(kvtest::controls(e).Edit2, QStringLiteral("1"));
+        QVERIFY(kvtest::controls(e).RichEdit1->columnBands().empty());
+    }
+
     // Every change of the text runs the rule: typing, clearing and set texts.
     void fieldRulesRefuse_data() {
         QTest::addColumn<int>("n");

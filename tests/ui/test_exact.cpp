@@ -176,6 +176,13 @@ class TestExact : public kvtest::ProgramTest {
         photograph(QRect(sub->mapToGlobal(QPoint(0, 0)), sub->size()), name);
     }
 
+    // The window open on a task that runs long: the eigenvalues of order 60.
+    static void chooseLongEigenvalues() {
+        Form1->ExactClick();
+        kv::MatA = bigEntries(60);
+        kv::ui::exactWindow->selectTask(kv::ExactTask::Eigen);
+    }
+
 private slots:
     void commandMakesOneWindowThatFits() {
         QVERIFY(kv::ui::exactWindow == nullptr);
@@ -413,9 +420,7 @@ private slots:
 
     // A long run is superseded by the next press: only the newest shows.
     void newerTaskSupersedesALongOne() {
-        Form1->ExactClick();
-        kv::MatA = bigEntries(60);
-        kv::ui::exactWindow->selectTask(kv::ExactTask::Eigen);
+        chooseLongEigenvalues();
         QSignalSpy done(kv::ui::exactWindow, &kv::ui::ExactWindow::calculated);
         control<QPushButton*>("computeButton")->click();
         QVERIFY(kv::ui::exactWindow->busy());
@@ -431,6 +436,24 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(done.count(), 1);
         QVERIFY(!kv::ui::exactWindow->busy());
+    }
+
+    // Closing the window (it minimises) drops the run going: the busy mark
+    // goes, the run is asked to stop and its result never shows.
+    void closingDropsTheRunGoing() {
+        chooseLongEigenvalues();
+        QSignalSpy done(kv::ui::exactWindow, &kv::ui::ExactWindow::calculated);
+        control<QPushButton*>("computeButton")->click();
+        QVERIFY(kv::ui::exactWindow->busy());
+        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(kv::ui::exactWindow->parentWidget());
+        sub->close();
+        QVERIFY(sub->isMinimized());
+        QVERIFY(!kv::ui::exactWindow->busy());
+        QVERIFY(!control<QProgressBar*>("busyBar")->isVisible());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(done.count(), 0);
+        QVERIFY(windowText().isEmpty());
     }
 
     void texts_data() {

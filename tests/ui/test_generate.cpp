@@ -30,7 +30,8 @@ namespace {
 kv::ui::GenerateDialog* openDialog(TForm2* e) {
     e->findChild<QAction*>(QStringLiteral("GenerateMatrix"))->trigger();
     auto* d = e->findChild<kv::ui::GenerateDialog*>();
-    if (d != nullptr && !QTest::qWaitForWindowExposed(d)) {
+    // A loaded machine can take longer than the default five seconds to show it.
+    if (d != nullptr && !QTest::qWaitForWindowExposed(d, 60000)) {
         return nullptr;
     }
     return d;
@@ -65,6 +66,12 @@ bool within(const kv::TMatrix& m, int maxAbs) {
 
 class TestGenerate : public kvtest::ProgramTest {
     Q_OBJECT
+
+protected:
+    // Every test here works in the generator's window-modal dialog on
+    // purpose; on a loaded machine that can take longer than the watchdog's
+    // default grace, so it waits up to 30 s of modal time before it steps in.
+    void setUp() override { fx->watchdog.expectModal(150); }
 
 private slots:
     // Beside the editor's designed controls: in its text area's menu and on
@@ -122,6 +129,7 @@ private slots:
     void rankExercise() {
         TForm2* e = newEditor();
         auto* d = openDialog(e);
+        QVERIFY(d != nullptr);
         fill(d, 1, 3, 5, QStringLiteral("2"), 5, QStringLiteral("7"));
         QVERIFY(d->colsBox()->isVisible());
         press(d);
@@ -136,6 +144,7 @@ private slots:
     void systemExercise() {
         TForm2* e = newEditor();
         auto* d = openDialog(e);
+        QVERIFY(d != nullptr);
         fill(d, 2, 3, 1, QStringLiteral("5"), 9, QStringLiteral("2026"));
         press(d);
         const kv::TMatrix a = e->matrix();
@@ -184,6 +193,7 @@ private slots:
         TForm2* e = newEditor();
         const kv::TMatrix before = e->matrix();
         auto* d = openDialog(e);
+        QVERIFY(d != nullptr);
         fill(d, kind, rows, cols, value, maxAbs, QStringLiteral("1"));
         press(d);
         QVERIFY(d->isVisible());

@@ -2,15 +2,21 @@
 // is shown. The jobs wait at a gate the test opens, so that the order in which
 // runs end is the test's, not the scheduler's.
 
+#include "exact/stop.h"
+#include "ui/forms.h"
 #include "ui/latestrun.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QThreadPool>
 #include <QtTest>
 
+#include <chrono>
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 using kv::ui::LatestRun;
@@ -64,6 +70,22 @@ public:
         }
     }
 };
+
+// The program's end while a run is stuck where it never looks at its flag:
+// run as a process of its own (this program with StuckExit), it must end
+// with the code given, not wait for the run.
+constexpr const char* StuckExit = "--stuck-exit";
+constexpr int StuckCode = 3;
+
+int stuckExit() {
+    static std::promise<void> never;
+    static LatestRun<int> runs([](int) {});
+    runs.start([](const Stop&) {
+        never.get_future().wait();
+        return 0;
+    });
+    return CloseProgram(StuckCode);
+}
 
 } // namespace
 
@@ -195,6 +217,104 @@ private slots:
         QVERIFY(!shown);
     }
 
+    // At the program's end every run of every LatestRun is asked to stop and
+    // none delivers; the bounded wait says whether a job still runs.
+    void cancelAllStopsEveryRun() {
+        int shown = 0;
+        LatestRun<int> first([&](int) { ++shown; });
+        LatestRun<int> second([&](int) { ++shown; });
+        auto gate = std::make_shared<Gate>();
+        auto seenFirst = std::make_shared<Seen>();
+        auto seenSecond = std::make_shared<Seen>();
+        first.start(gated(gate, seenFirst, 1));
+        second.start(gated(gate, seenSecond, 2));
+        LatestRun<int>::cancelAll();
+        QVERIFY(!first.busy());
+        QVERIFY(!second.busy());
+        using namespace std::chrono_literals;
+        QVERIFY(!LatestRun<int>::waitForRuns(50ms));
+        gate->open();
+        QVERIFY(LatestRun<int>::waitForRuns(10s));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(shown, 0);
+        QVERIFY(seenFirst->stopped);
+        QVERIFY(seenSecond->stopped);
+    }
+
+    // What a stopped run made is dropped on its worker as soon as it ends: it
+    // waits for no event of the UI thread.
+    void stoppedRunsResultGoesOnTheWorker() {
+        struct Held {
+            std::atomic<bool>* gone;
+            std::thread::id* where;
+            ~Held() {
+                *where = std::this_thread::get_id();
+                gone->store(true);
+            }
+        };
+        std::atomic<bool> gone{false};
+        std::thread::id where;
+        LatestRun<std::shared_ptr<Held>> runs([](std::shared_ptr<Held>) {});
+        auto gate = std::make_shared<Gate>();
+        runs.start([gate, &gone, &where](const Stop&) {
+            gate->pass();
+            return std::make_shared<Held>(Held{&gone, &where});
+        });
+        runs.cancel();
+        gate->open();
+        QThreadPool::globalInstance()->waitForDone();
+        // No event processed yet.
+        QVERIFY(gone);
+        QVERIFY(where != std::this_thread::get_id());
+    }
+
+    // The program's end does not wait for a run that cannot be stopped: the
+    // process ends with its code. The minute is a guard against a hang, not
+    // a measure.
+    void endOfProgramDoesNotWaitForAStuckRun() {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(StuckExit)});
+        QVERIFY(child.waitForFinished(60'000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), StuckCode);
+    }
+
+    // The exact layer's stop points (exact/stop.h) read the run's own flag:
+    // a job that only asks the layer ends by kv::Stopped once it is asked to
+    // stop, and its scope ends with it.
+    void stopPointsOfTheExactLayerAnswerToTheRun() {
+        LatestRun<int> runs([](int) {});
+        auto started = std::make_shared<Gate>();
+        auto thrown = std::make_shared<std::atomic<bool>>(false);
+        auto after = std::make_shared<std::atomic<bool>>(true);
+        runs.start([started, thrown](const Stop&) {
+            started->open();
+            // Ten seconds at most, should the flag never be seen.
+            for (int i = 0; i < 10'000; ++i) {
+                try {
+                    kv::ThrowIfStopped();
+                } catch (const kv::Stopped&) {
+                    thrown->store(true);
+                    throw;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return 0;
+        });
+        started->pass();
+        runs.cancel();
+        settle();
+        QVERIFY(thrown->load());
+        // The next job on a worker sees no flag of the last one.
+        runs.start([after](const Stop&) {
+            after->store(kv::StopScope::Current() != nullptr && !kv::StopRequested());
+            return 0;
+        });
+        settle();
+        QVERIFY(after->load());
+        QVERIFY(kv::StopScope::Current() == nullptr);
+    }
+
     // A job that throws: the newest run's exception comes out on the UI
     // thread in place of its result, a superseded run's not at all.
     void exceptionOfTheNewestRunOnly() {
@@ -219,6 +339,9 @@ private slots:
 
 int main(int argc, char** argv) {
     NotingApp app(argc, argv);
+    if (argc == 2 && std::string(argv[1]) == StuckExit) {
+        return stuckExit();
+    }
     TestLatestRun test;
     return QTest::qExec(&test, argc, argv);
 }

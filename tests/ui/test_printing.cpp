@@ -12,8 +12,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMap>
@@ -24,6 +26,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "core/numtext.h"
 #include "solution/methods.h"
@@ -845,6 +848,59 @@ private slots:
         QCOMPARE(msgs().shown.size(), 2);
         QVERIFY(QFileInfo(link).isSymLink());
         QVERIFY(squeezed(pdfPages(target).join(' ')).contains(QStringLiteral("1 2")));
+    }
+
+    // A name longer than the file system takes (256 bytes, 252 letters with
+    // the ".pdf" the dialog adds, or 128 Cyrillic letters) is refused with
+    // the reason and nothing is written.
+    void tooLongANameIsRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("256 bytes") << QString(256, QLatin1Char('a')) << "в нём 256";
+        QTest::newRow("252 and .pdf") << QString(252, QLatin1Char('a')) + ".pdf"
+                                      << "в нём 256 с расширением";
+        QTest::newRow("128 Cyrillic letters")
+            << QStringLiteral("ж").repeated(124) + QStringLiteral("ффф.pdf") << "в нём 258";
+    }
+    void tooLongANameIsRefused() {
+        QFETCH(QString, name);
+        QFETCH(QString, says);
+        Form1->A1Click();
+        const QStringList before = QDir(dir_.path()).entryList(QDir::Files);
+        msgs().pdfs.enqueue(dir_.filePath(name));
+        item("PdfItem")->trigger();
+        QCOMPARE(msgs().shown.size(), 1);
+        QCOMPARE(msgs().shown.first().kind, kvtest::Shown::Error);
+        QVERIFY2(msgs().texts().first().contains(says), qPrintable(msgs().texts().first()));
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
+    }
+
+    // The dialog itself: with such a name typed it stays open and says why
+    // (Qt's own dialog stays open without a word).
+    void theSaveDialogSaysWhyItKeepsAName() {
+        kv::ui::setMessages(nullptr);
+        kv::ui::Messages& real = kv::ui::messages();
+        kv::ui::setMessages(&msgs());
+        fx->watchdog.expectModal(25);
+        bool stayedOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                return;
+            }
+            dialog->setDirectory(dir_.path());
+            // The dialog adds ".pdf": 256 bytes.
+            dialog->selectFile(QString(252, QLatin1Char('a')));
+            static_cast<QDialog*>(dialog)->accept();
+            stayedOpen = dialog->isVisible();
+            dialog->reject();
+        });
+        const auto chosen = real.savePdf(Form1, QStringLiteral("Экспорт в PDF"));
+        QVERIFY(!chosen.has_value());
+        QVERIFY(stayedOpen);
+        QCOMPARE(msgs().shown.size(), 1);
+        QVERIFY2(msgs().texts().first().contains(QStringLiteral("в нём 256 с расширением")),
+                 qPrintable(msgs().texts().first()));
     }
 
     // The two items follow the window in front: every child window of the

@@ -321,6 +321,49 @@ private slots:
         QApplication::setPalette(before);
     }
 
+    // A generated matrix of -9..9 in the view of A and in an editor, on the
+    // light and on a dark palette: every other column shaded (pictures
+    // columns-light.png, columns-dark.png and editor-columns-*.png).
+    void touchingColumnsRead_data() { wrapMarksRead_data(); }
+    void touchingColumnsRead() {
+        QFETCH(bool, dark);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(dark ? kvtest::darkPalette() : lightPalette());
+        QCoreApplication::processEvents();
+        kv::TMatrix m = kvtest::Marked(12, 16);
+        for (int r = 1; r <= m.Rows; ++r) {
+            for (int c = 1; c <= m.Cols; ++c) {
+                m.at(r, c) = static_cast<std::int32_t>((r * 7 + c * 13) % 19) - 9;
+            }
+        }
+        m.at(1, 1) = 9;
+        m.at(1, 2) = -9;
+        kv::MatA = m;
+        Form4->ShowMat();
+        Form4->ShowInFront();
+        TForm2* e = newEditor();
+        QVERIFY(e != nullptr);
+        kvtest::controls(e).Button3->click(); // "A->"
+        const QString name = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        for (kv::ui::FixedPitchText* area :
+             {kvtest::controls(Form4).RichEdit1, kvtest::controls(e).RichEdit1}) {
+            QCOMPARE(area->columnBands().size(), std::size_t{12});
+            const QColor shade = kv::ui::columnBand(area->palette().color(QPalette::Base),
+                                                    area->palette().color(QPalette::Text));
+            const QImage picture = area->viewport()->grab().toImage();
+            int shaded = 0;
+            for (int y = 0; y < picture.height(); y += 2) {
+                for (int x = 0; x < picture.width(); x += 2) {
+                    shaded += picture.pixelColor(x, y) == shade ? 1 : 0;
+                }
+            }
+            QVERIFY2(shaded > 100, qPrintable(QString::number(shaded)));
+        }
+        save(Form4->subWindow()->grab(), QStringLiteral("columns-%1.png").arg(name));
+        save(e->subWindow()->grab(), QStringLiteral("editor-columns-%1.png").arg(name));
+        QApplication::setPalette(before);
+    }
+
     // The letters and outlines of the toolbar's pictures read on a dark
     // toolbar (turned to its text colour) and stay as drawn on a light one;
     // test_hidpi checks the same of the 32-pixel drawings.

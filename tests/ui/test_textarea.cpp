@@ -6,10 +6,13 @@
 #include "shelltest.h"
 #include "ui/textarea.h"
 
+#include "support/core_matrices.h"
 #include "support/windowsteps.h"
+#include "ui/colours.h"
 
 #include <QClipboard>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include <memory>
@@ -86,6 +89,23 @@ int ticksOf(QPlainTextEdit* area, int ms) {
 
 Q_DECLARE_METATYPE(Look)
 
+namespace {
+
+// The colour painted in the middle of character `column` of line `line`.
+QColor colourAt(kv::ui::FixedPitchText& area, int line, int column) {
+    QTextCursor c(area.document()->findBlockByNumber(line));
+    c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+    const QRect left = area.cursorRect(c);
+    c.movePosition(QTextCursor::Right);
+    const QRect right = area.cursorRect(c);
+    const QImage image = picture(area);
+    return image.pixelColor((left.left() + right.left()) / 2 * image.width() /
+                                area.viewport()->width(),
+                            left.center().y() * image.height() / area.viewport()->height());
+}
+
+} // namespace
+
 class TestTextArea : public QObject {
     Q_OBJECT
 
@@ -133,6 +153,63 @@ private slots:
         fast.horizontalScrollBar()->setValue(fast.horizontalScrollBar()->maximum());
         reference.horizontalScrollBar()->setValue(reference.horizontalScrollBar()->maximum());
         QCOMPARE(picture(fast), picture(reference));
+    }
+
+    // Every other column of numbers that touch is shaded behind the text,
+    // as the fast area paints and as QPlainTextEdit paints (an area with a
+    // caret), on a light and on a dark palette; the text and its copy stay
+    // the layout's, and a new text drops the shade.
+    void shadesEveryOtherColumnBehindTheText_data() {
+        QTest::addColumn<bool>("caret");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("wrap");
+        QTest::newRow("fast, light") << false << false << false;
+        QTest::newRow("fast, dark") << false << true << false;
+        QTest::newRow("fast, wrapping") << false << false << true;
+        QTest::newRow("with a caret, light") << true << false << false;
+        QTest::newRow("with a caret, dark") << true << true << false;
+    }
+    void shadesEveryOtherColumnBehindTheText() {
+        QFETCH(bool, caret);
+        QFETCH(bool, dark);
+        QFETCH(bool, wrap);
+        // " 2-9-1 6 5" over " 9 0 0 0 0": columns 2 and 4 shaded.
+        const kv::CellLayout layout =
+            kv::LayoutWithSpans(kvtest::MatrixOf({{2, -9, -1, 6, 5}, {9, 0, 0, 0, 0}}));
+        kv::ui::FixedPitchText area;
+        if (dark) {
+            area.setPalette(kvtest::darkPalette());
+        }
+        show(area, Look{QString::fromStdString(layout.text), wrap, 0, 0, 0, 0});
+        if (caret) {
+            area.setTextInteractionFlags(area.textInteractionFlags() |
+                                         Qt::TextSelectableByKeyboard);
+        }
+        area.setColumnBands(kv::ColumnBands(layout));
+        QApplication::processEvents();
+        const QColor base = area.palette().color(QPalette::Base);
+        const QColor shade = kv::ui::columnBand(base, area.palette().color(QPalette::Text));
+        QVERIFY(shade != base);
+        // The blanks of the second line: before columns 1, 2, 3 and 4.
+        QCOMPARE(colourAt(area, 1, 0), base);
+        QCOMPARE(colourAt(area, 1, 2), shade);
+        QCOMPARE(colourAt(area, 1, 4), base);
+        QCOMPARE(colourAt(area, 1, 6), shade);
+        QCOMPARE(colourAt(area, 1, 8), base);
+        // The shade shows against the base, and the text on it still reads
+        // at the strictest contrast for body text (7).
+        const QColor ink = area.palette().color(QPalette::Text);
+        QVERIFY(kv::ui::contrast(shade, base) >= 1.15);
+        QVERIFY(kv::ui::contrast(shade, ink) >= 7);
+        QCOMPARE(area.toPlainText(), QString::fromStdString(layout.text));
+        area.selectAll();
+        area.copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(layout.text));
+
+        area.setPlainText(QStringLiteral(" 1 2\n 3 4\n"));
+        QVERIFY(area.columnBands().empty());
+        QApplication::processEvents();
+        QCOMPARE(colourAt(area, 1, 2), base);
     }
 
     // The font the windows gave the area is the one it reports: only its

@@ -70,6 +70,30 @@ private slots:
         QCOMPARE(panel(v, 1), label + QStringLiteral("6004"));
     }
 
+    // Numbers that touch ("2-9-1 6 5" under a 9): every other column is
+    // shaded, the text staying the layout's; a layout with blanks between
+    // all its numbers, and "Матрица не существует", are not shaded.
+    void touchingNumbersShadeEveryOtherColumn_data() { addViewColumns(); }
+    void touchingNumbersShadeEveryOtherColumn() {
+        QFETCH(int, index);
+        TMatView* v = view(index);
+        kv::ui::FixedPitchText* area = kvtest::controls(v).RichEdit1;
+        const kv::TMatrix touching = MatrixOf({{2, -9, -1, 6, 5}, {9, 0, 0, 0, 0}});
+        v->slot() = touching;
+        v->ShowMat();
+        QCOMPARE(text(v), QStringLiteral(" 2-9-1 6 5\n 9 0 0 0 0\n"));
+        QCOMPARE(area->columnBands(), kv::ColumnBands(kv::LayoutWithSpans(touching)));
+        QVERIFY(!area->columnBands().empty());
+        v->slot() = MatrixOf({{1, -20}, {300, 4}});
+        v->ShowMat();
+        QVERIFY(area->columnBands().empty());
+        v->slot() = touching;
+        v->ShowMat();
+        v->slot() = kvtest::Marked(2, 0);
+        v->ShowMat();
+        QVERIFY(area->columnBands().empty());
+    }
+
     void slotThatDoesNotExistKeepsThePanels_data() { addViewColumns(); }
     void slotThatDoesNotExistKeepsThePanels() {
         QFETCH(int, index);
