@@ -332,6 +332,7 @@ private:
     qreal margin_ = 0, indent_ = 0, avail_ = 0;
     std::size_t line_ = 0;
     std::vector<PageRow> rows_;
+    qreal y_ = 0; // the height of the rows on the sheet so far, as far as the layout can tell
 
     void add(PageRow::Kind kind, qreal x, Laid box, qreal above, qreal below) {
         PageRow r;
@@ -341,6 +342,9 @@ private:
         r.above = above;
         r.below = below;
         r.box = std::move(box);
+        // Where the sheet's end about falls, for the blocks of a matrix.
+        const qreal h = r.height();
+        y_ = y_ + h > o_.sheetHeight ? h - r.above : y_ + h;
         rows_.push_back(std::move(r));
     }
 
@@ -561,18 +565,26 @@ private:
             colBlocks.emplace_back(c0, c1);
             c0 = c1;
         }
+        // Blocks of rows that fill a sheet; the first one the room left on
+        // the sheet, unless that is under a quarter of it.
         const qreal room = o_.sheetHeight - 3 * m_.line - mc->frameHeight();
-        std::vector<std::pair<std::size_t, std::size_t>> rowBlocks;
-        for (std::size_t r0 = 0; r0 < rows;) {
-            qreal h = mc->asc[r0] + mc->desc[r0];
-            std::size_t r1 = r0 + 1;
-            while (r1 < rows && h + mc->rowGap + mc->asc[r1] + mc->desc[r1] <= room) {
-                h += mc->rowGap + mc->asc[r1] + mc->desc[r1];
-                ++r1;
+        const auto rowBlocks = [&] {
+            const qreal left = o_.sheetHeight - y_ - 3 * m_.line - mc->frameHeight();
+            qreal fill = left >= o_.sheetHeight / 4 ? left : room;
+            std::vector<std::pair<std::size_t, std::size_t>> out;
+            for (std::size_t r0 = 0; r0 < rows;) {
+                qreal h = mc->asc[r0] + mc->desc[r0];
+                std::size_t r1 = r0 + 1;
+                while (r1 < rows && h + mc->rowGap + mc->asc[r1] + mc->desc[r1] <= fill) {
+                    h += mc->rowGap + mc->asc[r1] + mc->desc[r1];
+                    ++r1;
+                }
+                out.emplace_back(r0, r1);
+                r0 = r1;
+                fill = room;
             }
-            rowBlocks.emplace_back(r0, r1);
-            r0 = r1;
-        }
+            return out;
+        };
         const auto range = [](const char* what, std::pair<std::size_t, std::size_t> b,
                               std::size_t of) {
             return QStringLiteral("%1 %2–%3 из %4")
@@ -582,12 +594,13 @@ private:
                 .arg(of);
         };
         for (const auto& cb : colBlocks) {
-            for (const auto& rb : rowBlocks) {
+            const auto blocks = rowBlocks();
+            for (const auto& rb : blocks) {
                 QStringList parts;
                 if (colBlocks.size() > 1) {
                     parts.append(range("столбцы", cb, cols));
                 }
-                if (rowBlocks.size() > 1) {
+                if (blocks.size() > 1) {
                     parts.append(range("строки", rb, rows));
                 }
                 QString text = parts.join(QStringLiteral(", "));
