@@ -498,27 +498,52 @@ private:
                 }
             }
         }
-        std::vector<Laid> boxes;
+        // The texts are measured unit by unit and set row by row: a number
+        // of a thousand digits is a thousand units, but one text on its row.
+        std::vector<QString> texts(units.size());
+        std::vector<Laid> boxes(units.size());
         std::vector<kv::MeasuredUnit> measured;
-        boxes.reserve(units.size());
-        for (const kv::FormulaUnit& u : units) {
+        measured.reserve(units.size());
+        for (std::size_t k = 0; k < units.size(); ++k) {
+            const kv::FormulaUnit& u = units[k];
             const kv::MathPiece& p = f.pieces[u.piece];
-            boxes.push_back(
-                p.kind == kv::MathPiece::Kind::Text
-                    ? TextBox(PageText(std::string_view(p.text).substr(u.begin, u.end - u.begin)),
-                              m_.base)
-                    : PieceBox(p, m_, m_.base));
-            measured.push_back({boxes.back().w, u.before});
+            if (p.kind == kv::MathPiece::Kind::Text) {
+                texts[k] = PageText(std::string_view(p.text).substr(u.begin, u.end - u.begin));
+                measured.push_back({m_.base.width(texts[k]), u.before});
+            } else {
+                boxes[k] = PieceBox(p, m_, m_.base);
+                measured.push_back({boxes[k].w, u.before});
+            }
         }
         const qreal goesOn = 2 * m_.em;
         const std::vector<std::size_t> starts =
             kv::BreakLines(measured, avail_ - indent_, goesOn, m_.base.width(ContinuationMark));
         std::size_t from = 0;
         for (std::size_t r = 0; r <= starts.size(); ++r) {
-            const std::size_t to = r < starts.size() ? starts[r] : boxes.size();
-            std::vector<Laid> row(std::make_move_iterator(boxes.begin() + from),
-                                  std::make_move_iterator(boxes.begin() + to));
-            if (to < boxes.size() && units[to].before == kv::BreakBefore::Digit) {
+            const std::size_t to = r < starts.size() ? starts[r] : units.size();
+            std::vector<Laid> row;
+            QString run;
+            qreal runWidth = 0;
+            const auto flush = [&] {
+                if (!run.isEmpty()) {
+                    Laid t = TextBox(run, m_.base);
+                    t.w = runWidth; // as the breaking measured it
+                    row.push_back(std::move(t));
+                    run.clear();
+                    runWidth = 0;
+                }
+            };
+            for (std::size_t k = from; k < to; ++k) {
+                if (f.pieces[units[k].piece].kind == kv::MathPiece::Kind::Text) {
+                    run += texts[k];
+                    runWidth += measured[k].width;
+                } else {
+                    flush();
+                    row.push_back(std::move(boxes[k]));
+                }
+            }
+            flush();
+            if (to < units.size() && units[to].before == kv::BreakBefore::Digit) {
                 row.push_back(TextBox(ContinuationMark, m_.base));
             }
             Laid b = Row(std::move(row));
@@ -529,9 +554,6 @@ private:
             const bool last = r == starts.size();
             add(PageRow::Kind::Formula, indent_ + (r > 0 ? goesOn : 0), std::move(b),
                 r == 0 ? 0.2 * m_.line : 0.05 * m_.line, last ? 0.25 * m_.line : 0.05 * m_.line);
-            if (!last) {
-                rows_.back().keepWithNext = false;
-            }
             from = to;
         }
     }
