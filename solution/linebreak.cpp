@@ -1,5 +1,6 @@
 #include "solution/linebreak.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -134,25 +135,30 @@ std::vector<std::size_t> BreakLines(std::span<const MeasuredUnit> units, double 
     }
     std::vector<std::size_t> starts;
     std::size_t start = 0;
+    std::size_t wide = 0; // the last unit wider than any line: no break before it helps
     double room = width;
     for (std::size_t i = 0; i < units.size(); ++i) {
+        if (units[i].width > width - indent) {
+            wide = i;
+        }
         while (i > start && before[i + 1] - before[start] > room) {
+            const std::size_t low = std::max(start, wide);
             // The last separator, unless it leaves the line under half full;
             // else the last sign or separator.
             std::size_t sign = 0;
-            for (std::size_t k = i; k > start && sign == 0; --k) {
+            for (std::size_t k = i; k > low && sign == 0; --k) {
                 if (units[k].before == BreakBefore::Space &&
                     before[k] - before[start] >= room / 2) {
                     sign = k;
                 }
             }
-            for (std::size_t k = i; k > start && sign == 0; --k) {
+            for (std::size_t k = i; k > low && sign == 0; --k) {
                 if (units[k].before == BreakBefore::Sign || units[k].before == BreakBefore::Space) {
                     sign = k;
                 }
             }
             std::size_t digit = 0;
-            for (std::size_t k = i; k > start && digit == 0; --k) {
+            for (std::size_t k = i; k > low && digit == 0; --k) {
                 if (units[k].before == BreakBefore::Digit &&
                     before[k] - before[start] + mark <= room) {
                     digit = k;
@@ -162,7 +168,7 @@ std::vector<std::size_t> BreakLines(std::span<const MeasuredUnit> units, double 
             // to a break in the number after it.
             const bool early = sign == 0 || before[sign] - before[start] < room / 2;
             std::size_t at = digit > sign && early ? digit : sign;
-            if (at == 0 && units[i].before != BreakBefore::Never) {
+            if (at == 0 && i > low && units[i].before != BreakBefore::Never) {
                 at = i; // the line runs over; it ends as soon as it may
             }
             if (at == 0) {

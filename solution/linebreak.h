@@ -50,10 +50,12 @@ struct MeasuredUnit {
 // the units that fit `width` (the first line) or `width - indent` (the lines
 // that go on, set in by indent), and breaks at the last separator that it
 // holds when that leaves it at least half full (a list keeps its items
-// whole), else at its last sign or separator, or, when that would leave it less than half full or
-// there is none, at the last digit break where the continuation mark (`mark` wide) fits too; with
-// neither, the line runs past its width up to the first break point of any kind. Empty when
-// everything fits.
+// whole), else at its last sign or separator; when that would leave it less
+// than half full, or there is none, at the last digit break where the
+// continuation mark (`mark` wide) fits too. With no break point, the line
+// runs past its width up to the first one of any kind. A unit wider than
+// any line (a matrix on a narrow screen) stays on the line of what leads to
+// it: a break before it would only add a line. Empty when everything fits.
 std::vector<std::size_t> BreakLines(std::span<const MeasuredUnit> units, double width,
                                     double indent, double mark);
 

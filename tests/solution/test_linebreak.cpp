@@ -163,6 +163,11 @@ TEST(BreakLines, Table) {
          10,
          0,
          {3}},
+        {"a unit too wide for any line stays on the line of what leads to it",
+         {{2, N}, {2, S}, {30, N}, {2, S}, {2, S}},
+         10,
+         0,
+         {3}},
         {"nothing to break at: one line", {{30, N}, {5, N}}, 10, 0, {}},
         {"no units", {}, 10, 0, {}},
     };

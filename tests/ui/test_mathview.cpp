@@ -162,6 +162,55 @@ private slots:
         }
     }
 
+    // The same through the tasks themselves (their answers, no method): the
+    // characteristic polynomial of a 30 x 30, its thirty eigenvalues, and the
+    // determinant of a 16 x 16 of 32-bit entries, on a window 500 wide.
+    void longAnswersOfTheTasksWrap() {
+        kv::TMatrix a;
+        a.Rows = a.Cols = 30;
+        for (int r = 1; r <= 30; ++r) {
+            for (int c = 1; c <= 30; ++c) {
+                a.at(r, c) = (r * 13 + c * 7) % 7 - 3 + (r == c ? 2 * r : 0);
+            }
+        }
+        kv::TMatrix d;
+        d.Rows = d.Cols = 16;
+        for (int r = 1; r <= 16; ++r) {
+            for (int c = 1; c <= 16; ++c) {
+                d.at(r, c) = static_cast<std::int32_t>(2'000'000'000u - 123'456'789u * r * c);
+            }
+        }
+        kv::ui::MathView view;
+        view.resize(500, 400);
+        view.show();
+        for (const kv::ExactTask task : {kv::ExactTask::Polynomials, kv::ExactTask::Eigen}) {
+            view.setDocument(kv::BuildTask(task, a, {}, 2, false).doc);
+            QVERIFY2(view.horizontalScrollBar()->maximum() == 0,
+                     qPrintable(QString::number(view.pageSize().width())));
+        }
+        // The determinant's report may show more (a matrix scrolls): its
+        // line of the determinant fits.
+        view.setDocument(kv::BuildTask(kv::ExactTask::DetGauss, d, {}, 2, false).doc);
+        const auto& lines = view.document().lines;
+        const auto rects = view.lineRects();
+        int found = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const auto& pieces = lines[i].content.pieces;
+            std::string text;
+            for (const auto& p : pieces) {
+                text += p.text;
+            }
+            if ((text.starts_with("Определитель") || text.starts_with("det A")) &&
+                text.size() > 150) {
+                ++found;
+                QVERIFY(rects[i].right() <= view.viewport()->width());
+                QVERIFY(rects[i].height() > 2 * QFontMetricsF(view.font()).height());
+            }
+        }
+        QVERIFY(found > 0);
+        Save(Render(view, 500, 1), "page_determinant.png");
+    }
+
     // A matrix wider than the view scrolls instead of being cut.
     void wideFormulaScrolls() {
         kv::ui::MathView view;
