@@ -7,12 +7,16 @@
 #include "support/resident.h"
 #include "support/windowsteps.h"
 
+#include "ui/Unit1.h"
 #include "ui/application.h"
+#include "ui/checkwindow.h"
 #include "ui/exactwindow.h"
 #include "ui/forms.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -88,6 +92,81 @@ void BM_ViewA_Repaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ViewA_Repaint)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// One row operation typed in "Проверка решения" on (A | B), 10 x 20, after
+// `history` earlier steps: read, applied exactly, the status, the page of
+// the whole history typeset again, and the window painted. Beside it the bare
+// arithmetic of the step (kv::ApplyRowOp on the same matrix), for the ratio.
+// A frame is 16.7 ms.
+kv::TMatrix Small(int rows, int cols, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_int_distribution<std::int32_t> dist(-9, 9);
+    kv::TMatrix m;
+    m.Rows = static_cast<std::uint8_t>(rows);
+    m.Cols = static_cast<std::uint8_t>(cols);
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= cols; ++c) {
+            m.at(r, c) = dist(gen);
+        }
+    }
+    return m;
+}
+
+// Steps that keep the entries small: each row in turn minus 3/7 of the next,
+// then plus it back.
+QString StepText(int k) {
+    const int row = k / 2 % 10 + 1;
+    const int other = row % 10 + 1;
+    return QStringLiteral("С%1 ← С%1 %2 3/7·С%3").arg(row).arg(k % 2 == 0 ? "−" : "+").arg(other);
+}
+
+void BM_CheckWindowHandOperation10x20(benchmark::State& state) {
+    kv::MatA = Small(10, 10, 3);
+    kv::MatB = Small(10, 10, 4);
+    Form1->CheckClick();
+    kv::ui::CheckWindow* w = kv::ui::checkWindow;
+    auto* start = w->findChild<QComboBox*>(QStringLiteral("startCombo"));
+    start->setCurrentIndex(1);
+    w->StartClick();
+    auto* edit = w->findChild<QLineEdit*>(QStringLiteral("opEdit"));
+    const int history = static_cast<int>(state.range(0));
+    for (int k = 0; k < history; ++k) {
+        edit->setText(StepText(k));
+        w->ApplyClick();
+    }
+    kvbench::Windows::settle();
+    QPixmap into(w->size());
+    for (auto _ : state) {
+        edit->setText(StepText(history));
+        w->ApplyClick();
+        w->render(&into);
+        state.PauseTiming();
+        w->UndoClick();
+        kvbench::Windows::settle();
+        state.ResumeTiming();
+    }
+    if (w->session().steps().size() != static_cast<std::size_t>(history + 1)) {
+        state.SkipWithError("the operation was not applied");
+    }
+}
+BENCHMARK(BM_CheckWindowHandOperation10x20)
+    ->Arg(1)
+    ->Arg(20)
+    ->Arg(50)
+    ->Arg(100)
+    ->ArgName("history")
+    ->Unit(benchmark::kMillisecond);
+
+void BM_BareRowOperation10x20(benchmark::State& state) {
+    kv::MatA = Small(10, 10, 3);
+    kv::MatB = Small(10, 10, 4);
+    const kv::HandSession s(kv::HandStart::AugmentedB, kv::MatA, kv::MatB);
+    const kv::RowOp op{kv::RowOp::Kind::AddMultiple, 6, 1, {"-3", "7"}};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kv::ApplyRowOp(s.startMatrix(), op));
+    }
+}
+BENCHMARK(BM_BareRowOperation10x20)->Unit(benchmark::kMillisecond);
 
 // The window "Точный расчёт" over ten order-100 runs of A and a column B,
 // each pressed once the last is shown, as a user does. The counters: resident

@@ -17,6 +17,7 @@ enum class Form { Plain, Html, Latex };
 struct ArrayShape {
     int bar = 0;
     bool spaced = false;
+    bool bars = false; // between | and |: a determinant
 };
 
 // The three forms share one shape; only the cell text differs between
@@ -30,7 +31,7 @@ std::string Write(int rows, int cols, Form form, CellText cell, ArrayShape shape
     if (form == Form::Html) {
         out += "<table>\n";
     } else if (form == Form::Latex) {
-        out += "\\left(\\begin{array}{";
+        out += shape.bars ? "\\left|\\begin{array}{" : "\\left(\\begin{array}{";
         for (int c = 0; c < cols; ++c) {
             out += c == shape.bar && c > 0 ? "|c" : "c";
         }
@@ -61,7 +62,7 @@ std::string Write(int rows, int cols, Form form, CellText cell, ArrayShape shape
     if (form == Form::Html) {
         out += "</table>\n";
     } else if (form == Form::Latex) {
-        out += "\\end{array}\\right)";
+        out += shape.bars ? "\\end{array}\\right|" : "\\end{array}\\right)";
     }
     return out;
 }
@@ -115,7 +116,7 @@ std::string FractionCell(const FractionView& f, Form form) {
 }
 
 std::string WriteFractions(int rows, int cols, std::span<const FractionView> cells, Form form,
-                           int bar = 0) {
+                           int bar = 0, bool bars = false) {
     const bool stacked = std::any_of(cells.begin(), cells.end(),
                                      [](const FractionView& f) { return f.second != "1"; });
     return Write(
@@ -123,7 +124,7 @@ std::string WriteFractions(int rows, int cols, std::span<const FractionView> cel
         [&](int r, int c, Form f) {
             return FractionCell(cells[static_cast<std::size_t>(r * cols + c)], f);
         },
-        ArrayShape{bar, stacked});
+        ArrayShape{bar, stacked, bars});
 }
 
 } // namespace
@@ -152,8 +153,9 @@ std::string FractionLatex(int rows, int cols, std::span<const FractionView> cell
     return Displayed(WriteFractions(rows, cols, cells, Form::Latex));
 }
 
-std::string FractionArrayLatex(int rows, int cols, std::span<const FractionView> cells, int bar) {
-    return WriteFractions(rows, cols, cells, Form::Latex, bar);
+std::string FractionArrayLatex(int rows, int cols, std::span<const FractionView> cells, int bar,
+                               bool bars) {
+    return WriteFractions(rows, cols, cells, Form::Latex, bar, bars);
 }
 
 std::string LatexDisplay(const std::string& formula) {

@@ -55,9 +55,11 @@ std::string FractionLatex(int rows, int cols, std::span<const FractionView> cell
 
 // The array of FractionLatex alone, from "\left(" to "\right)" with no line
 // end, to stand in a formula; bar > 0 draws the bar of an augmented matrix
-// after column bar (1-based): "{cc|c}".
-std::string FractionArrayLatex(int rows, int cols, std::span<const FractionView> cells,
-                               int bar = 0);
+// after column bar (1-based): "{cc|c}"; bars puts it between "\left|" and
+// "\right|", a determinant. Every matrix of the LaTeX forms, the written
+// solution's too, is this array.
+std::string FractionArrayLatex(int rows, int cols, std::span<const FractionView> cells, int bar = 0,
+                               bool bars = false);
 
 // formula as a display of its own: "\[\n" formula "\n\]\n".
 std::string LatexDisplay(const std::string& formula);

@@ -1,9 +1,12 @@
 #include "exact/algebra.h"
 
 #include "exact/flintwrap.h"
+#include "exact/kernel.h"
+#include "exact/polyorder.h"
 #include "exact/roots.h"
 #include "exact/smith.h"
 #include "exact/solve.h"
+#include "exact/stop.h"
 
 #include <arb_fmpz_poly.h>
 
@@ -195,217 +198,6 @@ double NearestDouble(const fmpz* x) {
     return arf_get_d(f.get(), ARF_RND_NEAR);
 }
 
-// p and q by degree, then by their coefficients from the highest power down.
-bool FactorBefore(const fmpz_poly_struct* p, const fmpz_poly_struct* q) {
-    const slong dp = fmpz_poly_degree(p);
-    const slong dq = fmpz_poly_degree(q);
-    if (dp != dq) {
-        return dp < dq;
-    }
-    for (slong i = dp; i >= 0; --i) {
-        const int c = fmpz_cmp(p->coeffs + i, q->coeffs + i);
-        if (c != 0) {
-            return c < 0;
-        }
-    }
-    return false;
-}
-
-// ------------------------------------------------------- generators
-//
-// The exercises, step by step (every random number comes from Dice below):
-// - GenerateWithDet: the digit block of det (DigitBlock: |det| written in
-//   the least base z <= maxAbs whose reach covers it; refused when even
-//   z = maxAbs does not), then Mix.
-// - GenerateWithRank: rank rows of an upper unitriangular start, 1 on the
-//   diagonal and, row by row, uniform entries in -maxAbs .. maxAbs to its
-//   right; the other rows 0; then Mix.
-// - GenerateSystem: |det| uniform in 1 .. maxAbs and its sign by a coin, A as
-//   GenerateWithDet builds it, then x uniform in -maxSolution ..
-//   maxSolution, and b = A x. Refused when n * maxAbs * maxSolution could
-//   pass 2^31 - 1, as b must fit the grid.
-// - Mix: 8 * rows * cols draws of one of four moves, each keeping the
-//   determinant and the rank (see there).
-// Changing any of this changes the matrices a seed gives: the tests hold a
-// few of them fixed.
-
-// Uniform integers from the engine's own 64-bit output, by rejection, so the
-// same seed gives the same numbers with every standard library.
-class Dice {
-public:
-    explicit Dice(std::uint64_t seed) : gen_(seed) {}
-
-    // 0 .. m - 1, m >= 1: the outputs below 2^64 mod m are drawn again, so
-    // that every residue is equally likely.
-    std::uint64_t Below(std::uint64_t m) {
-        const std::uint64_t reject = (0 - m) % m;
-        for (;;) {
-            const std::uint64_t x = gen_();
-            if (x >= reject) {
-                return x % m;
-            }
-        }
-    }
-    std::int64_t Between(std::int64_t lo, std::int64_t hi) {
-        return lo + static_cast<std::int64_t>(Below(static_cast<std::uint64_t>(hi - lo) + 1));
-    }
-    bool Coin() { return Below(2) == 1; }
-
-private:
-    std::mt19937_64 gen_;
-};
-
-using Grid = std::vector<std::vector<std::int64_t>>;
-
-void RequireBound(int maxAbs) {
-    if (maxAbs < 1 || maxAbs > 32767) {
-        throw std::invalid_argument("the largest entry must lie in 1 .. 32767");
-    }
-}
-
-void RequireOrder(int n, const char* what) {
-    if (n < 1 || n > MaxDim) {
-        throw std::invalid_argument(std::string(what) + " must lie in 1 .. 100");
-    }
-}
-
-// The largest |det| the digit block below reaches at order n with base z and
-// digits in -m .. m: R(1) = m, R(k) = z * R(k - 1) + m, saturated.
-std::uint64_t Reach(int n, std::uint64_t z, std::uint64_t m) {
-    constexpr std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
-    std::uint64_t r = m;
-    for (int k = 2; k <= n; ++k) {
-        if (r > (top - m) / z) {
-            return top;
-        }
-        r = z * r + m;
-    }
-    return r;
-}
-
-// A matrix of determinant det whose entries lie in -m .. m, before mixing:
-// first row (x, y1, ..., y(n-1)), below it 1 on the subdiagonal and z on the
-// diagonal. Expanding along the first row gives
-//   det = x z^(n-1) - y1 z^(n-2) + y2 z^(n-3) - ... ,
-// so det is written in base z with digits in -m .. m, the least base that
-// reaches |det| chosen to keep the entries small.
-Grid DigitBlock(int n, std::int64_t det, std::int64_t m) {
-    const std::uint64_t magnitude =
-        det < 0 ? 0 - static_cast<std::uint64_t>(det) : static_cast<std::uint64_t>(det);
-    std::uint64_t z = 1;
-    while (z <= static_cast<std::uint64_t>(m) &&
-           Reach(n, z, static_cast<std::uint64_t>(m)) < magnitude) {
-        ++z;
-    }
-    if (z > static_cast<std::uint64_t>(m)) {
-        throw std::invalid_argument("the determinant is too large for the order and the entries");
-    }
-    // Digits from the lowest: t = q z + w with 0 <= w <= m as large as the
-    // residue allows, so that q stays within the reach of one order less.
-    std::vector<std::int64_t> digits(static_cast<std::size_t>(n), 0);
-    std::uint64_t t = magnitude;
-    const auto um = static_cast<std::uint64_t>(m);
-    for (int i = n - 1; i >= 1 && t != 0; --i) {
-        std::uint64_t w = t;
-        if (t > um) {
-            w = um - (um - t % z + z) % z;
-        }
-        t = (t - w) / z;
-        digits[static_cast<std::size_t>(i)] = static_cast<std::int64_t>(w);
-    }
-    digits[0] = static_cast<std::int64_t>(t);
-    const std::int64_t sign = det < 0 ? -1 : 1;
-    Grid g(static_cast<std::size_t>(n), std::vector<std::int64_t>(static_cast<std::size_t>(n), 0));
-    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-        // y_i = (-1)^i * digit_i, as the expansion alternates.
-        g[0][i] = sign * (i % 2 == 0 ? 1 : -1) * digits[i];
-        if (i >= 1) {
-            g[i][i - 1] = 1;
-            g[i][i] = static_cast<std::int64_t>(z);
-        }
-    }
-    return g;
-}
-
-// Row additions r_i += s r_j, the same for columns, a swap of two rows
-// together with a swap of two columns, and the negation of a row together
-// with a column, drawn at random; each keeps the determinant and the rank,
-// and one that would carry an entry past m is skipped.
-void Mix(Grid& g, std::int64_t m, Dice& dice) {
-    const std::size_t rows = g.size();
-    const std::size_t cols = g[0].size();
-    const auto pick = [&dice](std::size_t count) {
-        return static_cast<std::size_t>(dice.Below(count));
-    };
-    // Two different indices below count >= 2.
-    const auto pair = [&pick](std::size_t count) {
-        const std::size_t i = pick(count);
-        std::size_t j = pick(count - 1);
-        return std::pair{i, j >= i ? j + 1 : j};
-    };
-    const std::size_t steps = 8 * rows * cols;
-    std::vector<std::int64_t> line;
-    for (std::size_t step = 0; step < steps; ++step) {
-        const auto kind = dice.Below(4);
-        const std::int64_t s = dice.Coin() ? 1 : -1;
-        if (kind == 0 && rows >= 2) {
-            const auto [i, j] = pair(rows);
-            line = g[i];
-            bool fits = true;
-            for (std::size_t c = 0; c < cols && fits; ++c) {
-                line[c] += s * g[j][c];
-                fits = std::abs(line[c]) <= m;
-            }
-            if (fits) {
-                g[i] = line;
-            }
-        } else if (kind == 1 && cols >= 2) {
-            const auto [i, j] = pair(cols);
-            bool fits = true;
-            for (std::size_t r = 0; r < rows && fits; ++r) {
-                fits = std::abs(g[r][i] + s * g[r][j]) <= m;
-            }
-            for (std::size_t r = 0; r < rows && fits; ++r) {
-                g[r][i] += s * g[r][j];
-            }
-        } else if (kind == 2 && rows >= 2 && cols >= 2) {
-            const auto [i, j] = pair(rows);
-            const auto [k, l] = pair(cols);
-            std::swap(g[i], g[j]);
-            for (auto& row : g) {
-                std::swap(row[k], row[l]);
-            }
-        } else if (kind == 3) {
-            const std::size_t i = pick(rows);
-            const std::size_t k = pick(cols);
-            for (auto& v : g[i]) {
-                v = -v;
-            }
-            for (auto& row : g) {
-                row[k] = -row[k];
-            }
-        }
-    }
-}
-
-TMatrix ToMatrix(const Grid& g) {
-    TMatrix m;
-    m.Rows = static_cast<std::uint8_t>(g.size());
-    m.Cols = static_cast<std::uint8_t>(g[0].size());
-    for (std::size_t r = 0; r < g.size(); ++r) {
-        for (std::size_t c = 0; c < g[r].size(); ++c) {
-            m.Grid[r][c] = static_cast<std::int32_t>(g[r][c]);
-        }
-    }
-    return m;
-}
-
-TMatrix MatrixWithDet(int n, std::int64_t det, int maxAbs, Dice& dice) {
-    Grid g = DigitBlock(n, det, maxAbs);
-    Mix(g, maxAbs, dice);
-    return ToMatrix(g);
-}
-
 } // namespace
 
 std::vector<std::string> ExactCharPoly(const TMatrix& a) {
@@ -437,6 +229,7 @@ std::vector<Fraction> ExactRref(const TMatrix& a) {
     out.reserve(std::size_t{a.Rows} * a.Cols);
     detail::Rat q;
     for (slong r = 0; r < a.Rows; ++r) {
+        ThrowIfStopped();
         for (slong c = 0; c < a.Cols; ++c) {
             // Most entries are 0 or a pivot, and den has about as many digits
             // as det A: their gcd would cost more than all the rest.
@@ -463,12 +256,25 @@ std::vector<std::vector<std::string>> ExactNullSpace(const TMatrix& a) {
 GeneralSolution ExactGeneralSolve(const TMatrix& a, const TMatrix& b) {
     detail::ReleaseCachesAtThreadExit();
     detail::RequireSystem(a, b, "ExactGeneralSolve");
-    // One solve: the unique solution of a square system, else the echelon
-    // form of [a | b], which holds that of a as well.
+    // One solve: the unique solution of an invertible a; else one rational
+    // solve for the kernel and the solution together (the echelon form of
+    // [a | b] costs a few times more, its last column being long fractions);
+    // where that solve's checks fail, the echelon form after all.
     if (a.Rows == a.Cols) {
         if (auto unique = detail::SquareSolve(a, b)) {
             return GeneralSolution{unique->kind, unique->rank, std::move(unique->x), {}, {}};
         }
+    }
+    if (auto k = detail::SolveWithKernel(a, &b)) {
+        GeneralSolution out{
+            k->solution->kind, k->solution->rank, std::move(k->solution->x), {}, {}};
+        for (slong c : k->free) {
+            out.freeColumns.push_back(static_cast<int>(c) + 1);
+        }
+        if (out.kind == ExactSolution::Kind::Many) {
+            out.basis = std::move(k->basis);
+        }
+        return out;
     }
     const detail::AugmentedEchelon aug(a, b);
     ExactSolution s = aug.Solution();
@@ -507,8 +313,10 @@ EigenReport ExactEigen(const TMatrix& a) {
     const IntMatrix m = Loaded(a);
     Poly charpoly;
     fmpz_mat_charpoly(charpoly.get(), m.get());
+    ThrowIfStopped();
     detail::PolyFactors factors;
     fmpz_poly_factor(factors.get(), charpoly.get());
+    ThrowIfStopped();
     const fmpz_poly_factor_struct* f = factors.get();
 
     // A monic integer polynomial factors into monic ones: a linear factor is
@@ -518,15 +326,16 @@ EigenReport ExactEigen(const TMatrix& a) {
     for (slong i = 0; i < f->num; ++i) {
         (fmpz_poly_degree(f->p + i) == 1 ? linear : other).push_back(i);
     }
-    std::sort(linear.begin(), linear.end(), [f](slong i, slong j) {
-        return fmpz_cmp(f->p[j].coeffs, f->p[i].coeffs) < 0; // root = -coeff0
-    });
-    std::sort(other.begin(), other.end(),
-              [f](slong i, slong j) { return FactorBefore(f->p + i, f->p + j); });
+    // The order of FactorOverQ, so that the page's factors and the
+    // eigenvalues agree.
+    const auto before = [f](slong i, slong j) { return detail::FactorBefore(f->p + i, f->p + j); };
+    std::sort(linear.begin(), linear.end(), before);
+    std::sort(other.begin(), other.end(), before);
 
     EigenReport report;
     Int root;
     for (slong i : linear) {
+        ThrowIfStopped(); // one echelon form for each rational eigenvalue
         fmpz_neg(root.get(), f->p[i].coeffs);
         IntMatrix shifted(n, n);
         fmpz_mat_set(shifted.get(), m.get());
@@ -624,66 +433,6 @@ ExpansionLine LaplaceLine(const TMatrix& a) {
         }
     }
     return best;
-}
-
-TMatrix GenerateWithDet(int n, std::int64_t det, int maxAbs, std::uint64_t seed) {
-    RequireOrder(n, "GenerateWithDet: the order");
-    RequireBound(maxAbs);
-    Dice dice(seed);
-    return MatrixWithDet(n, det, maxAbs, dice);
-}
-
-TMatrix GenerateWithRank(int rows, int cols, int rank, int maxAbs, std::uint64_t seed) {
-    RequireOrder(rows, "GenerateWithRank: the rows");
-    RequireOrder(cols, "GenerateWithRank: the columns");
-    RequireBound(maxAbs);
-    if (rank < 0 || rank > std::min(rows, cols)) {
-        throw std::invalid_argument("GenerateWithRank: the rank must lie in 0 .. min(rows, cols)");
-    }
-    Dice dice(seed);
-    // rank rows of an upper unitriangular start, the rest 0, then mixed.
-    Grid g(static_cast<std::size_t>(rows),
-           std::vector<std::int64_t>(static_cast<std::size_t>(cols), 0));
-    for (std::size_t i = 0; i < static_cast<std::size_t>(rank); ++i) {
-        g[i][i] = 1;
-        for (std::size_t j = i + 1; j < static_cast<std::size_t>(cols); ++j) {
-            g[i][j] = dice.Between(-maxAbs, maxAbs);
-        }
-    }
-    Mix(g, maxAbs, dice);
-    return ToMatrix(g);
-}
-
-std::pair<TMatrix, TMatrix> GenerateSystem(int n, int maxAbs, int maxSolution, std::uint64_t seed) {
-    RequireOrder(n, "GenerateSystem: the order");
-    RequireBound(maxAbs);
-    if (maxSolution < 0 ||
-        std::int64_t{n} * maxAbs * maxSolution > std::numeric_limits<std::int32_t>::max()) {
-        throw std::invalid_argument(
-            "GenerateSystem: n * maxAbs * maxSolution must not pass 2^31 - 1, so that B fits");
-    }
-    Dice dice(seed);
-    // The determinant first (1 .. maxAbs, either sign), then A, then x.
-    std::int64_t det = dice.Between(1, maxAbs);
-    if (dice.Coin()) {
-        det = -det;
-    }
-    TMatrix a = MatrixWithDet(n, det, maxAbs, dice);
-    TMatrix b;
-    b.Rows = static_cast<std::uint8_t>(n);
-    b.Cols = 1;
-    std::vector<std::int64_t> x(static_cast<std::size_t>(n));
-    for (auto& v : x) {
-        v = dice.Between(-maxSolution, maxSolution);
-    }
-    for (std::size_t r = 0; r < static_cast<std::size_t>(n); ++r) {
-        std::int64_t s = 0;
-        for (std::size_t c = 0; c < static_cast<std::size_t>(n); ++c) {
-            s += std::int64_t{a.Grid[r][c]} * x[c];
-        }
-        b.Grid[r][0] = static_cast<std::int32_t>(s);
-    }
-    return {a, b};
 }
 
 } // namespace kv

@@ -3,7 +3,10 @@
 #include "exact/flintwrap.h"
 #include "exact/inverse.h"
 #include "exact/solve.h"
+#include "exact/stop.h"
 
+#include <flint/nmod_mat.h>
+#include <flint/ulong_extras.h>
 #include <malloc.h>
 
 #include <mutex>
@@ -41,7 +44,9 @@ int ExactRank(const TMatrix& m) {
 std::optional<std::vector<Fraction>> ExactInverse(const TMatrix& m) {
     detail::ReleaseCachesAtThreadExit();
     RequireSquare(m, "ExactInverse");
-    return detail::InverseGivenDet(m, ExactDet(m), nullptr);
+    auto inverse = detail::InverseGivenDet(m, ExactDet(m), StopScope::Current());
+    ThrowIfStopped(); // a stopped run's nullopt means nothing
+    return inverse;
 }
 
 namespace detail {
@@ -58,12 +63,34 @@ void RequireSystem(const TMatrix& a, const TMatrix& b, const char* what) {
     }
 }
 
+namespace {
+
+// Whether a has full rank modulo a prime near 2^62: then it is invertible. A
+// singular a is not, and an invertible one only when the prime divides its
+// determinant, about once in 2^62.
+bool InvertibleModPrime(const IntMatrix& a) {
+    const slong n = fmpz_mat_nrows(a.get());
+    nmod_mat_t m;
+    nmod_mat_init(m, n, n, n_nextprime(UWORD(1) << 62, 1));
+    fmpz_mat_get_nmod_mat(m, a.get());
+    const bool full = nmod_mat_rank(m) == n;
+    nmod_mat_clear(m);
+    return full;
+}
+
+} // namespace
+
 std::optional<ExactSolution> SquareSolve(const TMatrix& a, const TMatrix& b) {
     // A square a is mostly invertible, and then FLINT's solve (p-adic at the
-    // larger orders) is a few times faster than the echelon form.
+    // larger orders) is a few times faster than the echelon form. On a
+    // singular a that solve spends longer failing than the echelon form
+    // takes, so a rank modulo a prime sends those to the echelon form first.
     const slong n = a.Cols;
     IntMatrix square(n, n);
     detail::Load(square, a);
+    if (!InvertibleModPrime(square)) {
+        return std::nullopt;
+    }
     IntMatrix rhs(n, 1);
     detail::Load(rhs, b);
     RatMatrix x(n, 1);

@@ -3,10 +3,13 @@
 #include "exact/stop.h"
 
 #include <flint/fmpq_mat.h>
+#include <flint/ulong_extras.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace kv::detail {
 
@@ -212,6 +215,103 @@ private:
     Int g_, q_, h_, s_, t_, u_, v_, t1_, t2_;
 };
 
+// The invariant factors modulo a word-sized N, one prime power q = p^e of N
+// at a time: over Z / q the valuations of the entries are ordered, so the
+// entry of least valuation divides every other, and plain elimination with
+// machine words finds the p-part of each factor. The k-th factor modulo N is
+// the product of the k-th p-parts (the Chinese remainder theorem).
+IntMatrix WordSmith(const IntMatrix& a, ulong n) {
+    const slong rows = fmpz_mat_nrows(a.get());
+    const slong cols = fmpz_mat_ncols(a.get());
+    const slong count = std::min(rows, cols);
+    IntMatrix out(1, count);
+    for (slong k = 0; k < count; ++k) {
+        fmpz_one(out.at(0, k));
+    }
+    n_factor_t primes;
+    n_factor_init(&primes);
+    n_factor(&primes, n, 1);
+    const auto size = static_cast<std::size_t>(rows * cols);
+    std::vector<ulong> w(size);
+    const auto at = [&w, cols](slong r, slong c) -> ulong& {
+        return w[static_cast<std::size_t>(r * cols + c)];
+    };
+    for (int f = 0; f < primes.num; ++f) {
+        const ulong p = primes.p[f];
+        const int e = primes.exp[f];
+        const ulong q = n_pow(p, static_cast<ulong>(e));
+        const ulong qinv = n_preinvert_limb(q);
+        for (slong r = 0; r < rows; ++r) {
+            for (slong c = 0; c < cols; ++c) {
+                at(r, c) = fmpz_fdiv_ui(a.at(r, c), q);
+            }
+        }
+        // The valuation of x != 0 modulo q, below e.
+        const auto valuation = [p](ulong x) {
+            int v = 0;
+            while (x % p == 0) {
+                x /= p;
+                ++v;
+            }
+            return v;
+        };
+        for (slong k = 0; k < count; ++k) {
+            ThrowIfStopped();
+            slong bi = -1;
+            slong bj = -1;
+            int best = e;
+            for (slong i = k; i < rows && best > 0; ++i) {
+                for (slong j = k; j < cols; ++j) {
+                    if (at(i, j) != 0) {
+                        const int v = valuation(at(i, j));
+                        if (v < best) {
+                            best = v;
+                            bi = i;
+                            bj = j;
+                            if (v == 0) {
+                                break;
+                            }
+                        }
+                    }
+                }
+            }
+            if (bi < 0) {
+                // The rest is 0 modulo q: p^e in every remaining factor.
+                for (slong rest = k; rest < count; ++rest) {
+                    fmpz_mul_ui(out.at(0, rest), out.at(0, rest), q);
+                }
+                break;
+            }
+            fmpz_mul_ui(out.at(0, k), out.at(0, k), n_pow(p, static_cast<ulong>(best)));
+            for (slong c = 0; c < cols; ++c) {
+                std::swap(at(bi, c), at(k, c));
+            }
+            for (slong r = 0; r < rows; ++r) {
+                std::swap(at(r, bj), at(r, k));
+            }
+            // pivot = p^best * u with u a unit; every entry below it is a
+            // multiple of p^best, so row i -= (x / p^best) u^-1 row k clears
+            // it. Row k to the right needs no column operation: column k is
+            // zero below the pivot then.
+            const ulong shift = n_pow(p, static_cast<ulong>(best));
+            const ulong unitInverse = n_invmod((at(k, k) / shift) % q, q);
+            for (slong i = k + 1; i < rows; ++i) {
+                if (at(i, k) == 0) {
+                    continue;
+                }
+                const ulong factor = n_mulmod2_preinv(at(i, k) / shift, unitInverse, q, qinv);
+                for (slong c = k + 1; c < cols; ++c) {
+                    const ulong y = n_mulmod2_preinv(factor, at(k, c), q, qinv);
+                    ulong& x = at(i, c);
+                    x = x >= y ? x - y : x + (q - y);
+                }
+                at(i, k) = 0;
+            }
+        }
+    }
+    return out;
+}
+
 // A modulus above this many bits is worth one more solve to shrink.
 constexpr slong SmallModulusBits = 64;
 
@@ -304,6 +404,10 @@ IntMatrix HermiteOf(const IntMatrix& a) {
 } // namespace
 
 IntMatrix SmithModulo(IntMatrix& a, const fmpz* modulus) {
+    // Below 2^62 the modulus factors at once, and machine words do.
+    if (fmpz_bits(modulus) <= 62) {
+        return WordSmith(a, fmpz_get_ui(modulus));
+    }
     return ModularSmith(a, modulus).Run();
 }
 

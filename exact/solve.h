@@ -15,7 +15,8 @@ namespace kv::detail {
 void RequireSystem(const TMatrix& a, const TMatrix& b, const char* what);
 
 // a square and b as RequireSystem checks them: the unique solution, or nullopt
-// when a is singular.
+// when a is singular (and, about once in 2^62, when it is not: the echelon
+// form then finds the unique solution).
 std::optional<ExactSolution> SquareSolve(const TMatrix& a, const TMatrix& b);
 
 // The reduced row echelon form of [a | b] as r / den, r integer and den > 0

@@ -12,11 +12,9 @@ namespace {
 using detail::Rat;
 using detail::RatMatrix;
 
-constexpr int MaxTraceOrder = 20;
-
-void Require(bool ok, const char* what) {
+void Require(bool ok, const std::string& what) {
     if (!ok) {
-        throw std::invalid_argument(std::string("EliminationSteps: ") + what);
+        throw std::invalid_argument("EliminationSteps: " + what);
     }
 }
 
@@ -183,7 +181,7 @@ StepTrace EliminationSteps(StepTask task, const TMatrix& a, const TMatrix* b,
     detail::ReleaseCachesAtThreadExit();
     Require(a.exists(), "the matrix does not exist");
     Require(a.Rows <= MaxTraceOrder && a.Cols <= MaxTraceOrder,
-            "the trace is offered up to order 20");
+            "the trace is offered up to order " + std::to_string(MaxTraceOrder));
     const int m = a.Rows;
     const int n = a.Cols;
     switch (task) {

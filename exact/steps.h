@@ -31,6 +31,10 @@ namespace kv {
 
 enum class StepTask { Determinant, Inverse, Solve };
 
+// The largest order (of a, or of b) a trace is made for: every step holds the
+// whole working matrix, so a trace grows as n^4 fractions.
+inline constexpr int MaxTraceOrder = 20;
+
 struct RowStep {
     enum class Op { Swap, Scale, AddMultiple } op;
     int target;      // 1-based row that changes (Swap: the upper of the two rows)

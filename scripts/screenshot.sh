@@ -9,6 +9,7 @@
 #   --maximise     maximises the main window (implies --wm)
 #   --editors N    opens N new editors (Ctrl+N)
 #   --exact        opens "Точный расчёт" (Ctrl+E), after the editors
+#   --check        opens "Проверка решения" (Ctrl+K), after "Точный расчёт"
 #   --scale F      the program at scale F (QT_SCALE_FACTOR), as on a HiDPI screen
 #   --tile         "Окна" > "Мозаикой" (implies --wm)
 #   --cascade      "Окна" > "Каскадом" (implies --wm)
@@ -22,7 +23,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 build=${KV_BUILD_DIR:-build}
 screen=${KV_SCREEN:-1280x1024x24}
-wm=no maximise=no editors=0 exact=no scale=1 arrange= help=no dark=no only=root
+wm=no maximise=no editors=0 exact=no check=no scale=1 arrange= help=no dark=no only=root
 positional=()
 while [[ $# -gt 0 ]]; do
     case $1 in
@@ -37,6 +38,7 @@ while [[ $# -gt 0 ]]; do
         shift
         ;;
     --exact) exact=yes ;;
+    --check) check=yes ;;
     --scale)
         scale=$2
         shift
@@ -81,7 +83,7 @@ cat >"$work/shot.sh" <<'SHOT'
 #!/usr/bin/env bash
 set -euo pipefail
 program=$1 out=$2 settle=$3 conf=$4 wm=$5 maximise=$6 editors=$7 arrange=$8 help=$9 only=${10}
-exact=${11} scale=${12}
+exact=${11} scale=${12} check=${13}
 if [[ $wm == yes ]]; then
     openbox >/dev/null 2>&1 &
     sleep 1
@@ -120,6 +122,10 @@ if [[ $exact == yes ]]; then
     xdotool key --window "$window" ctrl+e
     sleep 0.5
 fi
+if [[ $check == yes ]]; then
+    xdotool key --window "$window" ctrl+k
+    sleep 0.5
+fi
 if [[ -n $arrange ]]; then
     # "Окна" is the fourth menu; the menu bar sits under the toolbar. Down
     # steps over the three fixed items to "Каскадом" (4) or "Мозаикой" (5).
@@ -155,5 +161,5 @@ fi
 XDG_CONFIG_HOME=$work/config "${theme[@]}" \
     xvfb-run --auto-servernum --server-args="-screen 0 $screen -dpi 96" \
     "$work/shot.sh" "$root/$build/ui/kvilon" "$out" "$settle" "$work/asound.conf" \
-    "$wm" "$maximise" "$editors" "$arrange" "$help" "$only" "$exact" "$scale"
+    "$wm" "$maximise" "$editors" "$arrange" "$help" "$only" "$exact" "$scale" "$check"
 echo "screenshot: $out"

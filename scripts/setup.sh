@@ -14,6 +14,7 @@ packages=(
     liblapacke-dev   # double eigenvalues that seed them (LAPACK's C interface)
     libasound2-dev
     clang-14 libclang-rt-14-dev # the fuzz targets
+    clang-format # scripts/test.sh checks the layout of every source
     util-linux # setpriv: the file tests' permission cases run as nobody under root
     fonts-liberation fonts-dejavu-core fonts-comic-neue
     desktop-file-utils appstream shared-mime-info libxml2-utils dpkg-dev
@@ -24,7 +25,8 @@ packages=(
     # the end-to-end test: a virtual X server, keys through xdotool, the
     # accessibility bus and its Python bindings
     xvfb xauth xdotool dbus at-spi2-core python3 python3-pyatspi
-    texlive-latex-base # pdflatex: the LaTeX copy forms are compiled by a test
+    texlive-latex-base # pdflatex: the LaTeX copy forms are compiled by a test,
+    texlive-lang-cyrillic cm-super-minimal # with the Russian words in Type 1 fonts
 )
 for option in "$@"; do
     case $option in

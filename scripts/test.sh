@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Set-up, then the whole test suite twice: a normal build and a build under
+# Set-up and the format check (clang-format, on every tracked source), then
+# the whole test suite twice: a normal build and a build under
 # AddressSanitizer and UndefinedBehaviorSanitizer; the tests whose work crosses
 # threads under ThreadSanitizer; then each fuzz target for 10 s. Non-zero on
 # any failure.
@@ -9,6 +10,11 @@ cd "$root"
 scripts/setup.sh
 
 jobs=$(nproc)
+
+echo "== clang-format"
+# Every tracked source as .clang-format lays it out; the differences are
+# listed and fail the run.
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 echo "== normal build"
 scripts/build.sh build -DCMAKE_BUILD_TYPE=Release

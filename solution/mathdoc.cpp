@@ -1,6 +1,6 @@
 #include "solution/mathdoc.h"
 
-#include "solution/tracelatex.h"
+#include "core/copyforms.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -92,10 +92,16 @@ Box TextBox(std::string s) {
     return b;
 }
 
-Box MatrixBox(const MathMatrix& m) {
+// The least widths of a matrix's columns; empty: its own.
+using Widths = std::vector<std::size_t>;
+
+Box MatrixBox(const MathMatrix& m, const Widths& least = {}) {
     const auto cols = static_cast<std::size_t>(m.cols);
     std::vector<std::string> texts;
     std::vector<std::size_t> widths(cols, 0);
+    for (std::size_t c = 0; c < least.size() && c < cols; ++c) {
+        widths[c] = least[c];
+    }
     for (std::size_t i = 0; i < m.cells.size(); ++i) {
         texts.push_back(FracText(m.cells[i]));
         widths[i % cols] = std::max(widths[i % cols], Width(texts.back()));
@@ -137,13 +143,15 @@ Box PieceBox(const MathPiece& p) {
     return {};
 }
 
-// The pieces side by side, each centred on the common base line.
-std::vector<std::string> Lay(const Formula& f) {
+// The pieces side by side, each centred on the common base line; a formula
+// that is one matrix alone at the least widths given.
+std::vector<std::string> Lay(const Formula& f, const Widths& least = {}) {
     std::vector<Box> boxes;
     int above = 0;
     int below = 0;
     for (const MathPiece& p : f.pieces) {
-        boxes.push_back(PieceBox(p));
+        boxes.push_back(p.kind == MathPiece::Kind::Matrix ? MatrixBox(p.matrix, least)
+                                                          : PieceBox(p));
         above = std::max(above, boxes.back().base);
         below = std::max(below, static_cast<int>(boxes.back().rows.size()) - 1 - boxes.back().base);
     }
@@ -183,102 +191,35 @@ constexpr Symbol LatexSymbols[] = {{"−", "-"},
                                    {"↔", "\\leftrightarrow "},
                                    {"←", "\\leftarrow "},
                                    {"Σ", "\\sum "},
+                                   {"±", "\\pm "},
                                    {"det", "\\det"},
                                    {"adj", "\\operatorname{adj}"},
                                    {"rank", "\\operatorname{rank}"},
                                    {"diag", "\\operatorname{diag}"},
+                                   {"RREF", "\\operatorname{RREF}"},
                                    {"%", "\\%"},
                                    {"&", "\\&"},
                                    {"#", "\\#"},
+                                   {"$", "\\$"},
+                                   {"{", "\\{"},
+                                   {"}", "\\}"},
+                                   {"_", "\\_"},
+                                   {"^", "\\hat{}"},
+                                   {"\\", "\\backslash "},
                                    {"~", "\\sim "},
                                    {"   ", "\\quad "},
                                    {"\u00A0", "~"},
                                    {"ᵀ", "^{T}"}};
 
-std::string LatexMath(std::string_view s) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto it =
-            std::find_if(std::begin(LatexSymbols), std::end(LatexSymbols),
-                         [&](const Symbol& e) { return s.substr(i).starts_with(e.from); });
-        if (it != std::end(LatexSymbols)) {
-            out += it->to;
-            i += it->from.size();
-        } else {
-            out += s[i];
-            ++i;
-        }
-    }
-    return out;
+const Script* FindScript(std::span<const Script> table, std::string_view c) {
+    const auto it =
+        std::find_if(table.begin(), table.end(), [&](const Script& e) { return e.to == c; });
+    return it == table.end() ? nullptr : &*it;
 }
 
-std::string LatexFrac(const Fraction& f, bool display) {
-    if (f.den == "1") {
-        return f.num;
-    }
-    const bool negative = Negative(f.num);
-    return std::string(negative ? "-" : "") + (display ? "\\dfrac{" : "\\frac{") +
-           (negative ? f.num.substr(1) : f.num) + "}{" + f.den + "}";
-}
-
-std::string LatexMatrix(const MathMatrix& m) {
-    const bool stacked =
-        std::any_of(m.cells.begin(), m.cells.end(), [](const Fraction& f) { return f.den != "1"; });
-    std::string out;
-    std::string close;
-    if (m.bar > 0) {
-        out = "\\left(\\begin{array}{" + std::string(static_cast<std::size_t>(m.bar), 'c') + "|" +
-              std::string(static_cast<std::size_t>(m.cols - m.bar), 'c') + "}\n";
-        close = "\\end{array}\\right)";
-    } else if (m.fence == MathMatrix::Fence::Bars) {
-        out = "\\begin{vmatrix}\n";
-        close = "\\end{vmatrix}";
-    } else {
-        out = "\\begin{pmatrix}\n";
-        close = "\\end{pmatrix}";
-    }
-    for (int r = 0; r < m.rows; ++r) {
-        for (int c = 0; c < m.cols; ++c) {
-            out += c > 0 ? " & " : "";
-            out += LatexFrac(m.cells[static_cast<std::size_t>(r * m.cols + c)], true);
-        }
-        if (r + 1 < m.rows) {
-            out += stacked ? " \\\\[6pt]" : " \\\\";
-        }
-        out += "\n";
-    }
-    return out + close;
-}
-
-std::string LatexFormula(const Formula& f) {
-    std::string out;
-    for (const MathPiece& p : f.pieces) {
-        switch (p.kind) {
-        case MathPiece::Kind::Text:
-            out += LatexMath(p.text);
-            break;
-        case MathPiece::Kind::Sup:
-            out += "^{" + LatexMath(p.text) + "}";
-            break;
-        case MathPiece::Kind::Sub:
-            out += "_{" + LatexMath(p.text) + "}";
-            break;
-        case MathPiece::Kind::Frac:
-            out += LatexFrac(p.frac, false);
-            break;
-        case MathPiece::Kind::Matrix:
-            out += LatexMatrix(p.matrix);
-            break;
-        }
-    }
-    return out;
-}
-
-// A line of words as a comment holds it: powers and indices written out
-// ("x_{1}", "(-1)^{i+j}"), also where a text has them as Unicode scripts
-// ("С₁", "2³²"), a fraction as "a/b", a matrix by its rows.
-std::string AsciiScripts(std::string_view text) {
+// Text without Cyrillic in math mode: the symbols as LaTeX, runs of Unicode
+// super- and subscripts as ^{…} and _{…} ("2³²", "A⁻¹", "С₁₂").
+std::string MathText(std::string_view s) {
     std::string out;
     std::string run;
     char mark = 0;
@@ -288,50 +229,156 @@ std::string AsciiScripts(std::string_view text) {
             run.clear();
         }
     };
-    for (std::string_view c : Characters(text)) {
-        const auto find = [&](std::span<const Script> table) -> const Script* {
-            const auto it = std::find_if(table.begin(), table.end(),
-                                         [&](const Script& e) { return e.to == c; });
-            return it == table.end() ? nullptr : &*it;
-        };
-        const Script* up = find(Superscripts);
-        const Script* down = up == nullptr ? find(Subscripts) : nullptr;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        std::size_t len = 1;
+        while (i + len < s.size() && (s[i + len] & 0xC0) == 0x80) {
+            ++len;
+        }
+        const std::string_view c = s.substr(i, len);
+        const Script* up = FindScript(Superscripts, c);
+        const Script* down = up == nullptr ? FindScript(Subscripts, c) : nullptr;
         const char now = up != nullptr ? '^' : (down != nullptr ? '_' : 0);
         if (now != mark) {
             flush();
             mark = now;
         }
-        if (now == 0) {
-            out += c;
-        } else {
+        if (now != 0) {
             const std::string_view from = (up != nullptr ? up : down)->from;
             run += from == "−" ? std::string_view("-") : from;
+            i += len;
+            continue;
+        }
+        const auto it =
+            std::find_if(std::begin(LatexSymbols), std::end(LatexSymbols),
+                         [&](const Symbol& e) { return s.substr(i).starts_with(e.from); });
+        if (it != std::end(LatexSymbols)) {
+            out += it->to;
+            i += it->from.size();
+        } else {
+            out += c;
+            i += len;
         }
     }
     flush();
     return out;
 }
 
-std::string CommentText(const Formula& f) {
+bool IsCyrillic(std::string_view c) {
+    // U+0400 .. U+04FF: lead bytes 0xD0 .. 0xD3.
+    return c.size() == 2 && static_cast<unsigned char>(c[0]) >= 0xD0 &&
+           static_cast<unsigned char>(c[0]) <= 0xD3;
+}
+
+// What the Cyrillic fonts (T2A) set in text mode as it is, and the ASCII
+// that needs a command there.
+bool TextSafe(std::string_view c) {
+    if (IsCyrillic(c)) {
+        return true;
+    }
+    if (c.size() == 1) {
+        const char ch = c[0];
+        return ch >= ' ' && ch <= '~' &&
+               std::string_view("#$%&_{}~^\\<>|").find(ch) == std::string_view::npos;
+    }
+    return c == "«" || c == "»" || c == "—" || c == "–" || c == "…" || c == "№";
+}
+
+// Words in text mode: what the fonts have as it is, every other run (a
+// symbol, a script, a sign) in math mode between $ and $.
+std::string TextModeLatex(std::string_view s) {
+    std::string out;
+    std::string math;
+    const auto flush = [&] {
+        if (!math.empty()) {
+            out += '$';
+            out += MathText(math);
+            out += '$';
+            math.clear();
+        }
+    };
+    for (std::string_view c : Characters(s)) {
+        if (c == "…") {
+            flush();
+            out += "\\ldots{}";
+        } else if (c == "\u00A0") {
+            flush();
+            out += "~";
+        } else if (c == "\\") {
+            flush();
+            out += "\\textbackslash{}";
+        } else if (TextSafe(c)) {
+            flush();
+            out += c;
+        } else if (c.size() == 1 &&
+                   std::string_view("#$%&_{}").find(c[0]) != std::string_view::npos) {
+            flush();
+            out += '\\';
+            out += c;
+        } else {
+            math += c;
+        }
+    }
+    flush();
+    return out;
+}
+
+// Text in a formula: the symbols in math mode, the words (from the first
+// word with a Cyrillic letter on) as \text{…}.
+std::string FormulaText(std::string_view s) {
+    std::size_t at = 0;
+    bool words = false;
+    for (std::string_view c : Characters(s)) {
+        if (IsCyrillic(c)) {
+            words = true;
+            break;
+        }
+        at += c.size();
+    }
+    if (!words) {
+        return MathText(s);
+    }
+    std::size_t start = s.rfind(' ', at);
+    start = start == std::string_view::npos ? 0 : start;
+    return MathText(s.substr(0, start)) + "\\text{" + TextModeLatex(s.substr(start)) + "}";
+}
+
+std::string LatexFrac(const Fraction& f) {
+    if (f.den == "1") {
+        return f.num;
+    }
+    const bool negative = Negative(f.num);
+    return std::string(negative ? "-" : "") + "\\frac{" + (negative ? f.num.substr(1) : f.num) +
+           "}{" + f.den + "}";
+}
+
+std::string LatexMatrix(const MathMatrix& m) {
+    const auto views = FractionViews(m.cells);
+    return FractionArrayLatex(m.rows, m.cols, views, m.bar, m.fence == MathMatrix::Fence::Bars);
+}
+
+// A formula in math mode; inText: it stands in a paragraph, where its words
+// are text already.
+std::string LatexFormula(const Formula& f, bool inText) {
     std::string out;
     for (const MathPiece& p : f.pieces) {
         switch (p.kind) {
         case MathPiece::Kind::Text:
-            out += AsciiScripts(p.text);
+            out += inText ? TextModeLatex(p.text) : FormulaText(p.text);
             break;
         case MathPiece::Kind::Sup:
-            out += "^{" + p.text + "}";
+            out += std::string(inText ? "$" : "") + "^{" + MathText(p.text) + "}" +
+                   (inText ? "$" : "");
             break;
         case MathPiece::Kind::Sub:
-            out += "_{" + p.text + "}";
+            out += std::string(inText ? "$" : "") + "_{" + MathText(p.text) + "}" +
+                   (inText ? "$" : "");
             break;
         case MathPiece::Kind::Frac:
-            out += FracText(p.frac);
+            out += std::string(inText ? "$" : "") + LatexFrac(p.frac) + (inText ? "$" : "");
             break;
         case MathPiece::Kind::Matrix:
-            for (const std::string& row : Lay(Formula().matrix(p.matrix))) {
-                out += " " + row;
-            }
+            out += std::string(inText ? "$" : "") + LatexMatrix(p.matrix) + (inText ? "$" : "");
             break;
         }
     }
@@ -419,14 +466,72 @@ void MathDoc::append(const MathDoc& other) {
     lines.insert(lines.end(), other.lines.begin(), other.lines.end());
 }
 
+namespace {
+
+// The matrix of a formula that is a matrix alone, else nothing.
+const MathMatrix* Alone(const MathLine& line) {
+    const auto& p = line.content.pieces;
+    return line.kind == MathLine::Kind::Formula && p.size() == 1 &&
+                   p[0].kind == MathPiece::Kind::Matrix
+               ? &p[0].matrix
+               : nullptr;
+}
+
+bool SameShape(const MathMatrix& x, const MathMatrix& y) {
+    return x.rows == y.rows && x.cols == y.cols && x.bar == y.bar && x.fence == y.fence;
+}
+
+// For each line, the least widths of its matrix: the matrices standing alone
+// in one part (between headings) with one shape, the steps of a trace, share
+// their columns' widths, so that their columns and their bar stay put.
+std::vector<Widths> SharedWidths(const MathDoc& doc) {
+    std::vector<Widths> out(doc.lines.size());
+    std::size_t from = 0;
+    while (from < doc.lines.size()) {
+        std::size_t to = from + 1;
+        while (to < doc.lines.size() && doc.lines[to].kind != MathLine::Kind::Heading) {
+            ++to;
+        }
+        std::vector<std::pair<const MathMatrix*, Widths>> shapes;
+        for (std::size_t i = from; i < to; ++i) {
+            const MathMatrix* m = Alone(doc.lines[i]);
+            if (m == nullptr) {
+                continue;
+            }
+            auto it = std::find_if(shapes.begin(), shapes.end(),
+                                   [&](const auto& s) { return SameShape(*s.first, *m); });
+            if (it == shapes.end()) {
+                shapes.emplace_back(m, Widths(static_cast<std::size_t>(m->cols), 0));
+                it = shapes.end() - 1;
+            }
+            for (std::size_t c = 0; c < m->cells.size(); ++c) {
+                std::size_t& w = it->second[c % it->second.size()];
+                w = std::max(w, Width(FracText(m->cells[c])));
+            }
+        }
+        for (std::size_t i = from; i < to; ++i) {
+            if (const MathMatrix* m = Alone(doc.lines[i])) {
+                out[i] = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) {
+                             return SameShape(*s.first, *m);
+                         })->second;
+            }
+        }
+        from = to;
+    }
+    return out;
+}
+
+} // namespace
+
 std::string PlainText(const MathDoc& doc) {
+    const std::vector<Widths> widths = SharedWidths(doc);
     std::string out;
     for (std::size_t i = 0; i < doc.lines.size(); ++i) {
         const MathLine& line = doc.lines[i];
         if (line.kind == MathLine::Kind::Heading && i > 0) {
             out += "\n";
         }
-        for (const std::string& row : Lay(line.content)) {
+        for (const std::string& row : Lay(line.content, widths[i])) {
             out += row + "\n";
         }
     }
@@ -435,18 +540,38 @@ std::string PlainText(const MathDoc& doc) {
 
 std::string LatexText(const MathDoc& doc) {
     std::string out;
-    for (std::size_t i = 0; i < doc.lines.size(); ++i) {
-        const MathLine& line = doc.lines[i];
-        if (line.kind == MathLine::Kind::Formula) {
-            out += "\\[\n" + LatexFormula(line.content) + "\n\\]\n";
-            continue;
+    for (const MathLine& line : doc.lines) {
+        switch (line.kind) {
+        case MathLine::Kind::Formula:
+            out += "\\[\n" + LatexFormula(line.content, false) + "\n\\]\n";
+            break;
+        case MathLine::Kind::Heading:
+            // Bold at the text's size: the Cyrillic fonts every TeX has in
+            // Type 1 (cm-super-minimal) come in 10 pt only.
+            // A heading is not justified: a long one ends ragged, not too wide.
+            out += "\n\\par\\medskip{\\raggedright\\noindent\\textbf{" +
+                   LatexFormula(line.content, true) + "}\\par}\\nopagebreak\n";
+            break;
+        case MathLine::Kind::Text: {
+            const std::string words = LatexFormula(line.content, true);
+            out += words.empty() ? "\n" : words + "\n\n";
+            break;
         }
-        if (line.kind == MathLine::Kind::Heading && i > 0) {
-            out += "\n";
         }
-        out += LatexComment(CommentText(line.content));
     }
     return out;
+}
+
+std::string LatexDocument(const std::string& fragment) {
+    return "\\documentclass[a4paper]{article}\n"
+           "\\usepackage[T2A]{fontenc}\n"
+           "\\usepackage[utf8]{inputenc}\n"
+           "\\usepackage[russian]{babel}\n"
+           "\\usepackage{amsmath}\n"
+           // Lines of words, not paragraphs of prose: none is indented.
+           "\\setlength{\\parindent}{0pt}\n"
+           "\\begin{document}\n" +
+           fragment + "\\end{document}\n";
 }
 
 } // namespace kv

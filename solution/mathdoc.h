@@ -78,17 +78,25 @@ std::string SignedText(const std::string& integer);
 // every formula laid out over as many text lines as its tallest matrix, the
 // pieces side by side and centred on the middle row; a matrix between "[" and
 // "]" (a determinant between "|"), columns right-aligned, the augmented bar
-// as "|"; a power or an index in Unicode super- or subscripts where they all
+// as "|"; the matrices that stand alone in a formula, in one part of the page
+// (between headings) and of one shape (a trace's steps) share their column
+// widths; a power or an index in Unicode super- or subscripts where they all
 // have one, otherwise after "^" or "_" ("^(n+1)" for more than one
 // character); a fraction "a/b". A heading is preceded by an empty line
 // (except at the top).
 std::string PlainText(const MathDoc& doc);
 
-// The LaTeX form: a fragment that compiles in an article with amsmath. Each
-// formula is a display "\[ … \]"; the lines of words, in Russian, become
-// comments ("% …"), as the article's fonts carry no Cyrillic. Matrices are
-// pmatrix, vmatrix for a determinant, an array with a bar between
-// \left( and \right) when augmented; fractions \frac, \dfrac in a matrix.
+// The LaTeX form: a fragment for a document with amsmath and the Cyrillic
+// packages of LatexDocument. A heading is a bold line, a line of words a
+// paragraph (its symbols, scripts and fractions in $…$), a formula a display
+// "\[ … \]" with its words as \text{…}. Every matrix is the array of
+// core/copyforms.h (no column limit), between \left| and \right| for a
+// determinant, with the bar when augmented; fractions \frac, \dfrac in a
+// matrix.
 std::string LatexText(const MathDoc& doc);
+
+// A whole document around a LatexText fragment: article, T2A fonts, utf8
+// input, Russian hyphenation (babel) and amsmath; no paragraph is indented.
+std::string LatexDocument(const std::string& fragment);
 
 } // namespace kv

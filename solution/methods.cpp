@@ -1,10 +1,9 @@
 #include "solution/methods.h"
 
-#include "exact/flintwrap.h"
+#include "exact/factor.h"
+#include "exact/rational.h"
+#include "solution/answers.h"
 #include "solution/steptext.h"
-
-#include <flint/fmpz_poly.h>
-#include <flint/fmpz_poly_factor.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,11 +16,6 @@ namespace kv {
 
 namespace {
 
-using detail::Int;
-using detail::Poly;
-using detail::PolyFactors;
-using detail::Rat;
-
 const Fraction One{"1", "1"};
 
 bool IsNegative(const std::string& integer) {
@@ -32,47 +26,16 @@ std::string Abs(const std::string& integer) {
     return IsNegative(integer) ? integer.substr(1) : integer;
 }
 
-void SetText(Int& x, const std::string& text) {
-    fmpz_set_str(x.get(), text.c_str(), 10);
-}
-
-// Decimal arithmetic on the page's integers, through FLINT.
 std::string ProductText(const std::vector<std::string>& factors) {
-    Int p;
-    Int f;
-    fmpz_one(p.get());
-    for (const std::string& s : factors) {
-        SetText(f, s);
-        fmpz_mul(p.get(), p.get(), f.get());
-    }
-    return detail::Text(p.get());
+    return IntegerProduct(factors);
 }
 
 std::string SumText(const std::vector<std::string>& terms) {
-    Int s;
-    Int t;
-    for (const std::string& x : terms) {
-        SetText(t, x);
-        fmpz_add(s.get(), s.get(), t.get());
-    }
-    return detail::Text(s.get());
+    return IntegerSum(terms);
 }
 
 std::string NegText(const std::string& integer) {
-    if (integer == "0") {
-        return integer;
-    }
-    return IsNegative(integer) ? integer.substr(1) : "-" + integer;
-}
-
-Fraction Reduced(const std::string& num, const std::string& den) {
-    Int n;
-    Int d;
-    SetText(n, num);
-    SetText(d, den);
-    Rat q;
-    fmpq_set_fmpz_frac(q.get(), n.get(), d.get());
-    return detail::ToFraction(q.get());
+    return IntegerNegated(integer);
 }
 
 std::string Entry(const TMatrix& a, int r, int c) {
@@ -91,14 +54,6 @@ MathMatrix IntegerMatrix(int rows, int cols, const std::vector<std::string>& cel
     return m;
 }
 
-MathMatrix FractionMatrix(int rows, int cols, std::vector<Fraction> cells) {
-    MathMatrix m;
-    m.rows = rows;
-    m.cols = cols;
-    m.cells = std::move(cells);
-    return m;
-}
-
 MathMatrix MatrixOf(const TMatrix& a, MathMatrix::Fence fence = MathMatrix::Fence::Round) {
     std::vector<std::string> cells;
     for (int r = 0; r < a.Rows; ++r) {
@@ -110,7 +65,7 @@ MathMatrix MatrixOf(const TMatrix& a, MathMatrix::Fence fence = MathMatrix::Fenc
 }
 
 MathMatrix Column(const std::vector<Fraction>& x) {
-    return FractionMatrix(static_cast<int>(x.size()), 1, x);
+    return FractionGrid(static_cast<int>(x.size()), 1, x);
 }
 
 MathMatrix Column(const std::vector<std::string>& x) {
@@ -231,48 +186,6 @@ std::string SarrusLines(const TMatrix& a, const Formula& name, MathDoc& doc) {
     return det;
 }
 
-struct Factor {
-    std::vector<std::string> coeffs; // highest power first
-    int multiplicity;
-};
-
-std::vector<Factor> FactorOverQ(const std::vector<std::string>& coeffs) {
-    Poly p;
-    Int c;
-    const auto n = static_cast<slong>(coeffs.size());
-    for (slong i = 0; i < n; ++i) {
-        SetText(c, coeffs[static_cast<std::size_t>(i)]);
-        fmpz_poly_set_coeff_fmpz(p.get(), n - 1 - i, c.get());
-    }
-    PolyFactors fac;
-    fmpz_poly_factor(fac.get(), p.get());
-    std::vector<Factor> out;
-    for (slong k = 0; k < fac.get()->num; ++k) {
-        const fmpz_poly_struct* q = fac.get()->p + k;
-        Factor f;
-        for (slong d = fmpz_poly_degree(q); d >= 0; --d) {
-            f.coeffs.push_back(detail::Text(q->coeffs + d));
-        }
-        f.multiplicity = static_cast<int>(fac.get()->exp[k]);
-        out.push_back(std::move(f));
-    }
-    // Linear factors first, by their roots ascending; then by degree.
-    std::sort(out.begin(), out.end(), [](const Factor& x, const Factor& y) {
-        if (x.coeffs.size() != y.coeffs.size()) {
-            return x.coeffs.size() < y.coeffs.size();
-        }
-        if (x.coeffs.size() == 2) {
-            Int rx;
-            Int ry;
-            SetText(rx, x.coeffs[1]);
-            SetText(ry, y.coeffs[1]);
-            return fmpz_cmp(rx.get(), ry.get()) > 0; // x + c: root −c
-        }
-        return x.coeffs < y.coeffs;
-    });
-    return out;
-}
-
 // The determinant of a minor of order 1..3 written out, with its name; its
 // value.
 std::string MinorLines(const TMatrix& m, const Formula& name, MathDoc& doc) {
@@ -306,23 +219,6 @@ void RequireSystem(const TMatrix& a, const TMatrix& b, bool square, const char* 
     if (!a.exists() || (square && a.Rows != a.Cols) || b.Rows != a.Rows || b.Cols != 1) {
         throw std::invalid_argument(std::string(what) + ": the shapes do not fit");
     }
-}
-
-// A working matrix of the trace, with the augmented bar; `drop` leaves out
-// the last column (the zero right-hand side of a trace on A alone).
-MathMatrix TraceMatrix(const StepTrace& t, const std::vector<Fraction>& cells, bool drop) {
-    if (!drop) {
-        MathMatrix m = FractionMatrix(t.rows, t.cols, cells);
-        m.bar = t.cols - 1;
-        return m;
-    }
-    std::vector<Fraction> kept;
-    for (int r = 0; r < t.rows; ++r) {
-        for (int c = 0; c + 1 < t.cols; ++c) {
-            kept.push_back(cells[static_cast<std::size_t>(r * t.cols + c)]);
-        }
-    }
-    return FractionMatrix(t.rows, t.cols - 1, std::move(kept));
 }
 
 } // namespace
@@ -385,12 +281,18 @@ Formula PolynomialFormula(const std::vector<std::string>& coeffs, const std::str
 }
 
 Formula FactoredFormula(const std::vector<std::string>& coeffs, const std::string& var) {
-    const std::vector<Factor> factors = FactorOverQ(coeffs);
+    return FactoredFormula(FactorOverQ(coeffs), var);
+}
+
+Formula FactoredFormula(const std::vector<RationalFactor>& factors, const std::string& var) {
+    if (factors.empty()) {
+        return Formula("1");
+    }
     if (factors.size() == 1 && factors[0].multiplicity == 1) {
-        return PolynomialFormula(coeffs, var);
+        return PolynomialFormula(factors[0].coeffs, var);
     }
     Formula f;
-    for (const Factor& x : factors) {
+    for (const RationalFactor& x : factors) {
         if (x.coeffs.size() == 2 && x.coeffs[1] == "0") {
             f.t(var);
         } else {
@@ -575,14 +477,18 @@ MathDoc AdjugateWork(const TMatrix& a) {
                     .t(" = ")
                     .frac(Reduced("1", det))
                     .t("·adj A = ")
-                    .matrix(FractionMatrix(n, n, std::move(inv))));
+                    .matrix(FractionGrid(n, n, std::move(inv))));
     return doc;
 }
 
 MathDoc CramerMethodWork(const TMatrix& a, const TMatrix& b) {
     RequireSystem(a, b, true, "CramerMethodWork");
+    return CramerMethodWork(a, b, ExactCramer(a, b));
+}
+
+MathDoc CramerMethodWork(const TMatrix& a, const TMatrix& b, const CramerWork& w) {
+    RequireSystem(a, b, true, "CramerMethodWork");
     const int n = a.Rows;
-    const CramerWork w = ExactCramer(a, b);
     MathDoc doc;
     doc.text("Главный определитель системы:");
     doc.formula(
@@ -628,28 +534,35 @@ MathDoc CramerMethodWork(const TMatrix& a, const TMatrix& b) {
 
 MathDoc MatrixMethodWork(const TMatrix& a, const TMatrix& b) {
     RequireSystem(a, b, true, "MatrixMethodWork");
+    const std::string det = ExactDet(a);
+    if (det == "0") {
+        return MatrixMethodWork(a, b, det, {}, {});
+    }
+    return MatrixMethodWork(a, b, det, *ExactInverse(a), ExactSolve(a, b).x);
+}
+
+MathDoc MatrixMethodWork(const TMatrix& a, const TMatrix& b, const std::string& det,
+                         const std::vector<Fraction>& inverse, const std::vector<Fraction>& x) {
+    RequireSystem(a, b, true, "MatrixMethodWork");
     const int n = a.Rows;
     MathDoc doc;
-    const std::string det = ExactDet(a);
     doc.formula(Formula("det A = ").num(det));
     if (det == "0") {
         doc.text("det A = 0: обратной матрицы нет, и матричный метод неприменим. Ответ даёт "
                  "общее решение (задача «Система A·x = B: общее решение и ФСР»).");
         return doc;
     }
-    const auto inv = ExactInverse(a);
-    const ExactSolution s = ExactSolve(a, b);
     doc.text(Formula("Обратная матрица A").sup("−1").t(" (методом Гаусса–Жордана):"));
-    doc.formula(Formula("A").sup("−1").t(" = ").matrix(FractionMatrix(n, n, *inv)));
+    doc.formula(Formula("A").sup("−1").t(" = ").matrix(FractionGrid(n, n, inverse)));
     doc.text(Formula("Решение — произведение A").sup("−1").t(" на столбец B:"));
     doc.formula(Formula("x = A")
                     .sup("−1")
                     .t("·B = ")
-                    .matrix(FractionMatrix(n, n, *inv))
+                    .matrix(FractionGrid(n, n, inverse))
                     .t("·")
                     .matrix(MatrixOf(b))
                     .t(" = ")
-                    .matrix(Column(s.x)));
+                    .matrix(Column(x)));
     return doc;
 }
 
@@ -657,30 +570,18 @@ MathDoc EliminationWork(const TMatrix& a, const TMatrix* b) {
     TMatrix zero;
     zero.Rows = a.Rows;
     zero.Cols = 1;
-    const StepTrace t = EliminationSteps(StepTask::Solve, a, b != nullptr ? b : &zero);
-    const bool drop = b == nullptr;
-    MathDoc doc;
-    doc.text(drop ? "Приводим A к упрощённому ступенчатому виду."
-                  : "Приводим [A | B] к упрощённому ступенчатому виду.");
-    doc.text("Исходная матрица:");
-    doc.formula(Formula().matrix(TraceMatrix(t, t.start, drop)));
-    for (std::size_t k = 0; k < t.steps.size(); ++k) {
-        const RowStep& s = t.steps[k];
-        doc.text("Шаг " + std::to_string(k + 1) + ". " + StepWords(s) + "    " + StepFormula(s));
-        doc.formula(Formula().matrix(TraceMatrix(t, s.after, drop)));
-    }
-    if (t.steps.empty()) {
-        doc.text("Матрица уже имеет упрощённый ступенчатый вид.");
-    }
-    return doc;
+    return TraceWork(EliminationSteps(StepTask::Solve, a, b != nullptr ? b : &zero), "",
+                     b == nullptr);
 }
 
 MathDoc GeneralSolutionAnswer(const TMatrix& a, const TMatrix* b) {
     TMatrix zero;
     zero.Rows = a.Rows;
     zero.Cols = 1;
-    const bool homogeneous = b == nullptr;
-    const GeneralSolution g = ExactGeneralSolve(a, homogeneous ? zero : *b);
+    return GeneralSolutionAnswer(a, b == nullptr, ExactGeneralSolve(a, b == nullptr ? zero : *b));
+}
+
+MathDoc GeneralSolutionAnswer(const TMatrix& a, bool homogeneous, const GeneralSolution& g) {
     const int n = a.Cols;
     MathDoc doc;
     const std::string r = std::to_string(g.rank);
@@ -803,14 +704,10 @@ MathDoc EigenvectorWork(const TMatrix& a, const EigenReport& eigen) {
                 std::string v = Entry(a, r, c);
                 if (r == c) {
                     v = SumText({v, NegText(e.value)});
-                    Int x;
-                    SetText(x, v);
-                    fits = fits && fmpz_fits_si(x.get()) &&
-                           fmpz_get_si(x.get()) >= std::numeric_limits<std::int32_t>::min() &&
-                           fmpz_get_si(x.get()) <= std::numeric_limits<std::int32_t>::max();
+                    const std::optional<std::int32_t> x = IntegerToInt32(v);
+                    fits = fits && x.has_value();
                     if (fits) {
-                        shifted.Grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
-                            static_cast<std::int32_t>(fmpz_get_si(x.get()));
+                        shifted.Grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = *x;
                     }
                 }
                 cells.push_back(v);
@@ -818,7 +715,7 @@ MathDoc EigenvectorWork(const TMatrix& a, const EigenReport& eigen) {
         }
         Formula f = Formula("A − ").factor(e.value).t("E = ").matrix(IntegerMatrix(n, n, cells));
         if (fits) {
-            f.t("  ~  ").matrix(FractionMatrix(n, n, ExactRref(shifted)));
+            f.t("  ~  ").matrix(FractionGrid(n, n, ExactRref(shifted)));
         }
         doc.formula(std::move(f));
         Formula basis;

@@ -2,6 +2,7 @@
 
 #include "core/matrix.h"
 #include "exact/algebra.h"
+#include "exact/factor.h"
 #include "exact/steps.h"
 #include "solution/mathdoc.h"
 
@@ -25,6 +26,9 @@ Formula PolynomialFormula(const std::vector<std::string>& coeffs, const std::str
 // first, by their roots ascending ((λ − 1)(λ + 2)²), then the others by
 // degree; a polynomial that does not factor comes back as it is.
 Formula FactoredFormula(const std::vector<std::string>& coeffs, const std::string& var = "λ");
+// The same from factors already found (FactorOverQ, exact/factor.h), in
+// their order.
+Formula FactoredFormula(const std::vector<RationalFactor>& factors, const std::string& var = "λ");
 
 // An approximate complex number as the page shows it: "0,5 + 0,866i",
 // "−2", "1,732i"; six significant digits, the decimal comma.
@@ -49,13 +53,20 @@ MathDoc AdjugateWork(const TMatrix& a);
 // Cramer's rule: D, each D_i with its matrix and value, x_i = D_i / D
 // reduced; D = 0 says why the rule does not apply.
 MathDoc CramerMethodWork(const TMatrix& a, const TMatrix& b);
+// The same from the determinants already computed (ExactCramer(a, b)).
+MathDoc CramerMethodWork(const TMatrix& a, const TMatrix& b, const CramerWork& w);
 
 // x = A⁻¹·B: A⁻¹, the product and x; a singular A says the method does not
 // apply.
 MathDoc MatrixMethodWork(const TMatrix& a, const TMatrix& b);
+// The same from the answers already computed: det A, and when it is not 0
+// the inverse (n * n) and the solution x.
+MathDoc MatrixMethodWork(const TMatrix& a, const TMatrix& b, const std::string& det,
+                         const std::vector<Fraction>& inverse, const std::vector<Fraction>& x);
 
-// Gauss-Jordan on [A | B] (orders up to MaxTraceOrder), written as the page
-// shows it; with b null, the trace reduces A alone.
+// Gauss-Jordan on [A | B] (orders up to 20, as EliminationSteps allows),
+// the trace as TraceWork (solution/steptext.h) writes it; with b null, the
+// trace reduces A alone.
 MathDoc EliminationWork(const TMatrix& a, const TMatrix* b);
 
 // The general solution, after the trace: rank A and rank [A | B], the basic
@@ -63,6 +74,9 @@ MathDoc EliminationWork(const TMatrix& a, const TMatrix* b);
 // solution x₀, the fundamental system v₁ … v_k and x = x₀ + t₁·v₁ + …. With b
 // null, the homogeneous system A·x = 0 (the kernel).
 MathDoc GeneralSolutionAnswer(const TMatrix& a, const TMatrix* b);
+// The same from the solution already computed (ExactGeneralSolve of A and B,
+// or of A and a zero column when homogeneous).
+MathDoc GeneralSolutionAnswer(const TMatrix& a, bool homogeneous, const GeneralSolution& g);
 
 // Eigenvectors for each rational eigenvalue λ: A − λE, its reduced row
 // echelon form and the basis of its kernel.

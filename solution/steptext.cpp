@@ -1,8 +1,6 @@
 #include "solution/steptext.h"
 
-#include "core/copyforms.h"
 #include "exact/rowformula.h"
-#include "solution/tracelatex.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -119,66 +117,75 @@ std::string StepFormula(const RowStep& step) {
     return {};
 }
 
-TraceTexts TraceText(const StepTrace& t, const std::string& exactDet,
-                     const std::atomic<bool>* stop) {
-    const int n = t.task == StepTask::Solve ? t.cols - 1 : t.rows;
-    const int bar = t.task == StepTask::Determinant ? 0 : n;
-    TraceTexts out;
-    const auto para = [&](const std::string& s) {
-        out.text += s + "\n";
-        out.latex += LatexComment(s);
-    };
-    // In LaTeX a display of its own, after a step's formula and with the
-    // step's number as its tag.
-    // Every matrix of the trace at the same column widths.
-    std::vector<std::size_t> widths(static_cast<std::size_t>(t.cols), 0);
-    WidenColumns(widths, t.start);
-    for (const RowStep& step : t.steps) {
-        WidenColumns(widths, step.after);
+// The notation's subscripts are Unicode digits; the writers set them as
+// indices (the LaTeX form as _{…}).
+Formula StepFormulaOf(const RowStep& step) {
+    return Formula(StepFormula(step));
+}
+
+namespace {
+
+// A working matrix of the trace, with the augmented bar (none for the
+// determinant); `drop` leaves out the last column (the zero right-hand side
+// of a trace on A alone).
+MathMatrix TraceMatrix(const StepTrace& t, const std::vector<Fraction>& cells, bool drop) {
+    MathMatrix m;
+    m.rows = t.rows;
+    if (!drop) {
+        m.cols = t.cols;
+        m.cells = cells;
+        m.bar = t.task == StepTask::Determinant ? 0
+                : t.task == StepTask::Solve     ? t.cols - 1
+                                                : t.rows;
+        return m;
     }
-    const auto matrix = [&](const std::vector<Fraction>& cells, const std::string& formula = {},
-                            const std::string& tag = {}) {
-        out.text += FractionColumns(t.rows, t.cols, cells, bar, widths);
-        const auto views = FractionViews(cells);
-        out.latex += LatexDisplay(formula + FractionArrayLatex(t.rows, t.cols, views, bar) +
-                                  (tag.empty() ? "" : "\\tag{" + tag + "}"));
-    };
+    m.cols = t.cols - 1;
+    for (int r = 0; r < t.rows; ++r) {
+        for (int c = 0; c + 1 < t.cols; ++c) {
+            m.cells.push_back(cells[static_cast<std::size_t>(r * t.cols + c)]);
+        }
+    }
+    return m;
+}
+
+} // namespace
+
+MathDoc TraceWork(const StepTrace& t, const std::string& exactDet, bool drop,
+                  const std::atomic<bool>* stop) {
+    const int n = t.task == StepTask::Solve ? t.cols - 1 : t.rows;
+    MathDoc doc;
     switch (t.task) {
     case StepTask::Determinant:
-        para("Приводим A к треугольному виду.");
+        doc.text("Приводим A к треугольному виду.");
         break;
     case StepTask::Inverse:
-        para("Приводим [A | E] к виду [E | A⁻¹].");
+        doc.text("Приводим [A | E] к виду [E | A⁻¹].");
         break;
     case StepTask::Solve:
-        para("Приводим [A | B] к упрощённому ступенчатому виду.");
+        doc.text(drop ? "Приводим A к упрощённому ступенчатому виду."
+                      : "Приводим [A | B] к упрощённому ступенчатому виду.");
         break;
     }
-    para("");
-    para("Исходная матрица:");
-    matrix(t.start);
+    doc.text("Исходная матрица:");
+    doc.formula(Formula().matrix(TraceMatrix(t, t.start, drop)));
     int swaps = 0;
     for (std::size_t k = 0; k < t.steps.size(); ++k) {
         if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
-            return out;
+            return doc;
         }
         const RowStep& step = t.steps[k];
         swaps += step.op == RowStep::Op::Swap ? 1 : 0;
-        para("");
-        const std::string number = std::to_string(k + 1);
-        const std::string words = "Шаг " + number + ". " + StepWords(step);
-        out.text += words + "    " + StepFormula(step) + "\n";
-        out.latex += LatexComment(words);
-        matrix(step.after, StepFormulaLatex(step) + "\\colon\\quad\n", number);
+        doc.text(Formula("Шаг " + std::to_string(k + 1) + ". " + StepWords(step) + "    ")
+                     .append(StepFormulaOf(step)));
+        doc.formula(Formula().matrix(TraceMatrix(t, step.after, drop)));
     }
-    para("");
     const std::vector<Fraction>& last = t.steps.empty() ? t.start : t.steps.back().after;
     switch (t.task) {
     case StepTask::Determinant:
-        para("Перестановок строк: " + std::to_string(swaps) +
-             ". Определитель равен произведению чисел на диагонали" +
-             (swaps % 2 != 0 ? ", взятому с обратным знаком" : "") + ": " + exactDet + ".");
-        out.latex += LatexDisplay("\\det A = " + exactDet);
+        doc.text("Перестановок строк: " + std::to_string(swaps) +
+                 ". Определитель равен произведению чисел на диагонали" +
+                 (swaps % 2 != 0 ? ", взятому с обратным знаком" : "") + ":");
+        doc.formula(Formula("det A = ").num(exactDet));
         break;
     case StepTask::Inverse: {
         bool identity = true;
@@ -188,16 +195,23 @@ TraceTexts TraceText(const StepTrace& t, const std::string& exactDet,
                 identity = f == Fraction{r == c ? "1" : "0", "1"};
             }
         }
-        para(identity ? "Слева получилась единичная матрица, справа — обратная матрица A⁻¹."
-                      : "Ведущего элемента в столбце не нашлось: матрица A вырождена, "
-                        "обратной матрицы нет.");
+        doc.text(identity ? "Слева получилась единичная матрица, справа — обратная матрица A⁻¹."
+                          : "Ведущего элемента в столбце не нашлось: матрица A вырождена, "
+                            "обратной матрицы нет.");
         break;
     }
     case StepTask::Solve:
-        para("Матрица приведена к упрощённому ступенчатому виду; ответ выписан выше.");
+        doc.text(t.steps.empty() ? "Матрица уже имеет упрощённый ступенчатый вид."
+                                 : "Матрица приведена к упрощённому ступенчатому виду.");
         break;
     }
-    return out;
+    return doc;
+}
+
+TraceTexts TraceText(const StepTrace& t, const std::string& exactDet,
+                     const std::atomic<bool>* stop) {
+    const MathDoc doc = TraceWork(t, exactDet, false, stop);
+    return {PlainText(doc), LatexText(doc)};
 }
 
 } // namespace kv

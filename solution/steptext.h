@@ -2,6 +2,7 @@
 
 #include "exact/exact.h"
 #include "exact/steps.h"
+#include "solution/mathdoc.h"
 
 #include <atomic>
 #include <span>
@@ -30,6 +31,9 @@ namespace kv {
 std::string FactorText(const Fraction& f);
 
 std::string StepWords(const RowStep& step);
+// The compact notation as the page holds it (the rows' numbers as indices),
+// and as its plain text.
+Formula StepFormulaOf(const RowStep& step);
 std::string StepFormula(const RowStep& step);
 
 // "a/b", a whole number as its numerator alone; the sign is the ASCII '-' of
@@ -47,22 +51,22 @@ std::string FractionColumns(int rows, int cols, std::span<const Fraction> cells,
 // Widens widths (one per column, row order cells) to the cells' texts.
 void WidenColumns(std::vector<std::size_t>& widths, std::span<const Fraction> cells);
 
+// The trace as a page: what the elimination brings the matrix to, "Исходная
+// матрица:" and the start, then for each step "Шаг k. " with StepWords and
+// StepFormulaOf and the working matrix after it (with the bar before the
+// augmented part), and a closing line (for the determinant with exactDet,
+// its value). `drop` leaves out the last column of every matrix: the zero
+// right-hand side of a Solve trace on A alone. stop, when given, is read
+// before each step: once it is set the page ends there, for a caller that
+// drops it.
+MathDoc TraceWork(const StepTrace& trace, const std::string& exactDet, bool drop = false,
+                  const std::atomic<bool>* stop = nullptr);
+
+// TraceWork's page in its two copy forms (PlainText and LatexText).
 struct TraceTexts {
     std::string text;
     std::string latex;
 };
-// The trace in words: what the elimination brings the matrix to, "Исходная
-// матрица:" and the start, then for each step "Шаг k. " with StepWords and
-// StepFormula (solution/steptext.h) and the working matrix after it
-// (FractionColumns, a bar before the augmented part), parted by empty lines;
-// a closing line (for the determinant with exactDet, its value). latex is
-// the same as a fragment for an article with amsmath: the lines of words as
-// comments (LatexComment, solution/tracelatex.h), each matrix a display of its
-// own (FractionArrayLatex, core/copyforms.h, with the bar), a step's matrix
-// after its StepFormulaLatex and tagged with its number, and for the
-// determinant "\det A = " and its value.
-// stop, when given, is read before each step: once it is set the texts end
-// there, for a caller that drops them.
 TraceTexts TraceText(const StepTrace& trace, const std::string& exactDet,
                      const std::atomic<bool>* stop = nullptr);
 

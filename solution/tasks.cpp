@@ -1,661 +1,651 @@
 #include "solution/tasks.h"
 
+#include "core/determinant.h"
+#include "core/plural.h"
 #include "exact/algebra.h"
+#include "exact/factor.h"
+#include "exact/inverse.h"
+#include "exact/rational.h"
 #include "exact/steps.h"
+#include "solution/answers.h"
 #include "solution/methods.h"
+#include "solution/report.h"
 #include "solution/steptext.h"
+#include "solution/tasktable.h"
 
 #include <algorithm>
 #include <stdexcept>
-#include <string_view>
 
 namespace kv {
 
 namespace {
 
+// The rule of Sarrus is for this order only.
+constexpr int SarrusOrder = 3;
+
 std::string Size(const TMatrix& m) {
     return std::to_string(m.Rows) + " × " + std::to_string(m.Cols);
 }
 
-// The tasks that BuildExactReport answers.
-bool IsReportTask(ExactTask task) {
-    return task == ExactTask::DetGauss || task == ExactTask::Rank ||
-           task == ExactTask::InverseGaussJordan || task == ExactTask::SystemGeneral;
+std::string Order(int n) {
+    return std::to_string(n) + " × " + std::to_string(n);
 }
 
 bool IsSquare(const TMatrix& a) {
     return a.exists() && a.Rows == a.Cols;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
+} // namespace
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find('\n', at);
-        out.push_back(text.substr(at, end - at));
-        at = end == std::string::npos ? text.size() : end + 1;
+std::optional<std::string> NeedSquare(const TaskInput& in) {
+    if (IsSquare(in.a)) {
+        return std::nullopt;
     }
-    return out;
+    return "Для этой задачи нужна квадратная матрица A, а она " + Size(in.a) + ".";
 }
 
-MathMatrix Fractions(int rows, int cols, const std::vector<Fraction>& cells, int bar = 0) {
-    MathMatrix m;
-    m.rows = rows;
-    m.cols = cols;
-    m.cells = cells;
-    m.bar = bar;
-    return m;
+std::optional<std::string> TraceFits(const TaskInput& in) {
+    if (in.steps && std::max(in.a.Rows, in.a.Cols) > MaxTraceOrder) {
+        return "Ход решения выписывается для матриц размером до " + Order(MaxTraceOrder) +
+               "; снимите флажок «Показать ход решения», чтобы получить ответ.";
+    }
+    return std::nullopt;
 }
+
+namespace {
 
 MathMatrix Integers(int rows, int cols, const std::vector<std::string>& cells) {
     std::vector<Fraction> f;
+    f.reserve(cells.size());
     for (const std::string& c : cells) {
         f.push_back({c, "1"});
     }
-    return Fractions(rows, cols, f);
+    return FractionGrid(rows, cols, std::move(f));
 }
 
-Formula Unknown(std::size_t i, const Fraction& x) {
-    return Formula().indexed("x", std::to_string(i + 1)).t(" = ").frac(x);
+// ------------------------------------------------------------ refusals
+
+std::optional<std::string> Anything(const TaskInput&) {
+    return std::nullopt;
 }
 
-// The pieces of one result, as it is put together: the page, its plain text
-// (whole and as shown) and its LaTeX.
-class Assembly {
-public:
-    explicit Assembly(TaskResult& r) : r_(r) {}
-
-    void add(const MathDoc& d) {
-        const std::string text = PlainText(d);
-        add(d, text, text, LatexText(d));
+std::optional<std::string> SquareTraced(const TaskInput& in) {
+    if (auto r = NeedSquare(in)) {
+        return r;
     }
-    void add(const MathDoc& d, const std::string& text, const std::string& shown,
-             const std::string& latex) {
-        if (!r_.text.empty()) {
-            r_.doc.text("");
-            r_.text += "\n";
-            r_.shown += "\n";
-            r_.latex += "\n";
+    return TraceFits(in);
+}
+
+std::optional<std::string> SystemTraced(const TaskInput& in) {
+    if (auto r = SystemShapeRefusal(in.a, in.b)) {
+        return r;
+    }
+    return TraceFits(in);
+}
+
+std::optional<std::string> LaplaceFits(const TaskInput& in) {
+    if (auto r = NeedSquare(in)) {
+        return r;
+    }
+    if (in.a.Rows < 2 || in.a.Rows > MaxLaplaceOrder) {
+        return "Разложение по строке или столбцу выписывается для порядков от 2 до " +
+               std::to_string(MaxLaplaceOrder) + ", а у A порядок " + std::to_string(in.a.Rows) +
+               ": выберите «" + TaskTitle(ExactTask::DetGauss) + "».";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> SarrusFits(const TaskInput& in) {
+    if (in.a.Rows != SarrusOrder || in.a.Cols != SarrusOrder) {
+        return "Правило Саррюса — для матриц " + Order(SarrusOrder) + ", а A — " + Size(in.a) +
+               ": выберите «" + TaskTitle(ExactTask::DetGauss) + "».";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> AdjugateFits(const TaskInput& in) {
+    if (auto r = NeedSquare(in)) {
+        return r;
+    }
+    if (in.a.Rows > MaxAdjugateOrder) {
+        return "Через союзную матрицу обратная выписывается для порядков до " +
+               std::to_string(MaxAdjugateOrder) + ", а у A порядок " + std::to_string(in.a.Rows) +
+               ": выберите «" + TaskTitle(ExactTask::InverseGaussJordan) + "».";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> SquareSystem(const TaskInput& in) {
+    if (!IsSquare(in.a)) {
+        return "Этот метод — для квадратной системы, а A — " + Size(in.a) + ": выберите «" +
+               TaskTitle(ExactTask::SystemGeneral) + "».";
+    }
+    return SystemShapeRefusal(in.a, in.b);
+}
+
+std::optional<std::string> PowerFits(const TaskInput& in) {
+    if (auto r = NeedSquare(in)) {
+        return r;
+    }
+    if (in.k < 0) {
+        return std::string("Показатель k должен быть целым числом не меньше 0.");
+    }
+    return std::nullopt;
+}
+
+// ------------------------------------------------------------- methods
+
+// The trace of task under its answer: on screen up to MaxShownTraceOrder,
+// beyond it for copying only.
+void Trace(const TaskInput& in, StepTask task, const std::string& det, TaskPage& out) {
+    const StepTrace trace = EliminationSteps(task, in.a, &in.b, in.stop);
+    if (in.stopped()) {
+        return;
+    }
+    out.method = TraceWork(trace, det, false, in.stop);
+    if (TraceOrder(task, in.a) > MaxShownTraceOrder) {
+        const auto count = static_cast<long long>(trace.steps.size());
+        out.methodOnScreen = false;
+        out.methodNote = std::to_string(count) + " " +
+                         RussianPlural(count, "шаг", "шага", "шагов") +
+                         ": слишком длинно для экрана (он выписывается до порядка " +
+                         std::to_string(MaxShownTraceOrder) +
+                         "). Ход решения копирует кнопка «Копировать ход решения».";
+    }
+}
+
+void DetGauss(const TaskInput& in, TaskPage& out) {
+    const std::string det = ExactDet(in.a);
+    DeterminantLines(out.answer, det, Get_Det(in.a));
+    if (in.steps) {
+        Trace(in, StepTask::Determinant, det, out);
+    }
+}
+
+void DetLaplace(const TaskInput& in, TaskPage& out) {
+    out.answer.formula(Formula("det A = ").num(ExactDet(in.a)));
+    if (in.steps) {
+        out.method = LaplaceWork(in.a);
+    }
+}
+
+void DetSarrus(const TaskInput& in, TaskPage& out) {
+    out.answer.formula(Formula("det A = ").num(ExactDet(in.a)));
+    if (in.steps) {
+        out.method = SarrusWork(in.a, Formula("det A"));
+    }
+}
+
+void Rank(const TaskInput& in, TaskPage& out) {
+    const int rank = ExactRank(in.a);
+    out.answer.formula(Formula("rank A = " + std::to_string(rank)));
+    if (in.steps) {
+        out.method = EliminationWork(in.a, nullptr);
+        out.method.text("Ненулевых строк в ступенчатом виде " + std::to_string(rank) +
+                        " — это и есть ранг.");
+    }
+}
+
+void InverseAnswer(TaskPage& out, int n, const std::optional<std::vector<Fraction>>& inverse) {
+    InverseLines(out.answer, n, inverse);
+    if (inverse) {
+        out.answerMatrix = FractionGrid(n, n, *inverse);
+        out.answerName = "обратную матрицу";
+    }
+}
+
+void InverseGaussJordan(const TaskInput& in, TaskPage& out) {
+    const std::string det = ExactDet(in.a);
+    if (in.stopped()) {
+        return;
+    }
+    const auto inverse = detail::InverseGivenDet(in.a, det, in.stop);
+    if (in.stopped()) {
+        return;
+    }
+    InverseAnswer(out, in.a.Rows, inverse);
+    if (in.steps) {
+        Trace(in, StepTask::Inverse, det, out);
+    }
+}
+
+void InverseAdjugate(const TaskInput& in, TaskPage& out) {
+    InverseAnswer(out, in.a.Rows, ExactInverse(in.a));
+    if (in.steps) {
+        out.method = AdjugateWork(in.a);
+    }
+}
+
+void SolutionAnswer(TaskPage& out, const std::vector<Fraction>& x) {
+    out.answerMatrix = FractionColumn(x);
+    out.answerName = "решение (столбец x)";
+}
+
+void SystemGeneral(const TaskInput& in, TaskPage& out) {
+    const GeneralSolution g = ExactGeneralSolve(in.a, in.b);
+    out.answer = GeneralSolutionAnswer(in.a, false, g);
+    if (!g.particular.empty()) {
+        SolutionAnswer(out, g.particular);
+    }
+    if (in.steps) {
+        Trace(in, StepTask::Solve, "", out);
+    }
+}
+
+void NoUniqueSolution(TaskPage& out) {
+    out.answer.text("det A = 0: у системы нет единственного решения, этот метод неприменим.");
+}
+
+void SystemCramer(const TaskInput& in, TaskPage& out) {
+    if (!in.steps) {
+        const ExactSolution s = ExactSolve(in.a, in.b);
+        if (s.kind != ExactSolution::Kind::Unique) {
+            NoUniqueSolution(out);
+            return;
         }
-        r_.doc.append(d);
-        r_.text += text;
-        r_.shown += shown;
-        r_.latex += latex;
+        out.answer.formula(Formula("x = ").matrix(FractionColumn(s.x)));
+        SolutionAnswer(out, s.x);
+        return;
     }
-    // The method, under its heading; its copy forms apart as well.
-    void method(const std::string& title, const MathDoc& d) {
-        MathDoc page;
-        page.heading("Ход решения: " + title);
-        page.append(d);
-        add(page);
-        r_.methodText = PlainText(d);
-        r_.methodLatex = LatexText(d);
+    // The determinants of the rule give the answer too.
+    const CramerWork w = ExactCramer(in.a, in.b);
+    if (w.d == "0") {
+        NoUniqueSolution(out);
+    } else {
+        std::vector<Fraction> x;
+        for (const std::string& di : w.di) {
+            x.push_back(Reduced(di, w.d));
+        }
+        out.answer.formula(Formula("x = ").matrix(FractionColumn(x)));
+        SolutionAnswer(out, x);
     }
-
-private:
-    TaskResult& r_;
-};
-
-// The text before the trace's section of a report ("\nХод решения: …" to the
-// end), and the section.
-std::pair<std::string, std::string> SplitAtTrace(const std::string& text) {
-    const std::size_t at = text.rfind("\nХод решения: ");
-    if (at == std::string::npos) {
-        return {text, {}};
-    }
-    return {text.substr(0, at), text.substr(at)};
+    out.method = CramerMethodWork(in.a, in.b, w);
 }
 
-MathDoc Heading(const std::string& title) {
-    MathDoc d;
-    d.heading(title);
-    return d;
-}
-
-std::optional<StepTask> TraceTask(ExactTask task) {
-    switch (task) {
-    case ExactTask::DetGauss:
-        return StepTask::Determinant;
-    case ExactTask::InverseGaussJordan:
-        return StepTask::Inverse;
-    case ExactTask::SystemGeneral:
-        return StepTask::Solve;
-    default:
-        return std::nullopt;
+void SystemMatrix(const TaskInput& in, TaskPage& out) {
+    const std::string det = ExactDet(in.a);
+    if (det == "0") {
+        NoUniqueSolution(out);
+        if (in.steps) {
+            out.method = MatrixMethodWork(in.a, in.b, det, {}, {});
+        }
+        return;
+    }
+    const ExactSolution s = ExactSolve(in.a, in.b);
+    out.answer.formula(Formula("x = ").matrix(FractionColumn(s.x)));
+    SolutionAnswer(out, s.x);
+    if (in.steps) {
+        const auto inverse = detail::InverseGivenDet(in.a, det, in.stop);
+        if (in.stopped() || !inverse) {
+            return;
+        }
+        out.method = MatrixMethodWork(in.a, in.b, det, *inverse, s.x);
     }
 }
 
-} // namespace
-
-const std::vector<TaskGroup>& TaskGroups() {
-    static const std::vector<TaskGroup> groups = {
-        {"Определитель",
-         {{ExactTask::DetGauss, "методом Гаусса"},
-          {ExactTask::DetLaplace, "разложением по строке или столбцу"},
-          {ExactTask::DetSarrus, "по правилу Саррюса"}}},
-        {"Ранг", {{ExactTask::Rank, nullptr}}},
-        {"Обратная матрица",
-         {{ExactTask::InverseGaussJordan, "методом Гаусса–Жордана"},
-          {ExactTask::InverseAdjugate, "через союзную матрицу"}}},
-        {"Система A·x = B",
-         {{ExactTask::SystemGeneral, "общее решение и ФСР"},
-          {ExactTask::SystemCramer, "по Крамеру"},
-          {ExactTask::SystemMatrix, "матричным методом x = A⁻¹·B"}}},
-        {"Ступенчатый вид (RREF)", {{ExactTask::Rref, nullptr}}},
-        {"Ядро (ФСР системы A·x = 0)", {{ExactTask::Kernel, nullptr}}},
-        {"Характеристический многочлен и минимальный многочлен",
-         {{ExactTask::Polynomials, nullptr}}},
-        {"Собственные значения и собственные векторы", {{ExactTask::Eigen, nullptr}}},
-        {"Степень Aᵏ", {{ExactTask::Power, nullptr}}},
-        {"Нормальные формы Эрмита и Смита", {{ExactTask::NormalForms, nullptr}}},
-    };
-    return groups;
+void Rref(const TaskInput& in, TaskPage& out) {
+    const auto rref = ExactRref(in.a);
+    // The rank is the number of nonzero rows of the form.
+    int rank = 0;
+    for (int r = 0; r < in.a.Rows; ++r) {
+        const auto row = rref.begin() + static_cast<std::ptrdiff_t>(r) * in.a.Cols;
+        rank += std::any_of(row, row + in.a.Cols, [](const Fraction& f) { return f.num != "0"; })
+                    ? 1
+                    : 0;
+    }
+    out.answer.formula(Formula("RREF(A) = ").matrix(FractionGrid(in.a.Rows, in.a.Cols, rref)));
+    out.answer.formula(Formula("rank A = " + std::to_string(rank)));
+    out.answerMatrix = FractionGrid(in.a.Rows, in.a.Cols, rref);
+    out.answerName = "ступенчатый вид";
+    if (in.steps) {
+        out.method = EliminationWork(in.a, nullptr);
+    }
 }
 
-std::string TaskTitle(ExactTask task) {
-    for (const TaskGroup& g : TaskGroups()) {
-        for (const TaskEntry& e : g.entries) {
-            if (e.task == task) {
-                return e.method == nullptr ? g.title : std::string(g.title) + ": " + e.method;
+void Kernel(const TaskInput& in, TaskPage& out) {
+    TMatrix zero;
+    zero.Rows = in.a.Rows;
+    zero.Cols = 1;
+    const GeneralSolution g = ExactGeneralSolve(in.a, zero);
+    out.answer = GeneralSolutionAnswer(in.a, true, g);
+    if (!g.basis.empty()) {
+        std::vector<std::string> cells;
+        for (std::size_t r = 0; r < g.basis[0].size(); ++r) {
+            for (const auto& v : g.basis) {
+                cells.push_back(v[r]);
             }
         }
+        out.answerMatrix = Integers(in.a.Cols, static_cast<int>(g.basis.size()), cells);
+        out.answerName = "ФСР (векторы по столбцам)";
     }
-    return {};
-}
-
-std::optional<std::string> TaskRefusal(ExactTask task, const TMatrix& a, const TMatrix& b,
-                                       std::int64_t k, bool steps) {
-    if (IsReportTask(task)) {
-        // The report says itself what does not fit.
-        return std::nullopt;
-    }
-    if (!a.exists()) {
-        return std::string("Матрица A не существует: считать нечего.");
-    }
-    const std::string square = "Для этой задачи нужна квадратная матрица A, а она " + Size(a) + ".";
-    const auto column = [&]() -> std::optional<std::string> {
-        if (!b.exists()) {
-            return std::string("Матрица B не существует: систему A·x = B не решить.");
-        }
-        if (b.Cols != 1 || b.Rows != a.Rows) {
-            return "Матрица B — " + Size(b) + ", а нужен столбец из " + std::to_string(a.Rows) +
-                   " строк: систему A·x = B не решить.";
-        }
-        return std::nullopt;
-    };
-    const auto traced = [&]() -> std::optional<std::string> {
-        if (steps && std::max(a.Rows, a.Cols) > MaxTraceOrder) {
-            return std::string("Ход решения выписывается для матриц размером до 20 × 20; снимите "
-                               "флажок «Показать ход решения», чтобы получить ответ.");
-        }
-        return std::nullopt;
-    };
-    switch (task) {
-    case ExactTask::DetLaplace:
-        if (!IsSquare(a)) {
-            return square;
-        }
-        if (a.Rows < 2 || a.Rows > MaxLaplaceOrder) {
-            return "Разложение по строке или столбцу выписывается для порядков от 2 до 4, а у A "
-                   "порядок " +
-                   std::to_string(a.Rows) + ": выберите «Определитель: методом Гаусса».";
-        }
-        return std::nullopt;
-    case ExactTask::DetSarrus:
-        if (a.Rows != 3 || a.Cols != 3) {
-            return "Правило Саррюса — для матриц 3 × 3, а A — " + Size(a) +
-                   ": выберите «Определитель: методом Гаусса».";
-        }
-        return std::nullopt;
-    case ExactTask::InverseAdjugate:
-        if (!IsSquare(a)) {
-            return square;
-        }
-        if (a.Rows > MaxAdjugateOrder) {
-            return "Через союзную матрицу обратная выписывается для порядков до 6, а у A порядок " +
-                   std::to_string(a.Rows) +
-                   ": выберите «Обратная матрица: методом Гаусса–Жордана».";
-        }
-        return std::nullopt;
-    case ExactTask::SystemCramer:
-    case ExactTask::SystemMatrix:
-        if (!IsSquare(a)) {
-            return "Этот метод — для квадратной системы, а A — " + Size(a) +
-                   ": выберите «Система A·x = B: общее решение и ФСР».";
-        }
-        return column();
-    case ExactTask::Rref:
-    case ExactTask::Kernel:
-        return traced();
-    case ExactTask::NormalForms:
-        return std::nullopt;
-    case ExactTask::Polynomials:
-    case ExactTask::Eigen:
-        return IsSquare(a) ? std::nullopt : std::optional<std::string>(square);
-    case ExactTask::Power:
-        if (!IsSquare(a)) {
-            return square;
-        }
-        if (k < 0) {
-            return std::string("Показатель k должен быть целым числом не меньше 0.");
-        }
-        return std::nullopt;
-    default: // the report's tasks, answered above
-        return std::nullopt;
+    if (in.steps) {
+        out.method = EliminationWork(in.a, nullptr);
     }
 }
 
-MathDoc ReportDoc(const ExactReport& r, const StepTrace* trace) {
-    MathDoc doc;
-    const std::vector<std::string> lines = Lines(r.shown);
-    const auto tooLarge = [&](std::size_t i) {
-        return i < lines.size() && lines[i].find(" для экрана: ") != std::string::npos;
-    };
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        doc.text(line);
-        if (line == "Обратная матрица:" && r.inverse && !tooLarge(i + 1)) {
-            doc.formula(
-                Formula("A").sup("−1").t(" = ").matrix(Fractions(r.order, r.order, *r.inverse)));
-            i += static_cast<std::size_t>(r.order);
-        } else if ((line == "Решение A·x = B:" || StartsWith(line, "Частное решение")) &&
-                   !r.solution.empty() && !tooLarge(i + 1)) {
-            for (std::size_t k = 0; k < r.solution.size(); ++k) {
-                doc.formula(Unknown(k, r.solution[k]));
-            }
-            i += r.solution.size();
-        } else if (StartsWith(line, "Ход решения: ") && trace != nullptr) {
-            // The trace runs to the end of the report: its matrices typeset,
-            // its lines of words as the text has them.
-            const int bar = trace->task == StepTask::Determinant
-                                ? 0
-                                : (trace->task == StepTask::Solve ? trace->cols - 1 : trace->rows);
-            std::size_t step = 0;
-            for (std::size_t j = i + 1; j < lines.size(); ++j) {
-                doc.text(lines[j]);
-                if (lines[j] == "Исходная матрица:" || StartsWith(lines[j], "Шаг ")) {
-                    const auto& cells =
-                        lines[j] == "Исходная матрица:" ? trace->start : trace->steps[step++].after;
-                    doc.formula(Formula().matrix(Fractions(trace->rows, trace->cols, cells, bar)));
-                    j += static_cast<std::size_t>(trace->rows);
-                }
-            }
-            break;
-        }
+// "name(λ) = p(λ)" and, when it factors, " = " its factors.
+Formula Polynomial(Formula name, const std::vector<std::string>& coeffs,
+                   const std::vector<RationalFactor>& factors) {
+    const Formula written = PolynomialFormula(coeffs);
+    const Formula factored = FactoredFormula(factors);
+    name.append(written);
+    // λ² factors as λ²: the same written twice says nothing.
+    if (factored.pieces != written.pieces) {
+        name.t(" = ").append(factored);
     }
-    return doc;
+    return name;
 }
 
-TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::int64_t k, bool steps,
-                     const std::atomic<bool>* stop) {
-    TaskResult r;
-    Assembly out(r);
-    const std::string title = TaskTitle(task);
-    const auto stopped = [&] {
-        if (stop != nullptr && stop->load()) {
-            r = TaskResult{};
-            r.stopped = true;
-            return true;
-        }
-        return false;
-    };
-    if (const auto refusal = TaskRefusal(task, a, b, k, steps)) {
-        throw std::invalid_argument("BuildTask: " + *refusal);
+void Polynomials(const TaskInput& in, TaskPage& out) {
+    const auto p = ExactCharPoly(in.a);
+    out.answer.text("Характеристический многочлен:");
+    out.answer.formula(Polynomial(Formula("p(λ) = det(λE − A) = "), p, FactorOverQ(p)));
+    if (in.stopped()) {
+        return;
     }
-    switch (task) {
-    case ExactTask::DetGauss:
-    case ExactTask::Rank:
-    case ExactTask::InverseGaussJordan:
-    case ExactTask::SystemGeneral: {
-        const std::optional<StepTask> traced = steps ? TraceTask(task) : std::nullopt;
-        ExactReport report = BuildExactReport(a, b, stop, traced);
-        if (report.stopped || stopped()) {
-            r = TaskResult{};
-            r.stopped = true;
-            return r;
-        }
-        std::optional<StepTrace> trace;
-        if (traced && !report.trace.empty() && TraceOrder(*traced, a) <= MaxShownTraceOrder) {
-            trace = EliminationSteps(*traced, a, &b);
-        }
-        MathDoc page = ReportDoc(report, trace ? &*trace : nullptr);
-        // The general solution goes between the answers and the trace.
-        MathDoc general;
-        if (task == ExactTask::SystemGeneral && b.exists() && b.Cols == 1 && b.Rows == a.Rows) {
-            if (stopped()) {
-                return r;
-            }
-            general.heading("Общее решение и ФСР");
-            general.append(GeneralSolutionAnswer(a, &b));
-        }
-        const auto [text, traceText] = SplitAtTrace(report.text);
-        const auto [shown, traceShown] = SplitAtTrace(report.shown);
-        const auto heading =
-            std::find_if(page.lines.begin(), page.lines.end(), [](const MathLine& l) {
-                return !l.content.pieces.empty() &&
-                       StartsWith(l.content.pieces.front().text, "Ход решения: ");
-            });
-        MathDoc before;
-        before.lines.assign(page.lines.begin(), heading);
-        MathDoc after;
-        after.lines.assign(heading, page.lines.end());
-        // The blank line before the trace is the separator of the next part.
-        if (!after.empty() && !before.lines.empty() &&
-            before.lines.back().content.pieces.size() == 1 &&
-            before.lines.back().content.pieces[0].text.empty()) {
-            before.lines.pop_back();
-        }
-        out.add(before, text, shown, LatexText(before));
-        if (!general.empty()) {
-            const std::string generalText = PlainText(general);
-            out.add(general, generalText, generalText, LatexText(general));
-        }
-        if (!after.empty()) {
-            r.doc.text("");
-            r.doc.append(after);
-            r.text += traceText;
-            r.shown += traceShown;
-            // The trace in LaTeX is the report's own, under its heading.
-            MathDoc title;
-            title.lines.push_back(after.lines.front());
-            r.latex += "\n" + (report.traceLatex.empty() ? LatexText(after)
-                                                         : LatexText(title) + report.traceLatex);
-        }
-        r.methodText = report.trace;
-        r.methodLatex = report.traceLatex;
-        if (report.inverse && task == ExactTask::InverseGaussJordan) {
-            r.answer = Fractions(report.order, report.order, *report.inverse);
-            r.answerName = "обратную матрицу";
-        } else if (!report.solution.empty() && task == ExactTask::SystemGeneral) {
-            r.answer = Fractions(static_cast<int>(report.solution.size()), 1, report.solution);
-            r.answerName = "решение (столбец x)";
-        }
-        if (task == ExactTask::Rank && steps && a.Rows <= MaxTraceOrder &&
-            a.Cols <= MaxTraceOrder) {
-            MathDoc m = EliminationWork(a, nullptr);
-            m.text("Ненулевых строк в ступенчатом виде " + std::to_string(ExactRank(a)) +
-                   " — это и есть ранг.");
-            out.method(title, m);
-        }
-        r.report = std::move(report);
-        break;
-    }
-    case ExactTask::DetLaplace:
-    case ExactTask::DetSarrus: {
-        MathDoc answer = Heading(TaskTitle(task));
-        answer.formula(Formula("det A = ").num(ExactDet(a)));
-        out.add(answer);
-        if (steps) {
-            out.method(title, task == ExactTask::DetLaplace ? LaplaceWork(a)
-                                                            : SarrusWork(a, Formula("det A")));
-        }
-        break;
-    }
-    case ExactTask::InverseAdjugate: {
-        MathDoc answer = Heading(TaskTitle(task));
-        const auto inv = ExactInverse(a);
-        if (inv) {
-            answer.formula(Formula("A").sup("−1").t(" = ").matrix(Fractions(a.Rows, a.Rows, *inv)));
-            r.answer = Fractions(a.Rows, a.Rows, *inv);
-            r.answerName = "обратную матрицу";
-        } else {
-            answer.text("Обратной матрицы нет: матрица A вырождена.");
-        }
-        out.add(answer);
-        if (steps) {
-            out.method(title, AdjugateWork(a));
-        }
-        break;
-    }
-    case ExactTask::SystemCramer:
-    case ExactTask::SystemMatrix: {
-        MathDoc answer = Heading(TaskTitle(task));
-        const ExactSolution s = ExactSolve(a, b);
-        if (s.kind == ExactSolution::Kind::Unique) {
-            answer.formula(Formula("x = ").matrix(Fractions(a.Rows, 1, s.x)));
-            r.answer = Fractions(a.Rows, 1, s.x);
-            r.answerName = "решение (столбец x)";
-        } else {
-            answer.text("det A = 0: у системы нет единственного решения, этот метод "
-                        "неприменим.");
-        }
-        out.add(answer);
-        if (steps) {
-            out.method(title, task == ExactTask::SystemCramer ? CramerMethodWork(a, b)
-                                                              : MatrixMethodWork(a, b));
-        }
-        break;
-    }
-    case ExactTask::Rref: {
-        MathDoc answer = Heading(TaskTitle(task));
-        const auto rref = ExactRref(a);
-        answer.formula(Formula("RREF(A) = ").matrix(Fractions(a.Rows, a.Cols, rref)));
-        answer.formula(Formula("rank A = " + std::to_string(ExactRank(a))));
-        r.answer = Fractions(a.Rows, a.Cols, rref);
-        r.answerName = "ступенчатый вид";
-        out.add(answer);
-        if (steps) {
-            out.method(title, EliminationWork(a, nullptr));
-        }
-        break;
-    }
-    case ExactTask::Kernel: {
-        MathDoc answer = Heading(TaskTitle(task));
-        answer.append(GeneralSolutionAnswer(a, nullptr));
-        const auto basis = ExactNullSpace(a);
-        if (!basis.empty()) {
-            std::vector<std::string> cells;
-            for (std::size_t r0 = 0; r0 < basis[0].size(); ++r0) {
-                for (const auto& v : basis) {
-                    cells.push_back(v[r0]);
-                }
-            }
-            r.answer = Integers(a.Cols, static_cast<int>(basis.size()), cells);
-            r.answerName = "ФСР (векторы по столбцам)";
-        }
-        out.add(answer);
-        if (steps) {
-            out.method(title, EliminationWork(a, nullptr));
-        }
-        break;
-    }
-    case ExactTask::Polynomials: {
-        MathDoc answer = Heading(TaskTitle(task));
-        const auto p = ExactCharPoly(a);
-        answer.text("Характеристический многочлен:");
-        Formula pf = Formula("p(λ) = det(λE − A) = ").append(PolynomialFormula(p));
-        const Formula pfac = FactoredFormula(p);
-        if (pfac.pieces != PolynomialFormula(p).pieces) {
-            pf.t(" = ").append(pfac);
-        }
-        answer.formula(std::move(pf));
-        if (stopped()) {
-            return r;
-        }
-        const auto m = ExactMinPoly(a);
-        answer.text("Минимальный многочлен:");
-        Formula mf = Formula("m(λ) = ").append(PolynomialFormula(m));
-        const Formula mfac = FactoredFormula(m);
-        if (mfac.pieces != PolynomialFormula(m).pieces) {
-            mf.t(" = ").append(mfac);
-        }
-        answer.formula(std::move(mf));
-        out.add(answer);
-        if (steps) {
-            MathDoc method;
-            method.text("p(λ) — определитель матрицы λE − A; его корни — собственные значения A.");
-            method.text("m(λ) — многочлен наименьшей степени со старшим коэффициентом 1, для "
+    const auto m = ExactMinPoly(in.a);
+    out.answer.text("Минимальный многочлен:");
+    out.answer.formula(Polynomial(Formula("m(λ) = "), m, FactorOverQ(m)));
+    if (in.steps) {
+        out.method.text("p(λ) — определитель матрицы λE − A; его корни — собственные значения A.");
+        out.method.text("m(λ) — многочлен наименьшей степени со старшим коэффициентом 1, для "
                         "которого m(A) = 0; он делит p(λ), и корни у них те же.");
-            out.method(title, method);
-        }
-        break;
     }
-    case ExactTask::Eigen: {
-        const EigenReport e = ExactEigen(a);
-        if (stopped()) {
-            return r;
-        }
-        MathDoc answer = Heading(TaskTitle(task));
-        const auto p = ExactCharPoly(a);
-        Formula pf = Formula("p(λ) = det(λE − A) = ").append(PolynomialFormula(p));
-        const Formula pfac = FactoredFormula(p);
-        if (pfac.pieces != PolynomialFormula(p).pieces) {
-            pf.t(" = ").append(pfac);
-        }
-        answer.formula(std::move(pf));
-        std::vector<std::complex<double>> rest = e.approximate;
-        int index = 0;
-        if (!e.rational.empty()) {
-            answer.text("Собственные значения (корни p(λ)):");
-            for (const RationalEigenvalue& v : e.rational) {
-                answer.text(Formula()
+}
+
+void Eigen(const TaskInput& in, TaskPage& out) {
+    const EigenReport e = ExactEigen(in.a);
+    if (in.stopped()) {
+        return;
+    }
+    // The characteristic polynomial from the factors the eigenvalues came
+    // from: nothing factored twice.
+    std::vector<RationalFactor> factors;
+    for (const RationalEigenvalue& v : e.rational) {
+        factors.push_back({{"1", IntegerNegated(v.value)}, v.algebraic});
+    }
+    for (const PolyFactor& f : e.otherFactors) {
+        factors.push_back({f.coeffs, f.multiplicity});
+    }
+    out.answer.formula(
+        Polynomial(Formula("p(λ) = det(λE − A) = "), ExpandFactors(factors), factors));
+    std::vector<std::complex<double>> rest = e.approximate;
+    int index = 0;
+    if (!e.rational.empty()) {
+        out.answer.text("Собственные значения (корни p(λ)):");
+        for (const RationalEigenvalue& v : e.rational) {
+            out.answer.text(Formula()
                                 .indexed("λ", std::to_string(++index))
                                 .t(" = ")
                                 .num(v.value)
                                 .t(": алгебраическая кратность " + std::to_string(v.algebraic) +
                                    ", геометрическая " + std::to_string(v.vectors.size())));
-                const double value = std::stod(v.value);
-                for (int m = 0; m < v.algebraic && !rest.empty(); ++m) {
-                    const auto nearest =
-                        std::min_element(rest.begin(), rest.end(),
-                                         [&](std::complex<double> x, std::complex<double> y) {
-                                             return std::abs(x - value) < std::abs(y - value);
-                                         });
-                    rest.erase(nearest);
-                }
+            const double value = std::stod(v.value);
+            for (int m = 0; m < v.algebraic && !rest.empty(); ++m) {
+                const auto nearest = std::min_element(
+                    rest.begin(), rest.end(), [&](std::complex<double> x, std::complex<double> y) {
+                        return std::abs(x - value) < std::abs(y - value);
+                    });
+                rest.erase(nearest);
             }
         }
-        if (!rest.empty()) {
-            answer.text(e.rational.empty() ? "Собственные значения (приближённо):"
+    }
+    if (!rest.empty()) {
+        out.answer.text(e.rational.empty() ? "Собственные значения (приближённо):"
                                            : "Остальные собственные значения (приближённо):");
-            Formula f;
-            for (std::size_t i = 0; i < rest.size(); ++i) {
+        Formula f;
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            if (i > 0) {
+                f.t(",   ");
+            }
+            f.indexed("λ", std::to_string(++index)).t(" ≈ ").t(ComplexText(rest[i]));
+        }
+        out.answer.formula(std::move(f));
+    }
+    if (!e.rational.empty()) {
+        out.answer.text("Собственные векторы:");
+        for (const RationalEigenvalue& v : e.rational) {
+            Formula f = Formula("λ = ").num(v.value).t(":   ");
+            for (std::size_t i = 0; i < v.vectors.size(); ++i) {
                 if (i > 0) {
                     f.t(",   ");
                 }
-                f.indexed("λ", std::to_string(++index)).t(" ≈ ").t(ComplexText(rest[i]));
+                f.matrix(Integers(in.a.Rows, 1, v.vectors[i]));
             }
-            answer.formula(std::move(f));
+            out.answer.formula(std::move(f));
         }
-        if (!e.rational.empty()) {
-            answer.text("Собственные векторы:");
-            for (const RationalEigenvalue& v : e.rational) {
-                Formula f = Formula("λ = ").num(v.value).t(":   ");
-                for (std::size_t i = 0; i < v.vectors.size(); ++i) {
-                    if (i > 0) {
-                        f.t(",   ");
-                    }
-                    f.matrix(Integers(a.Rows, 1, v.vectors[i]));
-                }
-                answer.formula(std::move(f));
-            }
-        }
-        for (const auto& z : e.approximate) {
-            auto same = std::find_if(r.eigenvalues.begin(), r.eigenvalues.end(),
-                                     [&](const auto& p0) { return p0.first == z; });
-            if (same != r.eigenvalues.end()) {
-                ++same->second;
-            } else {
-                r.eigenvalues.emplace_back(z, 1);
-            }
-        }
-        out.add(answer);
-        if (steps) {
-            out.method(title, EigenvectorWork(a, e));
-        }
-        break;
     }
-    case ExactTask::Power: {
-        MathDoc answer = Heading(TaskTitle(task));
-        const int n = a.Rows;
-        try {
-            const auto p = ExactPower(a, k);
-            answer.formula(Formula("A").sup(std::to_string(k)).t(" = ").matrix(Integers(n, n, p)));
-            r.answer = Integers(n, n, p);
-            r.answerName = "степень A";
-        } catch (const std::length_error&) {
-            answer.text("A в степени " + std::to_string(k) +
+    for (const auto& z : e.approximate) {
+        auto same = std::find_if(out.eigenvalues.begin(), out.eigenvalues.end(),
+                                 [&](const auto& p0) { return p0.first == z; });
+        if (same != out.eigenvalues.end()) {
+            ++same->second;
+        } else {
+            out.eigenvalues.emplace_back(z, 1);
+        }
+    }
+    if (in.steps) {
+        out.method = EigenvectorWork(in.a, e);
+    }
+}
+
+// The powers the method writes out, A² … A^PowersWrittenOut.
+constexpr std::int64_t PowersWrittenOut = 6;
+
+void Power(const TaskInput& in, TaskPage& out) {
+    const int n = in.a.Rows;
+    const std::int64_t k = in.k;
+    try {
+        const auto p = ExactPower(in.a, k);
+        out.answer.formula(Formula("A").sup(std::to_string(k)).t(" = ").matrix(Integers(n, n, p)));
+        out.answerMatrix = Integers(n, n, p);
+        out.answerName = "степень A";
+    } catch (const std::length_error&) {
+        out.answer.text("A в степени " + std::to_string(k) +
                         " слишком велика: её элементы превысили бы миллион двоичных разрядов.");
-            out.add(answer);
-            break;
-        }
-        out.add(answer);
-        if (steps) {
-            MathDoc method;
-            if (k <= 1) {
-                method.text(k == 0 ? "A⁰ = E — единичная матрица по определению." : "A¹ = A.");
-            } else {
-                method.text("Каждая степень — предыдущая, умноженная на A:");
-                const std::int64_t shown = std::min<std::int64_t>(k, 6);
-                for (std::int64_t j = 2; j <= shown; ++j) {
-                    if (stopped()) {
-                        return r;
-                    }
-                    method.formula(Formula("A")
-                                       .sup(std::to_string(j))
-                                       .t(" = A")
-                                       .sup(std::to_string(j - 1))
-                                       .t("·A = ")
-                                       .matrix(Integers(n, n, ExactPower(a, j))));
-                }
-                if (k > shown) {
-                    method.text("Дальше так же; большие степени быстрее возводить в квадрат: "
-                                "A²ᵐ = Aᵐ·Aᵐ.");
-                }
-            }
-            out.method(title, method);
-        }
-        break;
+        return;
     }
-    case ExactTask::NormalForms: {
-        MathDoc answer = Heading(TaskTitle(task));
-        const auto h = ExactHermite(a);
-        answer.text("Нормальная форма Эрмита (по строкам, H = U·A, det U = ±1):");
-        answer.formula(Formula("H = ").matrix(Integers(a.Rows, a.Cols, h)));
-        r.answer = Integers(a.Rows, a.Cols, h);
-        r.answerName = "форму Эрмита";
-        if (stopped()) {
-            return r;
+    if (!in.steps) {
+        return;
+    }
+    if (k <= 1) {
+        out.method.text(k == 0 ? "A⁰ = E — единичная матрица по определению." : "A¹ = A.");
+        return;
+    }
+    out.method.text("Каждая степень — предыдущая, умноженная на A:");
+    const std::int64_t shown = std::min(k, PowersWrittenOut);
+    for (std::int64_t j = 2; j <= shown; ++j) {
+        if (in.stopped()) {
+            return;
         }
-        const auto d = ExactSmith(a);
-        answer.text("Нормальная форма Смита: инвариантные множители, каждый делит следующий:");
-        Formula df;
-        std::vector<std::string> s(static_cast<std::size_t>(a.Rows * a.Cols), "0");
-        for (std::size_t i = 0; i < d.size(); ++i) {
-            df.t(i > 0 ? ",   " : "").indexed("d", std::to_string(i + 1)).t(" = ").num(d[i]);
-            s[i * static_cast<std::size_t>(a.Cols) + i] = d[i];
-        }
-        answer.formula(std::move(df));
-        answer.formula(Formula("S = ").matrix(Integers(a.Rows, a.Cols, s)));
-        out.add(answer);
-        if (steps) {
-            MathDoc method;
-            method.text(Formula("Произведение d")
+        out.method.formula(Formula("A")
+                               .sup(std::to_string(j))
+                               .t(" = A")
+                               .sup(std::to_string(j - 1))
+                               .t("·A = ")
+                               .matrix(Integers(n, n, ExactPower(in.a, j))));
+    }
+    if (k > shown) {
+        out.method.text("Дальше так же; большие степени быстрее возводить в квадрат: "
+                        "A²ᵐ = Aᵐ·Aᵐ.");
+    }
+}
+
+void NormalForms(const TaskInput& in, TaskPage& out) {
+    const auto h = ExactHermite(in.a);
+    out.answer.text("Нормальная форма Эрмита (по строкам, H = U·A, det U = ±1):");
+    out.answer.formula(Formula("H = ").matrix(Integers(in.a.Rows, in.a.Cols, h)));
+    out.answerMatrix = Integers(in.a.Rows, in.a.Cols, h);
+    out.answerName = "форму Эрмита";
+    if (in.stopped()) {
+        return;
+    }
+    const auto d = ExactSmith(in.a);
+    out.answer.text("Нормальная форма Смита: инвариантные множители, каждый делит следующий:");
+    Formula df;
+    std::vector<std::string> s(static_cast<std::size_t>(in.a.Rows * in.a.Cols), "0");
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        df.t(i > 0 ? ",   " : "").indexed("d", std::to_string(i + 1)).t(" = ").num(d[i]);
+        s[i * static_cast<std::size_t>(in.a.Cols) + i] = d[i];
+    }
+    out.answer.formula(std::move(df));
+    out.answer.formula(Formula("S = ").matrix(Integers(in.a.Rows, in.a.Cols, s)));
+    if (in.steps) {
+        out.method.text(Formula("Произведение d")
                             .sub("1")
                             .t("·…·d")
                             .sub("k")
                             .t(" равно наибольшему общему делителю всех миноров порядка k."));
-            method.text("Форму Эрмита дают целочисленные преобразования строк: перестановка, "
+        out.method.text("Форму Эрмита дают целочисленные преобразования строк: перестановка, "
                         "умножение на −1, прибавление целого кратного другой строки.");
-            out.method(title, method);
+    }
+}
+
+// The groups' titles, each written once.
+constexpr const char* Determinant = "Определитель";
+constexpr const char* Inverse = "Обратная матрица";
+constexpr const char* System = "Система A·x = B";
+
+constexpr TaskSpec Table[] = {
+    {ExactTask::DetGauss, Determinant, "методом Гаусса", SquareTraced, DetGauss},
+    {ExactTask::DetLaplace, Determinant, "разложением по строке или столбцу", LaplaceFits,
+     DetLaplace},
+    {ExactTask::DetSarrus, Determinant, "по правилу Саррюса", SarrusFits, DetSarrus},
+    {ExactTask::Rank, "Ранг", nullptr, TraceFits, Rank},
+    {ExactTask::InverseGaussJordan, Inverse, "методом Гаусса–Жордана", SquareTraced,
+     InverseGaussJordan},
+    {ExactTask::InverseAdjugate, Inverse, "через союзную матрицу", AdjugateFits, InverseAdjugate},
+    {ExactTask::SystemGeneral, System, "общее решение и ФСР", SystemTraced, SystemGeneral},
+    {ExactTask::SystemCramer, System, "по Крамеру", SquareSystem, SystemCramer},
+    {ExactTask::SystemMatrix, System, "матричным методом x = A⁻¹·B", SquareSystem, SystemMatrix},
+    {ExactTask::Rref, "Ступенчатый вид (RREF)", nullptr, TraceFits, Rref},
+    {ExactTask::Kernel, "Ядро (ФСР системы A·x = 0)", nullptr, TraceFits, Kernel},
+    {ExactTask::Polynomials, "Характеристический многочлен и минимальный многочлен", nullptr,
+     NeedSquare, Polynomials},
+    {ExactTask::Eigen, "Собственные значения и собственные векторы", nullptr, NeedSquare, Eigen},
+    {ExactTask::Power, "Степень Aᵏ", nullptr, PowerFits, Power},
+    {ExactTask::NormalForms, "Нормальные формы Эрмита и Смита", nullptr, Anything, NormalForms},
+};
+
+const TaskSpec& Spec(ExactTask task) {
+    const auto it = std::find_if(std::begin(Table), std::end(Table),
+                                 [&](const TaskSpec& s) { return s.task == task; });
+    if (it == std::end(Table)) {
+        throw std::invalid_argument("no such task");
+    }
+    return *it;
+}
+
+std::string Plain(const std::shared_ptr<const MathDoc>& doc, const std::string& prepared) {
+    return !prepared.empty() || doc == nullptr ? prepared : PlainText(*doc);
+}
+
+std::string Latex(const std::shared_ptr<const MathDoc>& doc, const std::string& prepared) {
+    return !prepared.empty() || doc == nullptr ? prepared : LatexText(*doc);
+}
+
+} // namespace
+
+std::span<const TaskSpec> TaskTable() {
+    return Table;
+}
+
+const std::vector<TaskGroup>& TaskGroups() {
+    static const std::vector<TaskGroup> groups = [] {
+        std::vector<TaskGroup> out;
+        for (const TaskSpec& s : Table) {
+            if (out.empty() || std::string_view(out.back().title) != s.group) {
+                out.push_back({s.group, {}});
+            }
+            out.back().entries.push_back({s.task, s.method});
         }
-        break;
+        return out;
+    }();
+    return groups;
+}
+
+std::string TaskTitle(ExactTask task) {
+    const TaskSpec& s = Spec(task);
+    return s.method == nullptr ? s.group : std::string(s.group) + ": " + s.method;
+}
+
+std::optional<std::string> TaskRefusal(ExactTask task, const TMatrix& a, const TMatrix& b,
+                                       std::int64_t k, bool steps) {
+    if (!a.exists()) {
+        return std::string("Матрица A не существует: считать нечего.");
     }
+    return Spec(task).refusal(TaskInput{a, b, k, steps, nullptr});
+}
+
+std::string CopyText(const TaskResult& r) {
+    return Plain(r.whole, r.text);
+}
+
+std::string CopyLatex(const TaskResult& r) {
+    return Latex(r.whole, r.latex);
+}
+
+std::string CopyLatexDocument(const TaskResult& r) {
+    const std::string fragment = CopyLatex(r);
+    return fragment.empty() ? fragment : LatexDocument(fragment);
+}
+
+std::string CopyMethodText(const TaskResult& r) {
+    return Plain(r.method, r.methodText);
+}
+
+std::string CopyMethodLatex(const TaskResult& r) {
+    return Latex(r.method, r.methodLatex);
+}
+
+TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::int64_t k, bool steps,
+                     const std::atomic<bool>* stop) {
+    if (const auto refusal = TaskRefusal(task, a, b, k, steps)) {
+        throw std::invalid_argument("BuildTask: " + *refusal);
     }
-    // A page of megabytes helps nobody on screen: its size instead, the
-    // whole text still copied.
-    if (!r.report && r.text.size() > MaxShownSection) {
-        const std::string line =
-            "Ответ слишком велик для экрана: " + std::to_string((r.text.size() + 512) / 1024) +
-            " КБ текста. Весь текст копирует кнопка «Копировать».";
-        r.doc = MathDoc{};
-        r.doc.heading(title);
-        r.doc.text(line);
-        r.shown = title + "\n" + line + "\n";
+    const std::string title = TaskTitle(task);
+    const TaskInput in{a, b, k, steps, stop};
+    TaskPage page;
+    Spec(task).build(in, page);
+    TaskResult r;
+    if (in.stopped()) {
+        r.stopped = true;
+        return r;
+    }
+    auto whole = std::make_shared<MathDoc>();
+    whole->heading(title);
+    whole->append(page.answer);
+    MathDoc shown = ShownOnScreen(*whole, MaxShownSection);
+    if (!page.method.empty()) {
+        const std::string heading = "Ход решения: " + title;
+        whole->heading(heading);
+        whole->append(page.method);
+        shown.heading(heading);
+        if (page.methodOnScreen) {
+            shown.append(ShownOnScreen(page.method, MaxShownSection));
+        } else {
+            shown.text(page.methodNote);
+        }
+        auto method = std::make_shared<MathDoc>(std::move(page.method));
+        if (PlainSizeEstimate(*method) <= MaxPreparedCopy) {
+            r.methodText = PlainText(*method);
+            r.methodLatex = LatexText(*method);
+        }
+        r.method = std::move(method);
+    }
+    if (PlainSizeEstimate(*whole) <= MaxPreparedCopy) {
+        r.text = PlainText(*whole);
+        r.latex = LatexText(*whole);
+    }
+    r.whole = std::move(whole);
+    r.shown = PlainText(shown);
+    r.doc = std::move(shown);
+    r.answer = std::move(page.answerMatrix);
+    r.answerName = std::move(page.answerName);
+    r.eigenvalues = std::move(page.eigenvalues);
+    if (in.stopped()) {
+        r = TaskResult{};
+        r.stopped = true;
     }
     return r;
 }

@@ -2,11 +2,12 @@
 
 #include "core/matrix.h"
 #include "solution/mathdoc.h"
-#include "solution/report.h"
 
 #include <atomic>
 #include <complex>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,7 +36,8 @@ enum class ExactTask {
 };
 
 // The list as the window offers it: each group's title, and its methods
-// (a group of one task has none: the title is the task).
+// (a group of one task has none: the title is the task). Made from the
+// table of tasks (solution/tasktable.h).
 struct TaskEntry {
     ExactTask task;
     const char* method; // nullptr for a group of one
@@ -55,17 +57,25 @@ std::string TaskTitle(ExactTask task);
 std::optional<std::string> TaskRefusal(ExactTask task, const TMatrix& a, const TMatrix& b,
                                        std::int64_t k, bool steps);
 
+// A copy form larger than this is made only when it is copied: the result
+// leaves its text and latex empty and keeps the page to make them from.
+inline constexpr std::size_t MaxPreparedCopy = 1'000'000;
+
 struct TaskResult {
-    MathDoc doc;       // the answers, then, when asked, the method: what the page shows
-    std::string text;  // the plain copy form of the whole
-    std::string shown; // text, with the report's sections too large for a screen by their size
-    std::string latex; // the LaTeX copy form of the whole
-    // The method alone (the trace), in both copy forms; empty when not asked
-    // or not offered.
+    MathDoc doc;       // the page as the screen shows it: the task's title, its answers, then,
+                       // when asked, the method; a part too large for a screen by its size
+    std::string text;  // the plain copy form of the whole (empty while larger than MaxPreparedCopy)
+    std::string shown; // the plain form of doc: what the tab "Текст" shows
+    std::string latex; // the LaTeX copy form of the whole (empty while larger than
+                       // MaxPreparedCopy)
+    // The method alone (the trace), in both copy forms; empty when not asked,
+    // not offered or larger than MaxPreparedCopy.
     std::string methodText;
     std::string methodLatex;
-    // The report of the first tasks, as BuildExactReport made it.
-    std::optional<ExactReport> report;
+    // The whole page and the method alone, from which the copies are made
+    // (CopyText and the others below); null when there is nothing to copy.
+    std::shared_ptr<const MathDoc> whole;
+    std::shared_ptr<const MathDoc> method;
     // The matrix answer of the task, for the buttons that copy it, and its
     // name ("обратную матрицу").
     std::optional<MathMatrix> answer;
@@ -75,17 +85,21 @@ struct TaskResult {
     bool stopped = false;
 };
 
-// The determinant by Gauss, the rank and the inverse by Gauss-Jordan keep
-// the text of BuildExactReport (and the system: its answers, then the
-// general solution); the page shows it typeset. TaskRefusal must be empty
-// (what is checked there throws std::invalid_argument here). stop is read
-// between the parts; once set, only `stopped` is.
+// The copy forms of a result: the prepared text when there is one, else made
+// from the page now. Empty when there is nothing to copy.
+std::string CopyText(const TaskResult& r);
+std::string CopyLatex(const TaskResult& r);
+// "Копировать как документ LaTeX": CopyLatex in a whole document
+// (LatexDocument, solution/mathdoc.h).
+std::string CopyLatexDocument(const TaskResult& r);
+std::string CopyMethodText(const TaskResult& r);
+std::string CopyMethodLatex(const TaskResult& r);
+
+// The task, its answers and, with steps, its method, built straight from the
+// values it computes (each once). TaskRefusal must be empty (what is checked
+// there throws std::invalid_argument here). stop is read between the parts;
+// once set, only `stopped` is.
 TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::int64_t k, bool steps,
                      const std::atomic<bool>* stop = nullptr);
-
-// The report of BuildExactReport as a page: its lines as they are, the
-// inverse, the unknowns and the trace typeset. trace is the one the report
-// was made with, when it shows one.
-MathDoc ReportDoc(const ExactReport& report, const StepTrace* trace);
 
 } // namespace kv

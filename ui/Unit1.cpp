@@ -110,6 +110,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(ui.BA2, &QAction::triggered, this, &TForm1::BA2Click);
     connect(ui.N9, &QAction::triggered, this, &TForm1::N9Click);
     connect(ui.ExactItem, &QAction::triggered, this, &TForm1::ExactClick);
+    connect(ui.CheckItem, &QAction::triggered, this, &TForm1::CheckClick);
     connect(ui.A3, &QAction::triggered, this, &TForm1::A3Click);
     connect(ui.B3, &QAction::triggered, this, &TForm1::B3Click);
     connect(ui.A4, &QAction::triggered, this, &TForm1::A4Click);
@@ -349,6 +350,10 @@ void TForm1::N9Click() {
 
 void TForm1::ExactClick() {
     kv::ui::showExact();
+}
+
+void TForm1::CheckClick() {
+    kv::ui::showCheck();
 }
 
 // The assignments copy whole records and lay nothing out: the target's view

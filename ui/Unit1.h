@@ -57,6 +57,7 @@ public:
     void BA2Click();   // C := B * A
     void N9Click();    // the linear-system window
     void ExactClick(); // the window "Точный расчёт"
+    void CheckClick(); // the window "Проверка решения"
     // "Прировнять"
     void A3Click();  // A := B
     void B3Click();  // A := C

@@ -526,13 +526,26 @@ void TForm2::PasteMatrix() {
 void TForm2::GenerateMatrix() {
     auto* dialog = new kv::ui::GenerateDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+    connect(dialog, &kv::ui::GenerateDialog::made, this, [this, dialog] {
         guarded([this, dialog] {
             takeMatrix(dialog->matrix());
-            if (dialog->rightSide()) {
-                kv::MatB = *dialog->rightSide();
-                kv::ui::showWritten(kv::MatB);
+            const auto& b = dialog->rightSide();
+            if (!b) {
+                return;
             }
+            if (dialog->rightSideTarget() == kv::ui::GenerateDialog::RightSide::MatrixB) {
+                kv::MatB = *b;
+                kv::ui::showWritten(kv::MatB);
+                return;
+            }
+            if (const auto refusal = kv::ReserveEditor(std::nullopt)) {
+                kv::ui::showRefusal(dialog, *refusal, kv::ui::Captions::Russian);
+                return;
+            }
+            // The new editor is the active one once made: b is its matrix.
+            TForm2::Create(sub_->mdiArea())->takeMatrix(*b);
+            dialog->raise();
+            dialog->activateWindow();
         });
     });
     dialog->open();

@@ -84,9 +84,10 @@ public:
     // name one); a bad block changes nothing and its refusal is shown.
     void PasteMatrix();
     // "Сгенерировать…" (Ctrl+G): an exercise for a teacher from its dialog
-    // (kv::ui::GenerateDialog), shown without blocking; once it has made one,
-    // the matrix becomes the editor's as a pasted one does, and a system's
-    // right-hand side goes into B, whose view shows it.
+    // (kv::ui::GenerateDialog), shown without blocking; each time it makes
+    // one, the matrix becomes the editor's as a pasted one does, and a
+    // system's right-hand side goes where the dialog says: into B, whose
+    // view shows it, or into a new editor.
     void GenerateMatrix();
 
     // The caption, the text area and the status panel.

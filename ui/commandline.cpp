@@ -3,6 +3,7 @@
 #include "files/filename.h"
 
 #include <array>
+#include <charconv>
 #include <string_view>
 
 namespace kv::ui {
@@ -60,6 +61,17 @@ const QString HelpText =
                    "  -v, --version    показать версию и выйти\n"
                    "  --               дальше только имена файлов, даже начинающиеся с «-»\n"
                    "\n"
+                   "Лист заданий для группы (без окон, файлы sheet.pdf, key.pdf, sheet.tex,\n"
+                   "key.tex в папке ПАПКА):\n"
+                   "  --sheet ВИДЫ     виды заданий через запятую: det, inverse, system, rank,\n"
+                   "                   general, eigen\n"
+                   "  --variants N     число вариантов, от 1 до 60 (по умолчанию 1)\n"
+                   "  --order n        порядок матриц, от 1 до 8 (по умолчанию 3)\n"
+                   "  --max-entry M    наибольший по модулю элемент, от 1 до 99 (по умолчанию 9)\n"
+                   "  --seed S         зерно: с тем же зерном — те же варианты (по умолчанию 0)\n"
+                   "  --with-solution  в ответах — и ход решения\n"
+                   "  --out ПАПКА      куда записать файлы (обязательно)\n"
+                   "\n"
                    "Аргументы:\n"
                    "  файл             файл матрицы (.kv): каждый откроется в новом редакторе\n"
                    "\n"
@@ -71,6 +83,21 @@ CommandLine refusal(const QString& what) {
     line.action = CommandLine::Action::Error;
     line.text = QStringLiteral("kvilon: %1\nСправка: kvilon --help\n").arg(what);
     return line;
+}
+
+// The options of a sheet, each with its value but "--with-solution".
+constexpr std::array SheetWithValue = {"--sheet"sv,     "--variants"sv, "--order"sv,
+                                       "--max-entry"sv, "--seed"sv,     "--out"sv};
+
+// A whole number of the option's, the whole argument; the reason otherwise.
+template <class T>
+std::optional<T> wholeNumber(std::string_view text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 } // namespace
@@ -87,6 +114,8 @@ CommandLine readCommandLine(const QList<QByteArray>& arguments) {
     CommandLine line;
     bool help = false;
     bool version = false;
+    bool sheet = false;
+    QStringList sheetOptions; // given without "--sheet" they are refused
     const qsizetype count = arguments.size();
     qsizetype i = 1;
     for (; i < count; ++i) {
@@ -105,6 +134,52 @@ CommandLine readCommandLine(const QList<QByteArray>& arguments) {
         }
         if (argument == "-v"sv || argument == "--version"sv) {
             version = true;
+            continue;
+        }
+        if (argument == "--with-solution"sv) {
+            sheetOptions.append(QString::fromUtf8(argument.data(), qsizetype(argument.size())));
+            line.sheet.withSolution = true;
+            continue;
+        }
+        if (listed(SheetWithValue, argument)) {
+            const QString name = QString::fromUtf8(argument.data(), qsizetype(argument.size()));
+            if (i + 1 >= count || arguments[i + 1] == "--") {
+                return refusal(QStringLiteral("параметру «%1» нужно значение").arg(name));
+            }
+            const std::string_view value(arguments[i + 1].constData(),
+                                         static_cast<std::size_t>(arguments[i + 1].size()));
+            ++i;
+            const auto notNumber = [&] {
+                return refusal(QStringLiteral("значение «%1» параметра «%2» — не целое число")
+                                   .arg(kv::DisplayName(std::string(value)), name));
+            };
+            if (argument == "--sheet"sv) {
+                sheet = true;
+                auto kinds = ParseSheetKinds(value);
+                if (auto* why = std::get_if<std::string>(&kinds)) {
+                    return refusal(QString::fromStdString(*why));
+                }
+                line.sheet.kinds = std::get<std::vector<SheetKind>>(kinds);
+                continue;
+            }
+            sheetOptions.append(name);
+            if (argument == "--out"sv) {
+                line.sheetFolder = kv::DisplayName(std::string(value));
+            } else if (argument == "--seed"sv) {
+                const auto seed = wholeNumber<std::uint64_t>(value);
+                if (!seed) {
+                    return notNumber();
+                }
+                line.sheet.seed = *seed;
+            } else {
+                const auto number = wholeNumber<int>(value);
+                if (!number) {
+                    return notNumber();
+                }
+                (argument == "--variants"sv ? line.sheet.variants
+                 : argument == "--order"sv  ? line.sheet.order
+                                            : line.sheet.maxAbs) = *number;
+            }
             continue;
         }
         // Qt reads "--style" as "-style".
@@ -134,6 +209,21 @@ CommandLine readCommandLine(const QList<QByteArray>& arguments) {
     } else if (version) {
         line.action = CommandLine::Action::Version;
         line.text = QStringLiteral("Kvilon %1\n").arg(QStringLiteral(KV_VERSION));
+    } else if (sheet) {
+        if (line.sheetFolder.isEmpty()) {
+            return refusal(QStringLiteral("для листа заданий нужна папка: --out ПАПКА"));
+        }
+        if (!line.files.isEmpty()) {
+            return refusal(
+                QStringLiteral("лист заданий не открывает файлов: «%1»").arg(line.files.first()));
+        }
+        if (const auto why = SheetRefusal(line.sheet)) {
+            return refusal(QString::fromStdString(*why));
+        }
+        line.action = CommandLine::Action::Sheet;
+    } else if (!sheetOptions.isEmpty()) {
+        return refusal(
+            QStringLiteral("параметр «%1» — только вместе с --sheet").arg(sheetOptions.first()));
     }
     return line;
 }

@@ -31,6 +31,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,13 +51,6 @@ struct Grid {
     int cols;
     std::vector<kv::FractionView> cells;
 };
-
-Grid gridOf(const kv::ExactReport& r, ExactWindow::Result which) {
-    if (which == ExactWindow::Result::Inverse) {
-        return {r.order, r.order, kv::FractionViews(*r.inverse)};
-    }
-    return {static_cast<int>(r.solution.size()), 1, kv::FractionViews(r.solution)};
-}
 
 Grid gridOf(const kv::MathMatrix& m) {
     return {m.rows, m.cols, kv::FractionViews(m.cells)};
@@ -91,6 +86,24 @@ void copyGridLatex(const Grid& g) {
     QApplication::clipboard()->setText(qs(kv::FractionLatex(g.rows, g.cols, g.cells)));
 }
 
+void copyText(const std::string& text) {
+    if (!text.empty()) {
+        QApplication::clipboard()->setText(qs(text));
+    }
+}
+
+// A result that only says something: a refusal, or why the work failed,
+// under the title of the task it answers.
+kv::TaskResult saying(kv::ExactTask task, const std::string& words) {
+    kv::TaskResult r;
+    r.doc.heading(kv::TaskTitle(task));
+    r.doc.text(words);
+    r.shown = kv::PlainText(r.doc);
+    r.text = r.shown;
+    r.whole = std::make_shared<kv::MathDoc>(r.doc);
+    return r;
+}
+
 } // namespace
 
 ExactWindow::ExactWindow(QWidget* parent)
@@ -116,6 +129,8 @@ ExactWindow::ExactWindow(QWidget* parent)
     traceMenu->addSeparator();
     traceMenu->addAction(QStringLiteral("Копировать весь расчёт как LaTeX"), this,
                          &ExactWindow::copyAllLatex);
+    traceMenu->addAction(QStringLiteral("Копировать как документ LaTeX"), this,
+                         &ExactWindow::copyLatexDocument);
     ui.copyTraceButton->setMenu(traceMenu);
     fillTasks();
     // The inverse is what a student most often works out by hand.
@@ -244,8 +259,9 @@ void ExactWindow::taskChanged() {
 }
 
 void ExactWindow::recompute() {
-    // Before the first press the window waits for "Рассчитать".
-    if (shown()) {
+    // Before the first press the window waits for "Рассчитать"; a run under
+    // way counts as a press, so that the task now chosen is the one computed.
+    if (shown() || busy()) {
         compute();
     }
 }
@@ -284,11 +300,7 @@ void ExactWindow::compute() {
     if (const auto refusal = kv::TaskRefusal(t, kv::MatA, kv::MatB, k, steps)) {
         // Said in the report area, nothing worked out. It comes back through
         // the runs as a result does, so that a newer press still wins.
-        kv::TaskResult r;
-        r.doc.heading(kv::TaskTitle(t));
-        r.doc.text(*refusal);
-        r.text = r.shown = *refusal + "\n";
-        runs_.start([r = std::move(r)](const LatestRunBase::Stop&) { return r; });
+        runs_.start([r = saying(t, *refusal)](const LatestRunBase::Stop&) { return r; });
         showBusy(true);
         return;
     }
@@ -297,22 +309,16 @@ void ExactWindow::compute() {
                       const kv::TMatrix& b) -> kv::TaskResult {
             try {
                 return kv::BuildTask(t, a, b, k, steps, &stop);
+            } catch (const std::bad_alloc&) {
+                return saying(t, "Расчёт не удался: не хватило памяти.");
             } catch (const std::exception& e) {
                 // The shapes are checked before every call, so this is a
-                // fault or a lack of memory; the window says so and stays.
-                kv::TaskResult r;
-                r.text = r.shown = std::string("Расчёт не удался: ") + e.what() + "\n";
-                r.doc.text(r.text.substr(0, r.text.size() - 1));
-                return r;
+                // fault; the window says so and stays.
+                return saying(t, std::string("Расчёт не удался: ") + e.what());
             }
         },
         kv::MatA, kv::MatB);
     showBusy(true);
-}
-
-const kv::ExactReport& ExactWindow::report() const {
-    static const kv::ExactReport none;
-    return result_.report ? *result_.report : none;
 }
 
 void ExactWindow::showResult(kv::TaskResult r) {
@@ -335,108 +341,77 @@ void ExactWindow::showBusy(bool busy) {
     ui.busyLabel->setVisible(busy);
 }
 
-bool ExactWindow::has(Result which) const {
-    return which == Result::Inverse ? report().inverse.has_value() : !report().solution.empty();
-}
-
 void ExactWindow::updateCopy() {
-    ui.copyAllButton->setEnabled(!result_.text.empty());
-    const bool any = result_.answer || has(Result::Inverse) || has(Result::Solution);
+    ui.copyAllButton->setEnabled(result_.whole != nullptr);
+    const bool any = result_.answer.has_value();
     ui.copyMatrixButton->setEnabled(any);
     ui.copyLatexButton->setEnabled(any);
-    const QString what = result_.answer         ? qs(result_.answerName)
-                         : has(Result::Inverse) ? QStringLiteral("обратную матрицу")
-                                                : QStringLiteral("решение (столбец x)");
+    const QString what = any ? qs(result_.answerName) : QStringLiteral("ответ");
     // A result of the A and B of before says so on every button that copies it.
     const QString old = staleMark_ != nullptr && !staleMark_->isHidden()
                             ? QStringLiteral(" (по прежним A и B: нажмите «Рассчитать»)")
                             : QString();
     ui.copyMatrixButton->setToolTip(QStringLiteral("Копировать %1: текст и таблица").arg(what) +
                                     old);
-    ui.copyTraceButton->setEnabled(!result_.methodText.empty());
+    ui.copyTraceButton->setEnabled(result_.method != nullptr);
     ui.copyTraceButton->setToolTip(QStringLiteral("Копировать ход решения") + old);
     ui.copyAllButton->setToolTip(QStringLiteral("Копировать весь расчёт") + old);
     ui.copyLatexButton->setToolTip(QStringLiteral("Копировать %1 в виде LaTeX").arg(what) + old);
 }
 
 void ExactWindow::copyAll() {
-    if (!result_.text.empty()) {
-        QApplication::clipboard()->setText(qs(result_.text));
-    }
+    copyText(kv::CopyText(result_));
 }
 
 void ExactWindow::copyAllLatex() {
-    if (!result_.latex.empty()) {
-        QApplication::clipboard()->setText(qs(result_.latex));
-    }
+    copyText(kv::CopyLatex(result_));
+}
+
+void ExactWindow::copyLatexDocument() {
+    copyText(kv::CopyLatexDocument(result_));
 }
 
 void ExactWindow::copyTrace() {
-    if (!result_.methodText.empty()) {
-        QApplication::clipboard()->setText(qs(result_.methodText));
-    }
+    copyText(kv::CopyMethodText(result_));
 }
 
 void ExactWindow::copyTraceLatex() {
-    if (!result_.methodLatex.empty()) {
-        QApplication::clipboard()->setText(qs(result_.methodLatex));
-    }
+    copyText(kv::CopyMethodLatex(result_));
 }
 
 void ExactWindow::copyShownMatrix() {
     if (result_.answer) {
         copyGrid(gridOf(*result_.answer));
-        return;
     }
-    copyMatrix(has(Result::Inverse) ? Result::Inverse : Result::Solution);
 }
 
 void ExactWindow::copyShownLatex() {
     if (result_.answer) {
         copyGridLatex(gridOf(*result_.answer));
-        return;
-    }
-    copyLatex(has(Result::Inverse) ? Result::Inverse : Result::Solution);
-}
-
-void ExactWindow::copyMatrix(Result which) {
-    if (has(which)) {
-        copyGrid(gridOf(report(), which));
-    }
-}
-
-void ExactWindow::copyLatex(Result which) {
-    if (has(which)) {
-        copyGridLatex(gridOf(report(), which));
     }
 }
 
 void ExactWindow::addCopyActions(QMenu* menu) {
+    const bool any = result_.whole != nullptr;
     menu->addAction(QStringLiteral("Копировать весь расчёт"), this, &ExactWindow::copyAll)
-        ->setEnabled(!result_.text.empty());
+        ->setEnabled(any);
     menu->addAction(QStringLiteral("Копировать весь расчёт как LaTeX"), this,
                     &ExactWindow::copyAllLatex)
-        ->setEnabled(!result_.latex.empty());
+        ->setEnabled(any);
+    menu->addAction(QStringLiteral("Копировать как документ LaTeX"), this,
+                    &ExactWindow::copyLatexDocument)
+        ->setEnabled(any);
     if (result_.answer) {
         menu->addAction(QStringLiteral("Копировать %1").arg(qs(result_.answerName)), this,
                         &ExactWindow::copyShownMatrix);
         menu->addAction(QStringLiteral("Копировать %1 как LaTeX").arg(qs(result_.answerName)), this,
                         &ExactWindow::copyShownLatex);
     }
-    const auto add = [&](const QString& text, Result which, void (ExactWindow::*copy)(Result)) {
-        QAction* a = menu->addAction(text, this, [this, which, copy] { (this->*copy)(which); });
-        a->setEnabled(has(which));
-    };
-    add(QStringLiteral("Копировать обратную матрицу"), Result::Inverse, &ExactWindow::copyMatrix);
-    add(QStringLiteral("Копировать обратную матрицу как LaTeX"), Result::Inverse,
-        &ExactWindow::copyLatex);
-    add(QStringLiteral("Копировать решение"), Result::Solution, &ExactWindow::copyMatrix);
-    add(QStringLiteral("Копировать решение как LaTeX"), Result::Solution, &ExactWindow::copyLatex);
     menu->addAction(QStringLiteral("Копировать ход решения"), this, &ExactWindow::copyTrace)
-        ->setEnabled(!result_.methodText.empty());
+        ->setEnabled(result_.method != nullptr);
     menu->addAction(QStringLiteral("Копировать ход решения как LaTeX"), this,
                     &ExactWindow::copyTraceLatex)
-        ->setEnabled(!result_.methodLatex.empty());
+        ->setEnabled(result_.method != nullptr);
 }
 
 void ExactWindow::showTextMenu(const QPoint& at) {
@@ -455,20 +430,18 @@ void ExactWindow::showPageMenu(const QPoint& at) {
 }
 
 PrintableDocument ExactWindow::printableDocument() const {
-    const QString text = qs(kv::TypographicMinus(result_.text));
-    PrintableDocument doc(windowTitle(), {{true, text}});
-    // A page cut short for the screen prints the whole text instead.
-    if (result_.shown == result_.text) {
+    PrintableDocument doc(windowTitle(), {});
+    if (!result_.whole) {
+        // Nothing to copy (a refusal, or no result yet): the page as shown.
         doc.page = std::make_shared<const kv::MathDoc>(result_.doc);
-        doc.eigenvalues = result_.eigenvalues;
+        return doc;
     }
+    // The whole page, also what the screen leaves out for its size.
+    doc.page = result_.whole;
+    doc.eigenvalues = result_.eigenvalues;
     // The window lives for the run; the commands use the document at once.
-    if (!result_.text.empty()) {
-        doc.textCopy = [text] { return text; };
-    }
-    if (!result_.latex.empty()) {
-        doc.latexCopy = [this] { return qs(result_.latex); };
-    }
+    doc.textCopy = [this] { return qs(kv::CopyText(result_)); };
+    doc.latexCopy = [this] { return qs(kv::CopyLatex(result_)); };
     return doc;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "solution/report.h"
 #include "solution/tasks.h"
 #include "ui/printable.h"
 
@@ -25,16 +24,15 @@ namespace kv::ui {
 // решения" on, the press also writes out the chosen method below the
 // answers. The page typesets it (kv::ui::MathView), the eigenvalues drawn in
 // the complex plane beside it; the tab "Текст" holds the same as plain text,
-// the form that "Копировать" copies. The determinant by Gauss, the rank, the
-// inverse by Gauss-Jordan and the system keep the text of
-// kv::BuildExactReport. One instance for the run, made on first use; closing
-// it minimises it.
+// the form that "Копировать" copies. One instance for the run, made on first
+// use; closing it minimises it.
 //
 // A shape that does not fit the task is said in the report area at once
-// (kv::TaskRefusal), before any work. The work runs off the UI thread on
-// copies of A and B taken at the press; while it runs the busy indicator
-// shows. A newer press supersedes an older run: the older one is asked to
-// stop and its result, should it still come, is dropped.
+// (kv::TaskRefusal), before any work. A task chosen, or the switch changed,
+// while a result is shown or a run is under way starts a run of its own. The work runs off the UI
+// thread on copies of A and B taken at the press; while it runs the busy indicator shows. A newer
+// press supersedes an older run: the older one is asked to stop and its result, should it still
+// come, is dropped.
 class ExactWindow : public QWidget, public Printable {
     Q_OBJECT
 public:
@@ -48,30 +46,24 @@ public:
     void compute();      // "Рассчитать"
     void copyAll();      // "Копировать": the whole text, also what the screen leaves out
     void copyAllLatex(); // the whole calculation as LaTeX
-    // "Копировать матрицу": the task's matrix answer, else the inverse, else
-    // the solution (plain + HTML).
+    // "Копировать как документ LaTeX": the same in a whole document with its
+    // preamble.
+    void copyLatexDocument();
+    // "Копировать матрицу": the task's matrix answer (plain + HTML).
     void copyShownMatrix();
     void copyShownLatex(); // "Копировать как LaTeX": the same as LaTeX
     // "Копировать ход решения": the method as plain text; its menu offers
-    // that and copyTraceLatex.
+    // that, copyTraceLatex and the whole calculation as LaTeX.
     void copyTrace();
     void copyTraceLatex();
-
-    // The copy forms of one result, as the buttons and the context menu put
-    // them on the clipboard.
-    enum class Result { Inverse, Solution };
-    void copyMatrix(Result which);
-    void copyLatex(Result which);
 
     // The task of the list.
     kv::ExactTask task() const;
     void selectTask(kv::ExactTask task);
 
     bool busy() const { return runs_.busy(); }
-    // The last shown report of the first tasks (empty before the first and
-    // for the other tasks).
-    const kv::ExactReport& report() const;
-    // The last shown result, whatever the task.
+    // The last shown result. Every copy is made from it (kv::CopyText and
+    // the others, solution/tasks.h).
     const kv::TaskResult& result() const { return result_; }
 
     // What the mark over the report says: empty while the result on screen
@@ -83,9 +75,8 @@ public:
     void checkStale();
 
     // The caption and the last result in full, with the whole method: the
-    // typeset page with the eigenvalue plane when it shows one, the text
-    // that "Копировать" gives when the page leaves out what is too large
-    // for a screen; its text and LaTeX copies.
+    // whole typeset page (also what the screen leaves out for its size) with
+    // the eigenvalue plane when it shows one, and its text and LaTeX copies.
     PrintableDocument printableDocument() const override;
 
 protected:
@@ -107,7 +98,7 @@ private:
     QLabel* staleMark_ = nullptr;
     QTimer* staleTimer_ = nullptr;
     // A result is on screen (a refusal counts: it too answers A and B).
-    bool shown() const { return !result_.text.empty(); }
+    bool shown() const { return !result_.doc.empty(); }
     // Computes again when the task or the switch changes under a result.
     void recompute();
 
@@ -116,7 +107,6 @@ private:
     void showResult(kv::TaskResult result);
     void showBusy(bool busy);
     void updateCopy();
-    bool has(Result which) const;
     void addCopyActions(QMenu* menu);
     void showTextMenu(const QPoint& at);
     void showPageMenu(const QPoint& at);

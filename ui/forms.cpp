@@ -9,6 +9,7 @@
 #include "ui/Unit7.h"
 #include "ui/Unit8.h"
 #include "ui/application.h"
+#include "ui/checkwindow.h"
 #include "ui/exactwindow.h"
 #include "ui/help.h"
 #include "ui/latestrun.h"
@@ -37,6 +38,7 @@ Tk_DialogForm* k_DialogForm = nullptr;
 namespace kv::ui {
 
 ExactWindow* exactWindow = nullptr;
+CheckWindow* checkWindow = nullptr;
 
 namespace {
 
@@ -68,6 +70,9 @@ QString helpTopicOf(const QWidget* w) {
         }
         if (w == exactWindow) {
             return QStringLiteral("exact");
+        }
+        if (w == checkWindow) {
+            return QStringLiteral("check");
         }
         if (w == k_DialogForm) {
             return QStringLiteral("scalar");
@@ -155,6 +160,14 @@ void showExact() {
     bringToFront(exactWindow);
 }
 
+void showCheck() {
+    if (checkWindow == nullptr) {
+        checkWindow = new CheckWindow();
+        checkWindow->attach(Form1->mdiArea());
+    }
+    bringToFront(checkWindow);
+}
+
 void showAbout() {
     Form7->show();
     Form7->raise();
@@ -234,6 +247,7 @@ void DestroyWindows() {
             }
         };
         take(kv::ui::exactWindow);
+        take(kv::ui::checkWindow);
         take(Form8);
         take(Form6);
         take(Form5);

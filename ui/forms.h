@@ -48,6 +48,10 @@ class ExactWindow;
 // The window "Точный расчёт": made on first use by showExact, then kept for
 // the run; nullptr until then.
 extern ExactWindow* exactWindow;
+class CheckWindow;
+// The window "Проверка решения": made on first use by showCheck, then kept
+// for the run; nullptr until then.
+extern CheckWindow* checkWindow;
 
 // The source of the scalar dialog's product.
 enum class ScalarSource { A, B };
@@ -72,6 +76,8 @@ void runScalarDialog(ScalarSource source);
 void showLinearSystem();
 // The window "Точный расчёт" to the front, made on first use.
 void showExact();
+// The window "Проверка решения" to the front, made on first use.
+void showCheck();
 // The about window, shown and activated.
 void showAbout();
 

@@ -1,8 +1,13 @@
 #include "ui/generatedialog.h"
 
-#include "ui/colours.h"
+#include "ui/application.h"
+#include "ui/dialogfields.h"
+#include "ui/messages.h"
+#include "ui/sheetdialog.h"
 
-#include "exact/algebra.h"
+#include "core/numtext.h"
+#include "core/workspace.h"
+#include "exact/generate.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -12,11 +17,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSettings>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <random>
-#include <stdexcept>
+#include <variant>
 
 namespace kv::ui {
 
@@ -35,10 +41,8 @@ Remembered& remembered() {
     return r;
 }
 
-std::uint64_t freshSeed() {
-    std::random_device device;
-    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
-}
+// Where a system's b went last, across runs.
+const QString RightSideKey = QStringLiteral("generate/rightSide");
 
 } // namespace
 
@@ -62,19 +66,36 @@ GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent) {
     maxAbs_ = new QSpinBox(this);
     maxAbs_->setObjectName(QStringLiteral("maxAbsBox"));
     maxAbs_->setRange(1, 32767);
-    seed_ = new QLineEdit(this);
-    seed_->setObjectName(QStringLiteral("seedField"));
-    seed_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,20}")), seed_));
-    seed_->setToolTip(QStringLiteral("С тем же зерном и теми же условиями получится та же "
-                                     "матрица"));
-    auto* reseed = new QPushButton(QStringLiteral("Новое"), this);
-    reseed->setObjectName(QStringLiteral("reseedButton"));
-    reseed->setAutoDefault(false);
+    const SeedRow seed = seedRow(
+        this, QStringLiteral("С тем же зерном и теми же условиями получится та же матрица"));
+    seed_ = seed.field;
     problem_ = new QLabel(this);
     problem_->setObjectName(QStringLiteral("problemLabel"));
     problem_->setWordWrap(true);
     problem_->setVisible(false);
+    problem_->setAccessibleDescription(QStringLiteral("Почему такую матрицу не построить"));
+    rightSide_ = new QComboBox(this);
+    rightSide_->setObjectName(QStringLiteral("rightSideBox"));
+    rightSide_->addItems({QStringLiteral("в матрицу B"), QStringLiteral("в новый редактор")});
+    solution_ = new QLabel(this);
+    solution_->setObjectName(QStringLiteral("solutionLabel"));
+    solution_->setWordWrap(true);
+    solution_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    solution_->setVisible(false);
+    solution_->setAccessibleDescription(QStringLiteral("Решение построенной системы"));
+
+    describe(kind_, QStringLiteral("Вид"),
+             QStringLiteral("Что задано: определитель, ранг или система с целым решением"));
+    describe(rows_, QStringLiteral("Порядок"),
+             QStringLiteral("Порядок квадратной матрицы или число строк, от 1 до 100"));
+    describe(cols_, QStringLiteral("Столбцов"), QStringLiteral("Число столбцов, от 1 до 100"));
+    describe(value_, QStringLiteral("Определитель"),
+             QStringLiteral("Определитель, ранг или наибольшее |xᵢ| решения — целое число"));
+    describe(maxAbs_, QStringLiteral("Наибольший по модулю элемент"),
+             QStringLiteral("Все элементы матрицы будут от минус него до него, от 1 до 32767"));
+    describe(
+        rightSide_, QStringLiteral("Столбец b"),
+        QStringLiteral("Куда записать правую часть системы: в матрицу B или в новый редактор"));
 
     rowsLabel_ = new QLabel(this);
     colsLabel_ = new QLabel(QStringLiteral("Столбцов:"), this);
@@ -85,17 +106,23 @@ GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent) {
     form->addRow(colsLabel_, cols_);
     form->addRow(valueLabel_, value_);
     form->addRow(QStringLiteral("Наибольший по модулю элемент:"), maxAbs_);
-    auto* seedRow = new QHBoxLayout;
-    seedRow->addWidget(seed_, 1);
-    seedRow->addWidget(reseed);
-    form->addRow(QStringLiteral("Зерно:"), seedRow);
+    form->addRow(QStringLiteral("Зерно:"), seed.row);
+    rightSideLabel_ = new QLabel(QStringLiteral("Столбец b:"), this);
+    form->addRow(rightSideLabel_, rightSide_);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Сгенерировать"), QDialogButtonBox::AcceptRole)
         ->setObjectName(QStringLiteral("generateButton"));
-    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    sheet_ = buttons->addButton(QStringLiteral("Лист заданий…"), QDialogButtonBox::ActionRole);
+    sheet_->setObjectName(QStringLiteral("sheetButton"));
+    sheet_->setAutoDefault(false);
+    describe(sheet_, QStringLiteral("Лист заданий"),
+             QStringLiteral("Варианты для группы и ответы к ним, в PDF и LaTeX"));
+    close_ = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    close_->setObjectName(QStringLiteral("closeButton"));
     auto* column = new QVBoxLayout(this);
     column->addLayout(form);
     column->addWidget(problem_);
+    column->addWidget(solution_);
     column->addWidget(buttons);
 
     const Remembered& r = remembered();
@@ -104,12 +131,12 @@ GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent) {
     cols_->setValue(r.cols);
     value_->setText(r.value);
     maxAbs_->setValue(r.maxAbs);
-    seed_->setText(QString::number(freshSeed()));
+    rightSide_->setCurrentIndex(settings()->value(RightSideKey, 0).toInt() == 1 ? 1 : 0);
+    seed_->setText(freshSeed());
     kindChanged();
 
     connect(kind_, &QComboBox::currentIndexChanged, this, &GenerateDialog::kindChanged);
-    connect(reseed, &QPushButton::clicked, this,
-            [this] { seed_->setText(QString::number(freshSeed())); });
+    connect(sheet_, &QPushButton::clicked, this, &GenerateDialog::openSheet);
     connect(buttons, &QDialogButtonBox::accepted, this, &GenerateDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &GenerateDialog::reject);
 }
@@ -122,7 +149,44 @@ void GenerateDialog::kindChanged() {
     valueLabel_->setText(kind == Kind::Determinant ? QStringLiteral("Определитель:")
                          : kind == Kind::Rank      ? QStringLiteral("Ранг:")
                                               : QStringLiteral("Наибольшее |xᵢ| решения:"));
+    value_->setAccessibleName(valueLabel_->text().chopped(1));
+    rows_->setAccessibleName(rowsLabel_->text().chopped(1));
+    rightSideLabel_->setVisible(kind == Kind::System);
+    rightSide_->setVisible(kind == Kind::System);
     problem_->setVisible(false);
+    solution_->setVisible(false);
+}
+
+bool GenerateDialog::say(const QString& why) {
+    showProblem(problem_, why);
+    solution_->setVisible(false);
+    return false;
+}
+
+QString GenerateDialog::solutionText(const std::vector<std::int64_t>& x) {
+    QStringList parts;
+    for (std::int64_t v : x) {
+        parts.append(QString::fromStdString(TypographicMinus(std::to_string(v))));
+    }
+    return QStringLiteral("Решение: x = (%1)").arg(parts.join(QStringLiteral(", ")));
+}
+
+std::optional<GenerateDialog::RightSide> GenerateDialog::askRightSide() {
+    const auto chosen = static_cast<RightSide>(rightSide_->currentIndex());
+    if (chosen == RightSide::NewEditor || !MatB.exists()) {
+        return chosen;
+    }
+    switch (messages().box(this,
+                           QStringLiteral("В матрице B уже есть матрица. Заменить её столбцом b?\n"
+                                          "«Нет» — записать b в новый редактор."),
+                           QStringLiteral("Сгенерировать матрицу"), Buttons::YesNoCancel)) {
+    case Answer::Yes:
+        return RightSide::MatrixB;
+    case Answer::No:
+        return RightSide::NewEditor;
+    default:
+        return std::nullopt;
+    }
 }
 
 void GenerateDialog::remember() const {
@@ -132,18 +196,11 @@ void GenerateDialog::remember() const {
     r.cols = cols_->value();
     r.value = value_->text();
     r.maxAbs = maxAbs_->value();
+    settings()->setValue(RightSideKey, rightSide_->currentIndex());
 }
 
 bool GenerateDialog::generate() {
     const auto kind = static_cast<Kind>(kind_->currentIndex());
-    const auto say = [this](const QString& why) {
-        problem_->setText(why);
-        QPalette p = problem_->palette();
-        p.setColor(QPalette::WindowText, warningRed(palette().color(QPalette::Window)));
-        problem_->setPalette(p);
-        problem_->setVisible(true);
-        return false;
-    };
     bool ok = false;
     const qlonglong value = value_->text().toLongLong(&ok);
     if (!ok) {
@@ -155,48 +212,73 @@ bool GenerateDialog::generate() {
     }
     const int n = rows_->value();
     const int maxAbs = maxAbs_->value();
-    try {
-        switch (kind) {
-        case Kind::Determinant:
-            a_ = GenerateWithDet(n, value, maxAbs, seed);
-            b_.reset();
-            break;
-        case Kind::Rank:
-            if (value < 0 || value > std::min(n, cols_->value())) {
-                return say(QStringLiteral("Ранг должен быть от 0 до %1 — меньшего из размеров.")
-                               .arg(std::min(n, cols_->value())));
-            }
-            a_ = GenerateWithRank(n, cols_->value(), static_cast<int>(value), maxAbs, seed);
-            b_.reset();
-            break;
-        case Kind::System: {
-            if (value < 0 || value > 2147483647) {
-                return say(QStringLiteral("Наибольшее |xᵢ| — число от 0 до 2147483647."));
-            }
-            auto [a, b] = GenerateSystem(n, maxAbs, static_cast<int>(value), seed);
-            a_ = a;
-            b_ = b;
-            break;
+    const auto refused = [this](const GeneratorRefusal& r) {
+        return say(QString::fromStdString(RefusalText(r)));
+    };
+    // A determinant or a rank: one matrix, or the generator's reason.
+    const auto take = [this, &refused](const std::variant<TMatrix, GeneratorRefusal>& made) {
+        if (const auto* r = std::get_if<GeneratorRefusal>(&made)) {
+            return refused(*r);
         }
+        a_ = std::get<TMatrix>(made);
+        b_.reset();
+        x_.clear();
+        return true;
+    };
+    // The rank as the generator's int; what does not fit is out of range.
+    const int rank = value < 0 || value > MaxDim ? -1 : static_cast<int>(value);
+    switch (kind) {
+    case Kind::Determinant:
+        if (!take(TryGenerateWithDet(n, value, maxAbs, seed))) {
+            return false;
         }
-    } catch (const std::invalid_argument&) {
-        switch (kind) {
-        case Kind::Determinant:
-            return say(QStringLiteral("Такой определитель не получить: он слишком велик для "
-                                      "этого порядка и наибольшего элемента."));
-        case Kind::Rank:
-            return say(QStringLiteral("Такую матрицу не построить: проверьте размеры и ранг."));
-        case Kind::System:
-            return say(QStringLiteral("Такую систему не построить: столбец B вышел бы за 32 "
-                                      "бита — уменьшите порядок, элементы или решение."));
+        break;
+    case Kind::Rank:
+        if (!take(TryGenerateWithRank(n, cols_->value(), rank, maxAbs, seed))) {
+            return false;
         }
+        break;
+    case Kind::System: {
+        if (value < 0 || value > 2147483647) {
+            return say(QStringLiteral("Наибольшее |xᵢ| — число от 0 до 2147483647."));
+        }
+        const auto made = TryGenerateSystem(n, maxAbs, static_cast<int>(value), seed);
+        if (const auto* r = std::get_if<GeneratorRefusal>(&made)) {
+            return refused(*r);
+        }
+        const auto target = askRightSide();
+        if (!target) {
+            return false;
+        }
+        const auto& s = std::get<GeneratedSystem>(made);
+        a_ = s.a;
+        b_ = s.b;
+        x_ = s.x;
+        target_ = *target;
+        break;
     }
+    }
+    problem_->setVisible(false);
     remember();
+    emit made();
+    if (b_) {
+        solution_->setText(solutionText(x_));
+        solution_->setVisible(true);
+        close_->setText(QStringLiteral("Закрыть"));
+    }
     return true;
 }
 
+void GenerateDialog::openSheet() {
+    // The editor's, not this dialog's: it stays when the generator closes.
+    auto* sheet = new SheetDialog(parentWidget() != nullptr ? parentWidget() : this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->show();
+}
+
 void GenerateDialog::accept() {
-    if (generate()) {
+    // A system stays open: its solution is the key to the exercise.
+    if (generate() && !b_) {
         QDialog::accept();
     }
 }

@@ -1,7 +1,10 @@
 #include "ui/application.h"
 #include "ui/commandline.h"
 #include "ui/forms.h"
+#include "ui/sheetfiles.h"
 
+#include <QDate>
+#include <QDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -18,6 +21,21 @@ int main(int argc, char** argv) {
     case kv::ui::CommandLine::Action::Error:
         std::fputs(line.text.toUtf8().constData(), stderr);
         return kv::ui::UsageErrorStatus;
+    case kv::ui::CommandLine::Action::Sheet: {
+        // Files only: no display is needed, nor asked for.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        int qtArgc = line.qtArgc;
+        QApplication app(qtArgc, argv);
+        kv::ui::registerFontSubstitutes();
+        if (const auto error = kv::ui::writeSheetFiles(
+                line.sheet, kv::ui::sheetFilesIn(line.sheetFolder), QDate::currentDate())) {
+            std::fputs(QStringLiteral("kvilon: %1\n").arg(*error).toUtf8().constData(), stderr);
+            return 1;
+        }
+        return 0;
+    }
     case kv::ui::CommandLine::Action::Run:
         break;
     }

@@ -38,14 +38,33 @@ struct Face {
     QFont font;
     QFontMetricsF fm;
     mutable QHash<QString, qreal> widths;
+    mutable QHash<char16_t, qreal> chars;
     Face(const QFont& f, const QPaintDevice* device)
         : font(f), fm(device != nullptr ? QFontMetricsF(f, device) : QFontMetricsF(f)) {}
-    qreal width(const QString& s) const {
-        const auto it = widths.constFind(s);
+    qreal width(QStringView s) const {
+        // A number of hundreds of digits, or one character, by the advances
+        // of its characters: shaping a page of such numbers whole takes
+        // seconds, and digits do not kern.
+        if (s.size() == 1 || s.size() > 24) {
+            qreal w = 0;
+            for (const QChar c : s) {
+                if (c.isSurrogate()) {
+                    return fm.horizontalAdvance(s.toString());
+                }
+                auto it = chars.constFind(c.unicode());
+                if (it == chars.constEnd()) {
+                    it = chars.insert(c.unicode(), fm.horizontalAdvance(QString(c)));
+                }
+                w += *it;
+            }
+            return w;
+        }
+        const QString key = s.toString();
+        const auto it = widths.constFind(key);
         if (it != widths.constEnd()) {
             return *it;
         }
-        return *widths.insert(s, fm.horizontalAdvance(s));
+        return *widths.insert(key, fm.horizontalAdvance(key));
     }
 };
 
@@ -486,7 +505,16 @@ private:
     }
 
     // A formula in rows of the width, broken by kv::BreakLines.
-    void formula(const kv::Formula& f) {
+    void formula(const kv::Formula& given) {
+        // Every number's sign the page's one minus, before the units are
+        // cut; the other pieces are set from `given` (a matrix is not copied).
+        kv::Formula f;
+        f.pieces.reserve(given.pieces.size());
+        for (const kv::MathPiece& p : given.pieces) {
+            kv::MathPiece& q = f.pieces.emplace_back();
+            q.kind = p.kind;
+            q.text = p.kind == kv::MathPiece::Kind::Text ? kv::TypographicMinus(p.text) : p.text;
+        }
         std::vector<kv::FormulaUnit> units = kv::FormulaUnits(f);
         // Paper has no scroll bar: a formula too wide may go on before a
         // matrix too.
@@ -500,15 +528,32 @@ private:
         }
         // The texts are measured unit by unit and set row by row: a number
         // of a thousand digits is a thousand units, but one text on its row.
-        std::vector<QString> texts(units.size());
+        // Each text piece is converted once; a unit is a view into it.
+        std::vector<QString> pieceTexts(f.pieces.size());
+        std::vector<std::vector<qsizetype>> at(f.pieces.size()); // UTF-8 offset -> UTF-16 index
+        for (std::size_t k = 0; k < f.pieces.size(); ++k) {
+            if (f.pieces[k].kind != kv::MathPiece::Kind::Text) {
+                continue;
+            }
+            const std::string& text = f.pieces[k].text;
+            at[k].assign(text.size() + 1, 0);
+            for (std::size_t b = 0; b < text.size(); ++b) {
+                const auto c = static_cast<unsigned char>(text[b]);
+                // A lead byte of four starts a pair of surrogates.
+                at[k][b + 1] = at[k][b] + ((c & 0xC0) == 0x80 ? 0 : (c >= 0xF0 ? 2 : 1));
+            }
+            pieceTexts[k] = qs(text);
+        }
+        std::vector<QStringView> texts(units.size());
         std::vector<Laid> boxes(units.size());
         std::vector<kv::MeasuredUnit> measured;
         measured.reserve(units.size());
         for (std::size_t k = 0; k < units.size(); ++k) {
             const kv::FormulaUnit& u = units[k];
-            const kv::MathPiece& p = f.pieces[u.piece];
+            const kv::MathPiece& p = given.pieces[u.piece];
             if (p.kind == kv::MathPiece::Kind::Text) {
-                texts[k] = PageText(std::string_view(p.text).substr(u.begin, u.end - u.begin));
+                const qsizetype from = at[u.piece][u.begin];
+                texts[k] = QStringView(pieceTexts[u.piece]).mid(from, at[u.piece][u.end] - from);
                 measured.push_back({m_.base.width(texts[k]), u.before});
             } else {
                 boxes[k] = PieceBox(p, m_, m_.base);

@@ -507,11 +507,17 @@ namespace {
 // count, and its copies offered instead. Whether to go on.
 bool worthPrinting(QWidget* parent, const PrintableDocument& doc, const QString& caption,
                    const QString& goOn) {
-    QBuffer none;
-    none.open(QIODevice::WriteOnly);
-    QPdfWriter measure(&none);
-    prepareWriter(measure, doc);
-    const qsizetype pages = layoutReport(doc, measure).pageCount();
+    qsizetype pages = 0;
+    {
+        // A page of a 100 x 100 inverse takes a few seconds to lay out.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QBuffer none;
+        none.open(QIODevice::WriteOnly);
+        QPdfWriter measure(&none);
+        prepareWriter(measure, doc);
+        pages = layoutReport(doc, measure).pageCount();
+        QApplication::restoreOverrideCursor();
+    }
     if (pages <= MaxReportPages) {
         return true;
     }

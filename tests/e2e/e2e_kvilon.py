@@ -233,6 +233,62 @@ def run(path):
         got = wait_for(f"the product {product} in the answer window", product_shown)
         print("e2e: A*B in the answer window:", got.replace("\n", " / "))
 
+        # Ctrl+K: "Проверка решения" on A. A swap typed in the operation
+        # field; the status, which a screen reader reads out, tells how the
+        # determinant follows. Then a wrong determinant typed on the tab
+        # "Проверить ответ": the verdict is read with its reason.
+        keys(main, "ctrl+k")
+        check = wait_for(
+            'the window "Проверка решения"',
+            lambda: find(frame, pyatspi.ROLE_INTERNAL_FRAME, "Проверка решения")
+            or find(frame, pyatspi.ROLE_FRAME, "Проверка решения"),
+        )
+        op = wait_for(
+            'the field "Преобразование строк"',
+            lambda: find(check, pyatspi.ROLE_TEXT, "Преобразование строк"),
+        )
+        op.queryComponent().grabFocus()
+        wait_for(
+            'the focus in "Преобразование строк"',
+            lambda: op.getState().contains(pyatspi.STATE_FOCUSED),
+            5,
+        )
+        typed(main, "R1 <-> R2")
+        keys(main, "Return")
+        status = wait_for('the label "Состояние"', lambda: find(check, pyatspi.ROLE_LABEL, "Состояние"))
+        wait_for(
+            'the status to say "det(слева) = −det A"',
+            lambda: "det(слева) = −det A" in status.description and status.description,
+            5,
+        )
+        print("e2e: Проверка решения reads:", status.description)
+        tabs = wait_for(
+            "the tabs of Проверка решения", lambda: find(check, pyatspi.ROLE_PAGE_TAB, "Проверить ответ")
+        )
+        tabs.queryComponent().grabFocus()
+        try:
+            tabs.parent.querySelection().selectChild(2)
+        except NotImplementedError:
+            pass
+        answer_field = wait_for(
+            'the field "det A ="', lambda: find(check, pyatspi.ROLE_TEXT, "det A =")
+        )
+        answer_field.queryComponent().grabFocus()
+        wait_for(
+            'the focus in "det A ="',
+            lambda: answer_field.getState().contains(pyatspi.STATE_FOCUSED),
+            5,
+        )
+        typed(main, "23")
+        press(check, "Проверить")
+        verdict = wait_for('the label "Вердикт"', lambda: find(check, pyatspi.ROLE_LABEL, "Вердикт"))
+        wait_for(
+            "the verdict to be read with its reason",
+            lambda: verdict.description == "✗ Неверно: по модулю верно, но знак не тот",
+            5,
+        )
+        print("e2e: the verdict reads:", verdict.description)
+
         # "Файл" > "Выход": the program ends at once, without a question.
         leave = wait_for(
             'the menu item "Выход"', lambda: find(app, pyatspi.ROLE_MENU_ITEM, "Выход")

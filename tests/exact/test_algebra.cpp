@@ -929,131 +929,6 @@ TEST(LaplaceLine, MostZerosRowsFirstThenLowerIndex) {
     }
 }
 
-// ------------------------------------------------------------- generators
-
-TEST(Generators, FixedOutputs) {
-    // Regression anchors: a change of the algorithm shows here first. The
-    // properties that matter are checked by the tests below.
-    EXPECT_EQ(kv::GenerateWithDet(3, 5, 9, 42), MatrixOf({{-1, 1, 4}, {3, -2, -6}, {-2, 2, 3}}));
-    EXPECT_EQ(kv::GenerateWithRank(3, 4, 2, 9, 42),
-              MatrixOf({{-6, 8, -6, 6}, {-7, 4, -4, -4}, {-3, 4, -3, 3}}));
-    const auto [a, b] = kv::GenerateSystem(3, 9, 5, 7);
-    EXPECT_EQ(kv::ExactSolve(a, b).x.size(), 3u);
-}
-
-bool Bounded(const TMatrix& m, int maxAbs) {
-    for (std::size_t r = 0; r < kv::MaxDim; ++r) {
-        for (std::size_t c = 0; c < kv::MaxDim; ++c) {
-            const std::int64_t v = m.Grid[r][c];
-            const bool inside = r < m.Rows && c < m.Cols;
-            if (inside ? std::abs(v) > maxAbs : v != 0) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-TEST(Generators, DeterminantExact) {
-    struct Case {
-        int n;
-        std::int64_t det;
-        int maxAbs;
-    } cases[] = {
-        {1, -9, 9},
-        {2, 0, 1},
-        {2, 2, 1}, // the largest an order 2 of entries 0, +-1 reaches this way
-        {3, 5, 9},
-        {3, -729, 9},
-        {4, 1, 3},
-        {5, 5, 1},
-        {6, 1000003, 10}, // prime, past maxAbs^2
-        {8, std::numeric_limits<std::int64_t>::min(), 32767},
-        {12, std::numeric_limits<std::int64_t>::max(), 32767},
-        {30, -123456789, 99},
-        {100, 7, 32767},
-    };
-    for (const auto& c : cases) {
-        for (std::uint64_t seed : {0u, 1u, 2u, 1234567u}) {
-            SCOPED_TRACE(std::to_string(c.n) + " " + std::to_string(c.det) + " seed " +
-                         std::to_string(seed));
-            const TMatrix m = kv::GenerateWithDet(c.n, c.det, c.maxAbs, seed);
-            EXPECT_EQ(m.Rows, c.n);
-            EXPECT_EQ(m.Cols, c.n);
-            EXPECT_TRUE(Bounded(m, c.maxAbs));
-            EXPECT_EQ(kv::ExactDet(m), std::to_string(c.det));
-            if (c.n <= 12) {
-                EXPECT_EQ(kvtest::BareissDet(kvtest::BigBlock(m, m.Rows)).str(),
-                          std::to_string(c.det));
-            }
-            EXPECT_EQ(kv::GenerateWithDet(c.n, c.det, c.maxAbs, seed), m) << "not reproducible";
-        }
-    }
-}
-
-TEST(Generators, RankExact) {
-    struct Case {
-        int rows;
-        int cols;
-        int rank;
-        int maxAbs;
-    } cases[] = {
-        {1, 1, 0, 1}, {1, 1, 1, 1},  {3, 4, 2, 9},   {4, 3, 3, 9},      {5, 5, 0, 7},
-        {5, 5, 5, 1}, {6, 2, 1, 50}, {10, 20, 7, 5}, {100, 100, 60, 3},
-    };
-    for (const auto& c : cases) {
-        for (std::uint64_t seed : {0u, 5u, 99u}) {
-            SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols) + " rank " +
-                         std::to_string(c.rank) + " seed " + std::to_string(seed));
-            const TMatrix m = kv::GenerateWithRank(c.rows, c.cols, c.rank, c.maxAbs, seed);
-            EXPECT_EQ(m.Rows, c.rows);
-            EXPECT_EQ(m.Cols, c.cols);
-            EXPECT_TRUE(Bounded(m, c.maxAbs));
-            EXPECT_EQ(kv::ExactRank(m), c.rank);
-            if (c.rows <= 20) {
-                EXPECT_EQ(kvtest::RefRank(m), c.rank);
-            }
-        }
-    }
-}
-
-TEST(Generators, SystemWithABoundedWholeSolution) {
-    struct Case {
-        int n;
-        int maxAbs;
-        int maxSolution;
-    } cases[] = {{1, 1, 0}, {2, 9, 5}, {3, 9, 5}, {5, 1, 10}, {10, 99, 20}, {100, 32767, 655}};
-    for (const auto& c : cases) {
-        for (std::uint64_t seed : {0u, 3u, 77u}) {
-            SCOPED_TRACE(std::to_string(c.n) + " seed " + std::to_string(seed));
-            const auto [a, b] = kv::GenerateSystem(c.n, c.maxAbs, c.maxSolution, seed);
-            ASSERT_EQ(a.Rows, c.n);
-            ASSERT_EQ(a.Cols, c.n);
-            ASSERT_EQ(b.Rows, c.n);
-            ASSERT_EQ(b.Cols, 1);
-            EXPECT_TRUE(Bounded(a, c.maxAbs));
-            const kv::ExactSolution s = kv::ExactSolve(a, b);
-            ASSERT_EQ(s.kind, Kind::Unique);
-            for (const auto& x : s.x) {
-                EXPECT_EQ(x.den, "1");
-                EXPECT_LE(std::abs(std::stoll(x.num)), c.maxSolution);
-            }
-            const auto again = kv::GenerateSystem(c.n, c.maxAbs, c.maxSolution, seed);
-            EXPECT_EQ(again.first, a);
-            EXPECT_EQ(again.second, b);
-        }
-    }
-}
-
-TEST(Generators, SeedsDiffer) {
-    const TMatrix first = kv::GenerateWithDet(4, 6, 9, 1);
-    int differ = 0;
-    for (std::uint64_t seed = 2; seed < 12; ++seed) {
-        differ += kv::GenerateWithDet(4, 6, 9, seed) == first ? 0 : 1;
-    }
-    EXPECT_GE(differ, 9);
-}
-
 // ------------------------------------------------------------ contracts
 
 TEST(AlgebraLayer, ShapesThatDoNotFitThrow) {
@@ -1088,30 +963,11 @@ TEST(AlgebraLayer, ShapesThatDoNotFitThrow) {
         [&] { kv::ExactCofactors(none); },
         [&] { kv::LaplaceLine(MatrixOf({{1}})); },
         [&] { kv::LaplaceLine(wide); },
-        // Generators: impossible or malformed requests.
-        [] { kv::GenerateWithDet(1, 10, 9, 0); },
-        [] { kv::GenerateWithDet(2, 3, 1, 0); },
-        [] { kv::GenerateWithDet(5, 6, 1, 0); },
-        [] { kv::GenerateWithDet(0, 1, 9, 0); },
-        [] { kv::GenerateWithDet(101, 1, 9, 0); },
-        [] { kv::GenerateWithDet(3, 1, 0, 0); },
-        [] { kv::GenerateWithDet(3, 1, 32768, 0); },
-        [] { kv::GenerateWithDet(2, std::numeric_limits<std::int64_t>::max(), 32767, 0); },
-        [] { kv::GenerateWithRank(3, 4, 4, 9, 0); },
-        [] { kv::GenerateWithRank(3, 4, -1, 9, 0); },
-        [] { kv::GenerateWithRank(0, 4, 0, 9, 0); },
-        [] { kv::GenerateWithRank(3, 4, 2, 0, 0); },
-        [] { kv::GenerateSystem(3, 9, -1, 0); },
-        [] { kv::GenerateSystem(100, 32767, 656, 0); },
-        [] { kv::GenerateSystem(0, 9, 5, 0); },
     };
     for (std::size_t i = 0; i < std::size(calls); ++i) {
         SCOPED_TRACE("call " + std::to_string(i));
         EXPECT_THROW(calls[i](), std::invalid_argument);
     }
-    EXPECT_NO_THROW(kv::GenerateWithDet(5, 5, 1, 0));
-    EXPECT_NO_THROW(kv::GenerateWithDet(1, -9, 9, 0));
-    EXPECT_NO_THROW(kv::GenerateSystem(100, 32767, 655, 0));
 }
 
 // Only Rows x Cols counts: the marker values outside must not leak in.

@@ -61,11 +61,12 @@ TEST(MathDoc, CopyForms) {
         {"a determinant between bars, text beside its upper middle row",
          Formula("det A = ").matrix(det).t(" = −10"),
          "det A = | 1   2 | = −10\n        | 3  −4 |\n",
-         "\\[\n\\det A = \\begin{vmatrix}\n1 & 2 \\\\\n3 & -4\n\\end{vmatrix} = -10\n\\]\n"},
+         "\\[\n\\det A = \\left|\\begin{array}{cc}\n1 & 2 \\\\\n3 & -4\n\\end{array}\\right| = "
+         "-10\n\\]\n"},
         {"matrices of different heights side by side", Formula().matrix(det).t("·").matrix(column3),
          "          [ 1 ]\n| 1   2 |·[ 2 ]\n| 3  −4 | [ 3 ]\n",
-         "\\[\n\\begin{vmatrix}\n1 & 2 \\\\\n3 & -4\n\\end{vmatrix}\\cdot "
-         "\\begin{pmatrix}\n1 \\\\\n2 \\\\\n3\n\\end{pmatrix}\n\\]\n"},
+         "\\[\n\\left|\\begin{array}{cc}\n1 & 2 \\\\\n3 & -4\n\\end{array}\\right|\\cdot "
+         "\\left(\\begin{array}{c}\n1 \\\\\n2 \\\\\n3\n\\end{array}\\right)\n\\]\n"},
         {"wide gaps and the similarity sign", Formula("A ~ B,   C ≈ 0,5 ≠ D"),
          "A ~ B,   C ≈ 0,5 ≠ D\n", "\\[\nA \\sim  B,\\quad C \\approx  0,5 \\ne  D\n\\]\n"},
     };
@@ -76,23 +77,57 @@ TEST(MathDoc, CopyForms) {
     }
 }
 
-// Words are lines of their own; in LaTeX they become comments, as the
-// article's fonts have no Cyrillic, their scripts written out in ASCII (also
-// where a text has them as Unicode characters) and the minus as '-'. A
-// heading is set off by an empty line.
+// Words are lines of their own; in LaTeX a line of words is a paragraph,
+// its symbols and scripts (also where a text has them as Unicode
+// characters) in math mode, a heading a bold line, the words of a formula
+// \text. A heading is set off by an empty line.
 TEST(MathDoc, WordsAndHeadings) {
     MathDoc d;
     d.heading("Ранг");
     d.text(Formula("Свободные: x").sub("2").t("."));
     d.heading("Ход решения");
     d.formula(Formula("x").sub("1").t(" = 0"));
-    EXPECT_EQ(kv::PlainText(d), "Ранг\nСвободные: x₂.\n\nХод решения\nx₁ = 0\n");
+    d.formula(Formula("λ = 2: алгебраическая кратность 2"));
+    EXPECT_EQ(kv::PlainText(d),
+              "Ранг\nСвободные: x₂.\n\nХод решения\nx₁ = 0\nλ = 2: алгебраическая кратность 2\n");
     EXPECT_EQ(kv::LatexText(d),
-              "% Ранг\n% Свободные: x_{2}.\n\n% Ход решения\n\\[\nx_{1} = 0\n\\]\n");
+              "\n\\par\\medskip{\\raggedright\\noindent\\textbf{Ранг}\\par}\\nopagebreak\n"
+              "Свободные: x$_{2}$.\n\n"
+              "\n\\par\\medskip{\\raggedright\\noindent\\textbf{Ход решения}\\par}\\nopagebreak\n"
+              "\\[\nx_{1} = 0\n\\]\n"
+              "\\[\n\\lambda  = 2:\\text{ алгебраическая кратность 2}\n\\]\n");
     MathDoc report;
-    report.text("Шаг 2. С₁₂ ← −1/2·С₁₂; по модулю 2³², A⁻¹, λ = −3, (−1)ⁱ⁺ʲ");
+    report.text("Шаг 2. С₁₂ ← −1/2·С₁₂; по модулю 2³², A⁻¹, λ = −3, (−1)ⁱ⁺ʲ, 50 % & #1");
     EXPECT_EQ(kv::LatexText(report),
-              "% Шаг 2. С_{12} ← -1/2·С_{12}; по модулю 2^{32}, A^{-1}, λ = -3, (-1)^{i+j}\n");
+              "Шаг 2. С$_{12}$ $\\leftarrow $ $-$1/2$\\cdot $С$_{12}$; по модулю 2$^{32}$, "
+              "A$^{-1}$, $\\lambda $ = $-$3, ($-$1)$^{i+j}$, 50 \\% \\& \\#1\n\n");
+}
+
+// The whole document: the Cyrillic packages and amsmath around the
+// fragment.
+TEST(MathDoc, LatexDocument) {
+    EXPECT_EQ(kv::LatexDocument("x\n"), "\\documentclass[a4paper]{article}\n"
+                                        "\\usepackage[T2A]{fontenc}\n"
+                                        "\\usepackage[utf8]{inputenc}\n"
+                                        "\\usepackage[russian]{babel}\n"
+                                        "\\usepackage{amsmath}\n"
+                                        "\\setlength{\\parindent}{0pt}\n"
+                                        "\\begin{document}\n"
+                                        "x\n"
+                                        "\\end{document}\n");
+}
+
+// The matrices standing alone in one part share their columns' widths, so
+// that a trace's columns stay put; a heading starts a part of its own.
+TEST(MathDoc, MatricesOfOnePartShareTheirWidths) {
+    MathDoc d;
+    d.formula(Formula().matrix(Of(1, 2, {{"1", "1"}, {"2", "1"}}, 1)));
+    d.text("Шаг 1.");
+    d.formula(Formula().matrix(Of(1, 2, {{"-10", "1"}, {"2", "3"}}, 1)));
+    d.heading("Другое");
+    d.formula(Formula().matrix(Of(1, 2, {{"1", "1"}, {"2", "1"}}, 1)));
+    EXPECT_EQ(kv::PlainText(d),
+              "[   1  |    2 ]\nШаг 1.\n[ −10  |  2/3 ]\n\nДругое\n[ 1  |  2 ]\n");
 }
 
 TEST(MathDoc, Polynomials) {

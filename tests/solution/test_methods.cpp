@@ -1,4 +1,6 @@
 #include "solution/methods.h"
+#include "solution/report.h"
+#include "solution/steptext.h"
 #include "solution/tasks.h"
 
 #include "exact/algebra.h"
@@ -378,70 +380,94 @@ TEST(Eigen, DefectiveRepeatedAndIdentity) {
     }
 }
 
-// The tasks that were the window's first keep the report's text; the system
-// has its general solution between the answers and the trace.
-TEST(Tasks, FirstFourKeepTheReport) {
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// The first tasks show what they were asked and nothing of the others; with
+// the steps, the trace (made once) under one heading.
+TEST(Tasks, FirstFourShowWhatTheyWereAsked) {
     const kv::TMatrix b = Column({1, 2, 3});
     struct Case {
         ExactTask task;
         std::optional<kv::StepTask> trace;
-    } cases[] = {{ExactTask::DetGauss, kv::StepTask::Determinant},
-                 {ExactTask::Rank, std::nullopt},
-                 {ExactTask::InverseGaussJordan, kv::StepTask::Inverse},
-                 {ExactTask::SystemGeneral, kv::StepTask::Solve}};
+        const char* answer;
+        std::vector<const char*> absent;
+    } cases[] = {
+        {ExactTask::DetGauss,
+         kv::StepTask::Determinant,
+         "det A = −54\n",
+         {"A⁻¹", "rank", "Решение", "B не"}},
+        {ExactTask::Rank, std::nullopt, "rank A = 3\n", {"det A", "A⁻¹", "Решение", "B не"}},
+        {ExactTask::InverseGaussJordan,
+         kv::StepTask::Inverse,
+         "A⁻¹ = [",
+         {"det A =", "rank", "Решение", "B не"}},
+        {ExactTask::SystemGeneral, kv::StepTask::Solve, "x = [", {"A⁻¹", "det A ="}},
+    };
     for (const Case& c : cases) {
         for (bool steps : {false, true}) {
+            SCOPED_TRACE(kv::TaskTitle(c.task) + (steps ? ", steps" : ""));
             const kv::TaskResult r = kv::BuildTask(c.task, Textbook3, b, 0, steps);
-            const kv::ExactReport report =
-                kv::BuildExactReport(Textbook3, b, nullptr, steps ? c.trace : std::nullopt);
-            ASSERT_TRUE(r.report.has_value());
-            EXPECT_EQ(r.report->text, report.text);
-            if (c.task == ExactTask::Rank && steps) {
-                EXPECT_TRUE(r.methodText.starts_with("Приводим A к упрощённому"));
-                EXPECT_EQ(r.text.substr(0, report.text.size() + 1), report.text + "\n");
-                EXPECT_NE(r.text.find("\nХод решения: Ранг\nПриводим A к упрощённому"),
-                          std::string::npos);
-            } else if (c.task == ExactTask::SystemGeneral) {
-                EXPECT_EQ(r.methodText, report.trace);
-                MathDoc general;
-                general.heading("Общее решение и ФСР");
-                general.append(kv::GeneralSolutionAnswer(Textbook3, &b));
-                const std::size_t at =
-                    steps ? report.text.rfind("\nХод решения: ") : report.text.size();
-                EXPECT_EQ(r.text, report.text.substr(0, at) + "\n" + kv::PlainText(general) +
-                                      report.text.substr(at));
-            } else {
-                EXPECT_EQ(r.methodText, report.trace);
-                EXPECT_EQ(r.text, report.text);
-                EXPECT_EQ(r.shown, report.shown);
+            EXPECT_TRUE(r.text.starts_with(kv::TaskTitle(c.task) + "\n")) << r.text;
+            EXPECT_NE(r.text.find(c.answer), std::string::npos) << r.text;
+            const std::string answer = r.text.substr(0, r.text.find("Ход решения"));
+            for (const char* word : c.absent) {
+                EXPECT_EQ(answer.find(word), std::string::npos) << word << "\n" << r.text;
             }
+            EXPECT_EQ(r.methodText.empty(), !steps);
+            if (steps && c.trace) {
+                const kv::StepTrace t = kv::EliminationSteps(*c.trace, Textbook3, &b);
+                EXPECT_EQ(r.methodText, kv::TraceText(t, "-54").text);
+            }
+            EXPECT_EQ(Count(r.text, "Ход решения"), steps ? 1u : 0u);
         }
     }
 }
 
-// The page of a report keeps its lines and typesets its matrices: the
-// inverse, the unknowns and each state of the trace.
+// The general solution of a system with free unknowns: one heading, x₀
+// once, the fundamental system and the formula; the answer to copy is x₀.
+TEST(Tasks, GeneralSolutionOnce) {
+    const kv::TMatrix a = MatrixOf({{1, 2, 3}, {2, 4, 6}});
+    const kv::TMatrix b = Column({1, 2});
+    const kv::TaskResult r = kv::BuildTask(ExactTask::SystemGeneral, a, b, 0, false);
+    std::size_t headings = 0;
+    for (const MathLine& l : r.doc.lines) {
+        headings += l.kind == MathLine::Kind::Heading ? 1 : 0;
+    }
+    EXPECT_EQ(headings, 1u);
+    EXPECT_EQ(Count(r.text, "x₀ ="), 1u) << r.text;
+    EXPECT_NE(r.text.find("Фундаментальная система решений"), std::string::npos);
+    EXPECT_NE(r.text.find("x = x₀ + t₁·v₁ + t₂·v₂ ="), std::string::npos) << r.text;
+    ASSERT_TRUE(r.answer.has_value());
+    EXPECT_EQ(r.answer->cells, (std::vector<kv::Fraction>{{"1", "1"}, {"0", "1"}, {"0", "1"}}));
+}
+
+// The page of the report typesets its matrices from the values: the
+// inverse, the unknowns and each state of the trace; its text is the page's.
 TEST(Tasks, ReportPage) {
     const kv::TMatrix b = Column({1, 2, 3});
     const kv::ExactReport report =
         kv::BuildExactReport(Textbook3, b, nullptr, kv::StepTask::Inverse);
     const kv::StepTrace trace = kv::EliminationSteps(kv::StepTask::Inverse, Textbook3);
-    const MathDoc page = kv::ReportDoc(report, &trace);
     std::vector<MathMatrix> matrices;
-    int unknowns = 0;
-    for (const MathLine& l : page.lines) {
+    for (const MathLine& l : report.page.lines) {
         for (const MathMatrix& m : Matrices(l)) {
             matrices.push_back(m);
         }
-        unknowns += l.kind == MathLine::Kind::Formula && Matrices(l).empty() ? 1 : 0;
     }
-    EXPECT_EQ(unknowns, 3);
-    ASSERT_EQ(matrices.size(), 1 + 1 + trace.steps.size());
+    ASSERT_EQ(matrices.size(), 1 + 1 + 1 + trace.steps.size());
     EXPECT_EQ(matrices[0].cells, *report.inverse);
-    EXPECT_EQ(matrices[1].cells, trace.start);
-    EXPECT_EQ(matrices[1].bar, 3);
+    EXPECT_EQ(matrices[1].cells, report.solution);
+    EXPECT_EQ(matrices[2].cells, trace.start);
+    EXPECT_EQ(matrices[2].bar, 3);
     EXPECT_EQ(matrices.back().cells, trace.steps.back().after);
-    EXPECT_EQ(page.lines.front().content.pieces.front().text, "Матрица A: 3 × 3");
+    EXPECT_EQ(report.page.lines.front().content.pieces.front().text, "Матрица A: 3 × 3");
+    EXPECT_EQ(report.text, kv::PlainText(report.page));
 }
 
 TEST(Tasks, Refusals) {
@@ -480,8 +506,26 @@ TEST(Tasks, Refusals) {
         {ExactTask::Power, two, {}, -1, "Показатель k должен быть целым числом не меньше 0."},
         {ExactTask::Power, two, {}, 5, nullptr},
         {ExactTask::Kernel, wide, {}, 0, nullptr},
-        {ExactTask::DetGauss, wide, {}, 0, nullptr},
-        {ExactTask::SystemGeneral, wide, {}, 0, nullptr},
+        {ExactTask::Rank, wide, {}, 0, nullptr},
+        // The first tasks refuse from the table too, in Russian, before any
+        // work.
+        {ExactTask::DetGauss,
+         wide,
+         {},
+         0,
+         "Для этой задачи нужна квадратная матрица A, а она 2 × 3."},
+        {ExactTask::InverseGaussJordan,
+         wide,
+         {},
+         0,
+         "Для этой задачи нужна квадратная матрица A, а она 2 × 3."},
+        {ExactTask::SystemGeneral,
+         wide,
+         {},
+         0,
+         "Матрица B не существует: систему A·x = B не решить."},
+        {ExactTask::Rank, kv::TMatrix{}, {}, 0, "Матрица A не существует: считать нечего."},
+        {ExactTask::SystemGeneral, wide, Column({1, 2}), 0, nullptr},
     };
     for (const Case& c : cases) {
         const auto r = kv::TaskRefusal(c.task, c.a, c.b, c.k, false);
@@ -511,40 +555,6 @@ TEST(Tasks, StopFlag) {
         const kv::TaskResult r = kv::BuildTask(t, Textbook3, {}, 0, true, &stop);
         EXPECT_TRUE(r.stopped);
         EXPECT_TRUE(r.text.empty());
-    }
-}
-
-// Every task on every shape it takes: the LaTeX form holds no character
-// that the article's fonts lack outside its comments.
-TEST(Tasks, LatexIsAsciiOutsideComments) {
-    const kv::TMatrix as[] = {Textbook3, MatrixOf({{1, 2, 1, 1}, {2, 4, 0, 2}, {3, 6, 1, 3}}),
-                              MatrixOf({{2, 0, 0}, {0, 0, -1}, {0, 1, 0}}),
-                              MatrixOf({{1, 0, 2, -1}, {3, 0, 0, 5}, {2, 1, 4, -3}, {1, 0, 5, 0}})};
-    const kv::TMatrix bs[] = {Column({1, 2, 3}), Column({2, 2, 4}), Column({1, 2, 3}),
-                              Column({1, 2, 3, 4})};
-    for (std::size_t i = 0; i < std::size(as); ++i) {
-        for (const kv::TaskGroup& g : kv::TaskGroups()) {
-            for (const kv::TaskEntry& e : g.entries) {
-                if (kv::TaskRefusal(e.task, as[i], bs[i], 3, true)) {
-                    continue;
-                }
-                const std::string latex = kv::BuildTask(e.task, as[i], bs[i], 3, true).latex;
-                std::size_t at = 0;
-                while (at < latex.size()) {
-                    const std::size_t end = latex.find('\n', at);
-                    const std::string line = latex.substr(at, end - at);
-                    at = end + 1;
-                    if (line.rfind("%", 0) == 0) {
-                        continue;
-                    }
-                    for (char ch : line) {
-                        ASSERT_GE(static_cast<unsigned char>(ch), 0x20) << line;
-                        ASSERT_LT(static_cast<unsigned char>(ch), 0x80)
-                            << kv::TaskTitle(e.task) << ": " << line;
-                    }
-                }
-            }
-        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "solution/answers.h"
 #include "solution/report.h"
 #include "solution/steptext.h"
 
@@ -13,6 +14,7 @@
 namespace {
 
 using kv::Fraction;
+using kv::MathDoc;
 using kv::TMatrix;
 using kvtest::MatrixOf;
 
@@ -22,18 +24,16 @@ TEST(BuildExactReport, TheTraceIsMadeOnlyWhenAskedAndKeptWhole) {
     const kv::ExactReport r = kv::BuildExactReport(a, TMatrix{}, nullptr, kv::StepTask::Inverse);
     ASSERT_FALSE(r.trace.empty());
     EXPECT_EQ(r.text, r.shown);
-    EXPECT_TRUE(r.text.ends_with("\nХод решения: обратная матрица.\n" + r.trace));
-    // The LaTeX holds the same lines as comments, each step's formula and
-    // matrix (with the bar) in a display tagged with its number.
-    EXPECT_NE(
-        r.traceLatex.find("\n% Шаг 4. К строке 1 прибавим строку 2, умноженную на -1/2\n"
-                          "\\[\n\\mathrm{C}_{1} \\leftarrow \\mathrm{C}_{1} - \\frac{1}{2} "
-                          "\\cdot \\mathrm{C}_{2}\\colon\\quad\n"
-                          "\\left(\\begin{array}{cc|cc}\n1 & 0 & 1 & -1 \\\\\n0 & 1 & -1 & 2\n"
-                          "\\end{array}\\right)\\tag{4}\n\\]\n"),
-        std::string::npos)
+    EXPECT_TRUE(r.text.ends_with("\n\nХод решения: обратная матрица\n" + r.trace)) << r.text;
+    // The LaTeX holds the same words as paragraphs, each step's matrix (with
+    // the bar) in a display of its own.
+    EXPECT_NE(r.traceLatex.find("Шаг 4. К строке 1 прибавим строку 2, умноженную на $-$1/2    "
+                                "С$_{1}$ $\\leftarrow $ С$_{1}$ $-$ 1/2$\\cdot $С$_{2}$\n\n"
+                                "\\[\n\\left(\\begin{array}{cc|cc}\n1 & 0 & 1 & -1 \\\\\n0 & "
+                                "1 & -1 & 2\n\\end{array}\\right)\n\\]\n"),
+              std::string::npos)
         << r.traceLatex;
-    EXPECT_TRUE(r.traceLatex.starts_with("% Приводим [A | E] к виду [E | A^{-1}].\n\n"));
+    EXPECT_TRUE(r.traceLatex.starts_with("Приводим [A $|$ E] к виду [E $|$ A$^{-1}$].\n\n"));
     // A refused trace leaves nothing to copy.
     const kv::ExactReport wide =
         kv::BuildExactReport(MatrixOf({{1, 2}}), TMatrix{}, nullptr, kv::StepTask::Inverse);
@@ -73,13 +73,16 @@ TEST(BuildExactReport, ALargeSectionIsShownByItsSize) {
     TMatrix b = kvtest::BigEntries(30, 7);
     b.Cols = 1;
     const kv::ExactReport r = kv::BuildExactReport(a, b);
-    const std::string inverse = kv::FractionColumns(30, 30, *r.inverse);
-    ASSERT_GT(inverse.size(), kv::MaxShownSection);
-    EXPECT_NE(r.text.find("Обратная матрица:\n" + inverse), std::string::npos);
-    EXPECT_EQ(r.shown.find(inverse), std::string::npos);
-    EXPECT_NE(r.shown.find("Обратная матрица:\nОбратная матрица слишком велика для экрана: "),
-              std::string::npos);
-    EXPECT_NE(r.shown.find(" КБ текста. Весь текст копирует кнопка «Копировать».\n"),
+    MathDoc inverse;
+    inverse.formula(
+        kv::Formula("A").sup("−1").t(" = ").matrix(kv::FractionGrid(30, 30, *r.inverse)));
+    const std::string text = kv::PlainText(inverse);
+    ASSERT_GT(text.size(), kv::MaxShownSection);
+    EXPECT_NE(r.text.find(text), std::string::npos);
+    EXPECT_EQ(r.shown.find(text), std::string::npos);
+    EXPECT_NE(r.shown.find("\nA⁻¹: "), std::string::npos) << r.shown.substr(0, 300);
+    EXPECT_NE(r.shown.find(" КБ текста — слишком много для экрана. Весь текст копирует кнопка "
+                           "«Копировать».\n"),
               std::string::npos);
     // The solution is small enough to show; both texts end with it.
     EXPECT_EQ(r.solution.size(), 30u);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -57,12 +59,15 @@ TEST(TraceText, ColumnsKeepOneWidthThroughTheTrace) {
         const std::string line = text.substr(start, end - start);
         // The matrices' rows, not the sentence "Приводим [A | B] …".
         if (const std::size_t bar = line.find('|');
-            bar != std::string::npos && line.find('[') == std::string::npos) {
-            bars.push_back(bar);
+            bar != std::string::npos && line.starts_with("[ ")) {
+            // In characters: the minus "−" takes three bytes.
+            bars.push_back(static_cast<std::size_t>(
+                std::count_if(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(bar),
+                              [](char ch) { return (ch & 0xC0) != 0x80; })));
         }
         start = end + 1;
     }
-    ASSERT_EQ(bars.size(), 4U);
+    ASSERT_EQ(bars.size(), 4U) << text;
     for (const std::size_t b : bars) {
         EXPECT_EQ(b, bars.front()) << text;
     }

@@ -16,7 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char Preamble[] = "\\documentclass{article}\n"
+// The document a user pastes a fragment into: the program's own document
+// form has the same packages (LatexDocument, solution/mathdoc.h).
+constexpr char Preamble[] = "\\documentclass[a4paper]{article}\n"
+                            "\\usepackage[T2A]{fontenc}\n"
+                            "\\usepackage[utf8]{inputenc}\n"
+                            "\\usepackage[russian]{babel}\n"
                             "\\usepackage{amsmath}\n"
                             "\\tracinglostchars=2\n"
                             "\\begin{document}\n";
@@ -41,6 +46,13 @@ bool HavePdflatex() {
 }
 
 LatexLog CompileLatex(std::string_view fragment) {
+    std::string document = Preamble;
+    document += fragment;
+    document += Closing;
+    return CompileDocument(document);
+}
+
+LatexLog CompileDocument(std::string_view document) {
     LatexLog out;
     const fs::path folder = FreshFolder();
     if (folder.empty()) {
@@ -49,8 +61,15 @@ LatexLog CompileLatex(std::string_view fragment) {
     }
     out.folder = folder.string();
     {
+        // Lost characters are traced into the log wherever the document
+        // begins.
+        std::string traced(document);
+        const std::size_t begin = traced.find("\\begin{document}");
+        if (begin != std::string::npos && traced.find("\\tracinglostchars") == std::string::npos) {
+            traced.insert(begin, "\\tracinglostchars=2\n");
+        }
         std::ofstream tex(folder / "fragment.tex", std::ios::binary);
-        tex << Preamble << fragment << Closing;
+        tex << traced;
     }
     // max_print_line: one log line per message, not wrapped at 79 columns.
     const std::string command = "cd '" + folder.string() +
@@ -80,6 +99,15 @@ LatexLog CompileLatex(std::string_view fragment) {
     }
     if (out.problems.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
         out.problems.push_back("pdflatex ended with status " + std::to_string(status));
+    }
+    if (out.problems.empty() &&
+        std::system(("cd '" + folder.string() +
+                     "' && pdftotext -enc UTF-8 fragment.pdf fragment.txt >/dev/null 2>&1")
+                        .c_str()) == 0) {
+        std::ifstream text(folder / "fragment.txt", std::ios::binary);
+        std::ostringstream all;
+        all << text.rdbuf();
+        out.pdfText = all.str();
     }
     if (out.problems.empty()) {
         std::error_code ignored;

@@ -4,9 +4,10 @@
 #include <string_view>
 #include <vector>
 
-// Compiles a LaTeX fragment the way a user's document holds it, inside
-//   \documentclass{article}\usepackage{amsmath}\begin{document} ... \end{document}
-// with pdflatex, and reports what the log says is wrong with it.
+// Compiles a LaTeX fragment the way a user's document holds it, inside an
+// article with the Cyrillic packages (T2A fonts, utf8 input, babel russian)
+// and amsmath, with pdflatex, reports what the log says is wrong with it and
+// reads the PDF's text back (pdftotext).
 namespace kv::test {
 
 // Whether pdflatex can be run (found on PATH).
@@ -26,12 +27,16 @@ struct LatexLog {
     // Where the document and its log stay when there are problems, to look
     // at; removed otherwise.
     std::string folder;
+    // The PDF's text as pdftotext reads it, when it compiled.
+    std::string pdfText;
 };
 
 // Runs pdflatex -interaction=nonstopmode -halt-on-error on the fragment in a
 // fresh temporary folder. Lost characters are traced into the log
 // (\tracinglostchars), so a character the fonts lack is always reported.
 LatexLog CompileLatex(std::string_view fragment);
+// The same for a whole document, as it stands.
+LatexLog CompileDocument(std::string_view document);
 
 // The first line of a GoogleTest test that compiles LaTeX: skips it, saying
 // why, where pdflatex is missing.
@@ -39,7 +44,7 @@ LatexLog CompileLatex(std::string_view fragment);
     do {                                                                                           \
         if (!kv::test::HavePdflatex()) {                                                           \
             GTEST_SKIP() << "pdflatex is not installed (scripts/setup.sh installs "                \
-                            "texlive-latex-base)";                                                 \
+                            "texlive-latex-base and the Cyrillic packages)";                       \
         }                                                                                          \
     } while (false)
 

@@ -6,6 +6,7 @@
 #include "shelltest.h"
 
 #include "ui/application.h"
+#include "ui/checkwindow.h"
 #include "ui/exactwindow.h"
 #include "ui/help.h"
 #include "ui/messages.h"
@@ -560,6 +561,8 @@ private slots:
                                        << "slau";
         QTest::newRow("exact window") << "exact"
                                       << "exact";
+        QTest::newRow("check window") << "check"
+                                      << "check";
         QTest::newRow("about window") << "about"
                                       << "about";
         QTest::newRow("help window") << "help"
@@ -581,6 +584,10 @@ private slots:
         } else if (window == QStringLiteral("exact")) {
             kv::ui::showExact();
             target = kv::ui::exactWindow->findChild<QPushButton*>(QStringLiteral("computeButton"));
+            QVERIFY(target != nullptr);
+        } else if (window == QStringLiteral("check")) {
+            kv::ui::showCheck();
+            target = kv::ui::checkWindow->findChild<QPushButton*>(QStringLiteral("hintButton"));
             QVERIFY(target != nullptr);
         } else if (window == QStringLiteral("about")) {
             Form1->N13Click();

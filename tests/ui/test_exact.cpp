@@ -59,9 +59,6 @@ QString windowText() {
 QString onScreen(const std::string& text) {
     return QString::fromStdString(kv::TypographicMinus(text));
 }
-QString onScreen(const QString& text) {
-    return onScreen(text.toStdString());
-}
 
 // Presses "Рассчитать" and waits for the worker's report.
 bool calculate() {
@@ -174,6 +171,18 @@ class TestExact : public kvtest::ProgramTest {
             QVERIFY(scrollPageTo(scrollTo, 12));
         }
         photograph(QRect(sub->mapToGlobal(QPoint(0, 0)), sub->size()), name);
+    }
+
+    // The window with A and B and the task of the trace tables: 0 the
+    // determinant, 1 the inverse, 2 the system, 3 the rank.
+    static void openTraced(const kv::TMatrix& a, const kv::TMatrix& b, int task) {
+        constexpr kv::ExactTask tasks[] = {kv::ExactTask::DetGauss,
+                                           kv::ExactTask::InverseGaussJordan,
+                                           kv::ExactTask::SystemGeneral, kv::ExactTask::Rank};
+        Form1->ExactClick();
+        kv::MatA = a;
+        kv::MatB = b;
+        kv::ui::exactWindow->selectTask(tasks[task]);
     }
 
     // The window open on a task that runs long: the eigenvalues of order 60.
@@ -394,7 +403,7 @@ private slots:
         const QString refusal = QStringLiteral(
             "Правило Саррюса — для матриц 3 × 3, а A — 2 × 2: выберите «Определитель: методом "
             "Гаусса».");
-        QCOMPARE(windowText(), refusal + "\n");
+        QCOMPARE(windowText(), "Определитель: по правилу Саррюса\n" + refusal + "\n");
         QCOMPARE(QString::fromStdString(
                      kv::PlainText(control<kv::ui::MathView*>("reportPage")->document())),
                  "Определитель: по правилу Саррюса\n" + refusal + "\n");
@@ -413,7 +422,8 @@ private slots:
         kv::MatB = {};
         kv::ui::exactWindow->selectTask(kv::ExactTask::SystemCramer);
         QVERIFY(calculate());
-        QCOMPARE(windowText(), QStringLiteral("Этот метод — для квадратной системы, а A — 1 × 3: "
+        QCOMPARE(windowText(), QStringLiteral("Система A·x = B: по Крамеру\n"
+                                              "Этот метод — для квадратной системы, а A — 1 × 3: "
                                               "выберите «Система A·x = B: общее решение и "
                                               "ФСР».\n"));
     }
@@ -456,70 +466,85 @@ private slots:
         QVERIFY(windowText().isEmpty());
     }
 
+    // What a task shows: its title, what it was asked and nothing else; a
+    // refusal under the title too.
     void texts_data() {
+        QTest::addColumn<kv::ExactTask>("task");
         QTest::addColumn<kv::TMatrix>("a");
         QTest::addColumn<kv::TMatrix>("b");
         QTest::addColumn<QString>("expected");
         const kv::TMatrix none;
-        QTest::newRow("no A") << none << MatrixOf({{1}})
-                              << "Матрица A не существует: считать нечего.";
-        QTest::newRow("square, unique")
-            << MatrixOf({{1, 2}, {3, 4}}) << MatrixOf({{1}, {1}})
-            << "Матрица A: 2 × 2\nОпределитель: -2\nРанг: 2\n\nОбратная матрица:\n"
-               " -2     1\n3/2  -1/2\n\nРешение A·x = B:\nx1 = -1\nx2 =  1";
+        const auto inverse = kv::ExactTask::InverseGaussJordan;
+        const auto system = kv::ExactTask::SystemGeneral;
+        QTest::newRow("no A") << inverse << none << MatrixOf({{1}})
+                              << "Обратная матрица: методом Гаусса–Жордана\n"
+                                 "Матрица A не существует: считать нечего.";
+        QTest::newRow("inverse") << inverse << MatrixOf({{1, 2}, {3, 4}}) << MatrixOf({{1}, {1}})
+                                 << "Обратная матрица: методом Гаусса–Жордана\n"
+                                    "A⁻¹ = [  −2     1 ]\n"
+                                    "      [ 3/2  −1/2 ]";
+        QTest::newRow("singular") << inverse << MatrixOf({{1, 2}, {2, 4}}) << none
+                                  << "Обратная матрица: методом Гаусса–Жордана\n"
+                                     "Обратной матрицы нет: матрица A вырождена.";
+        QTest::newRow("not square") << inverse << MatrixOf({{1, 1, 1}, {0, 2, 4}}) << none
+                                    << "Обратная матрица: методом Гаусса–Жордана\n"
+                                       "Для этой задачи нужна квадратная матрица A, а она 2 × 3.";
         QTest::newRow("wrapping determinant")
-            << kvtest::Wrapping3 << MatrixOf({{10000}, {20000}, {-30000}})
-            << "Матрица A: 3 × 3\nОпределитель (точно): 1000000000000\n"
-               "Определитель по модулю 2³² (его показывают окна): -727379968\nРанг: 3\n\n"
-               "Обратная матрица:\n1/10000        0        0\n      0  1/10000        0\n"
-               "      0        0  1/10000\n\nРешение A·x = B:\nx1 =  1\nx2 =  2\nx3 = -3";
-        QTest::newRow("singular, inconsistent")
-            << MatrixOf({{1, 2}, {2, 4}}) << MatrixOf({{1}, {3}})
-            << "Матрица A: 2 × 2\nОпределитель: 0\nРанг: 1\n\n"
-               "Обратной матрицы нет: матрица A вырождена.\n\nСистема несовместна.";
-        QTest::newRow("singular, many solutions")
-            << MatrixOf({{1, 2}, {2, 4}}) << MatrixOf({{3}, {6}})
-            << "Матрица A: 2 × 2\nОпределитель: 0\nРанг: 1\n\n"
-               "Обратной матрицы нет: матрица A вырождена.\n\n"
-               "Бесконечно много решений: ранг A = 1 при 2 неизвестных.\n"
-               "Частное решение (свободные неизвестные равны 0):\nx1 = 3\nx2 = 0";
-        QTest::newRow("wide, many solutions")
-            << MatrixOf({{1, 1, 1}, {0, 2, 4}}) << MatrixOf({{1}, {1}})
-            << "Матрица A: 2 × 3\nОпределителя нет: матрица A не квадратная.\nРанг: 2\n\n"
-               "Бесконечно много решений: ранг A = 2 при 3 неизвестных.\n"
-               "Частное решение (свободные неизвестные равны 0):\nx1 = 1/2\nx2 = 1/2\nx3 =   0";
-        QTest::newRow("tall, unique")
-            << MatrixOf({{1, 0}, {0, 1}, {1, 1}}) << MatrixOf({{2}, {3}, {5}})
-            << "Матрица A: 3 × 2\nОпределителя нет: матрица A не квадратная.\nРанг: 2\n\n"
-               "Решение A·x = B:\nx1 = 2\nx2 = 3";
-        QTest::newRow("tall, inconsistent")
-            << MatrixOf({{1, 0}, {0, 1}, {1, 1}}) << MatrixOf({{2}, {3}, {6}})
-            << "Матрица A: 3 × 2\nОпределителя нет: матрица A не квадратная.\nРанг: 2\n\n"
-               "Система несовместна.";
-        QTest::newRow("no B")
-            << MatrixOf({{2}}) << none
-            << "Матрица A: 1 × 1\nОпределитель: 2\nРанг: 1\n\nОбратная матрица:\n1/2\n\n"
-               "Матрица B не существует: систему A·x = B не решить.";
+            << kv::ExactTask::DetGauss << kvtest::Wrapping3 << none
+            << "Определитель: методом Гаусса\ndet A = 1000000000000\n"
+               "По модулю 2³² (так его показывают окна): −727379968";
+        QTest::newRow("rank") << kv::ExactTask::Rank << MatrixOf({{1, 2, 3}, {2, 4, 6}}) << none
+                              << "Ранг\nrank A = 1";
+        QTest::newRow("system, unique")
+            << system << MatrixOf({{1, 2}, {3, 4}}) << MatrixOf({{1}, {1}})
+            << "Система A·x = B: общее решение и ФСР\nrank A = rank [A | B] = 2\n"
+               "Ранг равен числу неизвестных: решение единственное.\n"
+               "x = [ −1 ]\n    [  1 ]";
+        QTest::newRow("system, inconsistent")
+            << system << MatrixOf({{1, 2}, {2, 4}}) << MatrixOf({{1}, {3}})
+            << "Система A·x = B: общее решение и ФСР\nrank A = 1 ≠ rank [A | B] = 2\n"
+               "Ранг расширенной матрицы больше ранга A: система несовместна (теорема "
+               "Кронекера–Капелли).";
+        QTest::newRow("system, many")
+            << system << MatrixOf({{1, 2}, {2, 4}}) << MatrixOf({{3}, {6}})
+            << "Система A·x = B: общее решение и ФСР\nrank A = rank [A | B] = 1\n"
+               "Ранг меньше числа неизвестных (1 < 2): решений бесконечно много.\n"
+               "Базисные неизвестные: x₁; свободные: x₂.\n"
+               "Базисные неизвестные через свободные:\nx₁ = 3 − 2·x₂\n"
+               "Частное решение (свободные неизвестные равны 0):\n"
+               "x₀ = [ 3 ]\n     [ 0 ]\n"
+               "Фундаментальная система решений A·x = 0:\n"
+               "v₁ = [ −2 ]\n     [  1 ]\n"
+               "Общее решение (t — любые числа):\n"
+               "x = x₀ + t₁·v₁ = [ 3 ] + t₁·[ −2 ]\n"
+               "                 [ 0 ]      [  1 ]";
+        QTest::newRow("system, tall")
+            << system << MatrixOf({{1, 0}, {0, 1}, {1, 1}}) << MatrixOf({{2}, {3}, {5}})
+            << "Система A·x = B: общее решение и ФСР\nrank A = rank [A | B] = 2\n"
+               "Ранг равен числу неизвестных: решение единственное.\n"
+               "x = [ 2 ]\n    [ 3 ]";
+        QTest::newRow("no B") << system << MatrixOf({{2}}) << none
+                              << "Система A·x = B: общее решение и ФСР\n"
+                                 "Матрица B не существует: систему A·x = B не решить.";
         QTest::newRow("B not a column")
-            << MatrixOf({{2}}) << MatrixOf({{1, 2}})
-            << "Матрица A: 1 × 1\nОпределитель: 2\nРанг: 1\n\nОбратная матрица:\n1/2\n\n"
+            << system << MatrixOf({{2}}) << MatrixOf({{1, 2}})
+            << "Система A·x = B: общее решение и ФСР\n"
                "Матрица B — 1 × 2, а нужен столбец из 1 строк: систему A·x = B не решить.";
-        QTest::newRow("B of other rows")
-            << MatrixOf({{1, 2, 3}, {4, 5, 6}}) << MatrixOf({{1}, {2}, {3}})
-            << "Матрица A: 2 × 3\nОпределителя нет: матрица A не квадратная.\nРанг: 2\n\n"
-               "Матрица B — 3 × 1, а нужен столбец из 2 строк: систему A·x = B не решить.";
     }
     void texts() {
+        QFETCH(kv::ExactTask, task);
         QFETCH(kv::TMatrix, a);
         QFETCH(kv::TMatrix, b);
         QFETCH(QString, expected);
         Form1->ExactClick();
+        kv::ui::exactWindow->selectTask(task);
         kv::MatA = a;
         kv::MatB = b;
         QVERIFY(calculate());
-        QCOMPARE(windowText(), onScreen(expected + "\n"));
+        QCOMPARE(windowText(), expected + "\n");
         // The same run copied whole gives the same text.
-        QCOMPARE(QString::fromStdString(kv::ui::exactWindow->report().text), expected + "\n");
+        QCOMPARE(QString::fromStdString(kv::CopyText(kv::ui::exactWindow->result())),
+                 expected + "\n");
     }
 
     void busyWhileTheWorkerRuns() {
@@ -537,7 +562,7 @@ private slots:
         QVERIFY(!kv::ui::exactWindow->busy());
         QVERIFY(!control<QProgressBar*>("busyBar")->isVisible());
         QVERIFY(!control<QLabel*>("busyLabel")->isVisible());
-        QVERIFY(windowText().startsWith("Матрица A: 2 × 2\n"));
+        QVERIFY(windowText().startsWith("Обратная матрица: методом Гаусса–Жордана\nA⁻¹ = "));
     }
 
     void newerPressSupersedesTheOlder() {
@@ -555,10 +580,8 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(done.count(), 1);
         QVERIFY(!kv::ui::exactWindow->busy());
-        QCOMPARE(windowText(), QStringLiteral("Матрица A: 1 × 1\nОпределитель: 5\nРанг: 1\n\n"
-                                              "Обратная матрица:\n1/5\n\n"
-                                              "Матрица B не существует: систему A·x = B не "
-                                              "решить.\n"));
+        QCOMPARE(windowText(),
+                 QStringLiteral("Обратная матрица: методом Гаусса–Жордана\nA⁻¹ = [ 1/5 ]\n"));
     }
 
     void inverseOfOrderHundredIsCopiedNotShown() {
@@ -567,18 +590,24 @@ private slots:
         kv::MatB = kv::TMatrix{};
         QVERIFY(calculate());
         const QString shown = windowText();
-        const QString whole = QString::fromStdString(kv::ui::exactWindow->report().text);
-        QVERIFY(shown.contains("Обратная матрица:\nОбратная матрица слишком велика для экрана: "));
-        QVERIFY(shown.contains(" МБ текста. Весь текст копирует кнопка «Копировать»."));
+        const QString whole = QString::fromStdString(kv::CopyText(kv::ui::exactWindow->result()));
+        QVERIFY(shown.contains("\nA⁻¹: "));
+        QVERIFY(shown.contains(" МБ текста — слишком много для экрана. Весь текст копирует кнопка "
+                               "«Копировать»."));
         QVERIFY(shown.size() < 2000);
         QVERIFY(whole.size() > 1'000'000);
-        // The text of the inverse is all there: 100 rows of 100 fractions.
-        const int from = whole.indexOf("Обратная матрица:\n") + 18;
-        const QStringList rows = whole.mid(from).split('\n');
-        QVERIFY(rows.size() > 100);
-        QCOMPARE(rows[0].split("  ", Qt::SkipEmptyParts).size(), 100);
-        QCOMPARE(rows[99].split("  ", Qt::SkipEmptyParts).size(), 100);
-        QCOMPARE(rows[100], QString());
+        // A copy that large is made when it is copied, not before.
+        QVERIFY(kv::ui::exactWindow->result().text.empty());
+        // The text of the inverse is all there: 100 rows of 100 fractions,
+        // between the brackets.
+        const QStringList rows = whole.split('\n');
+        QVERIFY(rows.size() > 101);
+        QVERIFY(rows[50].startsWith("A⁻¹ = ["));
+        for (int r : {1, 50, 100}) {
+            const QString row = rows[r].mid(rows[r].indexOf('[') + 1).chopped(1);
+            QCOMPARE(row.split("  ", Qt::SkipEmptyParts).size(), 100);
+        }
+        QCOMPARE(rows[101], QString());
         control<QPushButton*>("copyAllButton")->click();
         QCOMPARE(QApplication::clipboard()->text(), whole);
     }
@@ -590,7 +619,7 @@ private slots:
         kv::MatB = MatrixOf({{1}, {1}});
         QVERIFY(calculate());
         QClipboard* clip = QApplication::clipboard();
-        // The buttons copy the inverse when there is one.
+        // The buttons copy the task's answer: the inverse.
         control<QPushButton*>("copyMatrixButton")->click();
         QCOMPARE(clip->mimeData()->text(), QStringLiteral("-2\t1\n3/2\t-1/2\n"));
         QCOMPARE(clip->mimeData()->html(),
@@ -601,15 +630,13 @@ private slots:
                                               "\\dfrac{3}{2} & -\\dfrac{1}{2}\n"
                                               "\\end{array}\\right)\n\\]\n"));
         QVERIFY(!clip->mimeData()->hasHtml());
-        kv::ui::exactWindow->copyMatrix(kv::ui::ExactWindow::Result::Solution);
+        // The system's answer is its solution, x₀ where it has many.
+        kv::ui::exactWindow->selectTask(kv::ExactTask::SystemGeneral);
+        QVERIFY(calculate());
+        control<QPushButton*>("copyMatrixButton")->click();
         QCOMPARE(clip->mimeData()->text(), QStringLiteral("-1\n1\n"));
         QCOMPARE(clip->mimeData()->html(),
                  QStringLiteral("<table>\n<tr><td>-1</td></tr>\n<tr><td>1</td></tr>\n</table>\n"));
-        kv::ui::exactWindow->copyLatex(kv::ui::ExactWindow::Result::Solution);
-        QCOMPARE(clip->text(), QStringLiteral("\\[\n\\left(\\begin{array}{c}\n-1 \\\\\n1\n"
-                                              "\\end{array}\\right)\n\\]\n"));
-
-        // Without an inverse the buttons copy the particular solution.
         kv::MatA = MatrixOf({{2, 4}});
         kv::MatB = MatrixOf({{3}});
         QVERIFY(calculate());
@@ -617,14 +644,21 @@ private slots:
         QCOMPARE(clip->text(), QStringLiteral("\\[\n\\left(\\begin{array}{c}\n"
                                               "\\dfrac{3}{2} \\\\[6pt]\n0\n"
                                               "\\end{array}\\right)\n\\]\n"));
-        // With neither, nothing is copied.
-        kv::MatB = MatrixOf({{1}, {2}});
+        // Without a solution, nothing is copied.
+        kv::MatA = MatrixOf({{1, 2}, {2, 4}});
+        kv::MatB = MatrixOf({{1}, {3}});
         QVERIFY(calculate());
         QVERIFY(!control<QPushButton*>("copyMatrixButton")->isEnabled());
         QVERIFY(!control<QPushButton*>("copyLatexButton")->isEnabled());
         clip->setText(QStringLiteral("before"));
-        kv::ui::exactWindow->copyMatrix(kv::ui::ExactWindow::Result::Inverse);
+        kv::ui::exactWindow->copyShownMatrix();
         QCOMPARE(clip->text(), QStringLiteral("before"));
+        // The document form is the whole LaTeX with its preamble.
+        kv::ui::exactWindow->copyLatexDocument();
+        QVERIFY(clip->text().startsWith("\\documentclass[a4paper]{article}\n"
+                                        "\\usepackage[T2A]{fontenc}\n"));
+        QVERIFY(clip->text().contains("несовместна"));
+        QVERIFY(clip->text().endsWith("\\end{document}\n"));
     }
 
     void overflowOfASum() {
@@ -792,9 +826,12 @@ private slots:
         kv::ui::exactWindow->parentWidget()->setGeometry(340, 110, 640, 470);
         QVERIFY(calculate());
         QCOMPARE(label(Form4), QStringLiteral("⚠ Определитель вне 32 бит"));
-        QVERIFY(windowText().contains("Определитель (точно): −3940265694\n"
-                                      "Определитель по модулю 2³² (его показывают окна): "
-                                      "354701602\n"));
+        QVERIFY(windowText().startsWith("Обратная матрица: методом Гаусса–Жордана\n"));
+        QVERIFY(windowText().contains("A⁻¹ = ["));
+        kv::ui::exactWindow->selectTask(kv::ExactTask::DetGauss);
+        QVERIFY(calculate());
+        QVERIFY(windowText().contains("det A = −3940265694\n"
+                                      "По модулю 2³² (так его показывают окна): 354701602\n"));
         // No text of the window is cut: the buttons' captions, the busy
         // label, the hint, and the longest line of the report fits the area.
         for (const char* name :
@@ -820,7 +857,7 @@ private slots:
         control<QCheckBox*>("showStepsCheck")->setChecked(true);
         kv::ui::exactWindow->selectTask(kv::ExactTask::InverseGaussJordan);
         QVERIFY(calculate());
-        QVERIFY(windowText().contains("\nХод решения: обратная матрица.\n"));
+        QVERIFY(windowText().contains("\nХод решения: Обратная матрица: методом Гаусса–Жордана\n"));
         QVERIFY(windowText().endsWith(
             "Слева получилась единичная матрица, справа — обратная матрица A⁻¹.\n"));
         // Every line of the trace fits the page's width.
@@ -850,7 +887,7 @@ private slots:
     void generalSolutionOnScreen() {
         kv::MatA = MatrixOf({{1, 2, 1, 1}, {2, 4, 0, 2}, {3, 6, 1, 3}});
         kv::MatB = MatrixOf({{2}, {2}, {4}});
-        taskOnScreen(kv::ExactTask::SystemGeneral, "Общее решение и ФСР",
+        taskOnScreen(kv::ExactTask::SystemGeneral, "Фундаментальная система",
                      QStringLiteral("general.png"));
         QVERIFY(windowText().contains("x = x₀ + t₁·v₁ + t₂·v₂ = "));
     }
@@ -870,71 +907,53 @@ private slots:
         const kv::TMatrix none;
         QTest::newRow("inverse of 2 x 2")
             << MatrixOf({{2, 1}, {1, 1}}) << none << 1
-            << "Ход решения: обратная матрица.\nПриводим [A | E] к виду [E | A⁻¹].\n\n"
-               "Исходная матрица:\n2    1  |     1   0\n1    1  |     0   1\n\n"
-               "Шаг 1. Строку 1 умножим на 1/2    С₁ ← 1/2·С₁\n1  1/2  |   1/2   0\n1    1  |     "
-               "0   1\n\n"
-               "Шаг 2. К строке 2 прибавим строку 1, умноженную на −1    С₂ ← С₂ − С₁\n1  1/2  |   "
-               "1/2   0\n0  1/2  |  -1/2   1\n\n"
-               "Шаг 3. Строку 2 умножим на 2    С₂ ← 2·С₂\n1  1/2  |   1/2   0\n0    1  |    -1   "
-               "2\n\n"
-               "Шаг 4. К строке 1 прибавим строку 2, умноженную на −1/2    С₁ ← С₁ − 1/2·С₂\n1    "
-               "0  |     1  -1\n0    1  |    -1   2\n\n"
+            << "Ход решения: Обратная матрица: методом Гаусса–Жордана\n"
+               "Приводим [A | E] к виду [E | A⁻¹].\n"
+               "Исходная матрица:\n[ 2    1  |     1   0 ]\n[ 1    1  |     0   1 ]\n"
+               "Шаг 1. Строку 1 умножим на 1/2    С₁ ← 1/2·С₁\n"
+               "[ 1  1/2  |   1/2   0 ]\n[ 1    1  |     0   1 ]\n"
+               "Шаг 2. К строке 2 прибавим строку 1, умноженную на −1    С₂ ← С₂ − С₁\n"
+               "[ 1  1/2  |   1/2   0 ]\n[ 0  1/2  |  −1/2   1 ]\n"
+               "Шаг 3. Строку 2 умножим на 2    С₂ ← 2·С₂\n"
+               "[ 1  1/2  |   1/2   0 ]\n[ 0    1  |    −1   2 ]\n"
+               "Шаг 4. К строке 1 прибавим строку 2, умноженную на −1/2    С₁ ← С₁ − 1/2·С₂\n"
+               "[ 1    0  |     1  −1 ]\n[ 0    1  |    −1   2 ]\n"
                "Слева получилась единичная матрица, справа — обратная матрица A⁻¹.\n";
         QTest::newRow("determinant with a swap")
             << MatrixOf({{0, 1}, {2, 3}}) << none << 0
-            << "Ход решения: определитель.\nПриводим A к треугольному виду.\n\n"
-               "Исходная матрица:\n0  1\n2  3\n\n"
-               "Шаг 1. Поменяем местами строки 1 и 2    С₁ ↔ С₂\n2  3\n0  1\n\n"
+            << "Ход решения: Определитель: методом Гаусса\nПриводим A к треугольному виду.\n"
+               "Исходная матрица:\n[ 0  1 ]\n[ 2  3 ]\n"
+               "Шаг 1. Поменяем местами строки 1 и 2    С₁ ↔ С₂\n[ 2  3 ]\n[ 0  1 ]\n"
                "Перестановок строк: 1. Определитель равен произведению чисел на диагонали, "
-               "взятому с обратным знаком: -2.\n";
+               "взятому с обратным знаком:\ndet A = −2\n";
         QTest::newRow("singular inverse ends early")
             << MatrixOf({{1, 2}, {2, 4}}) << none << 1
-            << "Ход решения: обратная матрица.\nПриводим [A | E] к виду [E | A⁻¹].\n\n"
-               "Исходная матрица:\n1  2  |   1  0\n2  4  |   0  1\n\n"
-               "Шаг 1. К строке 2 прибавим строку 1, умноженную на −2    С₂ ← С₂ − 2·С₁\n1  2  |   "
-               "1  0\n0  0  |  -2  1\n\n"
+            << "Ход решения: Обратная матрица: методом Гаусса–Жордана\n"
+               "Приводим [A | E] к виду [E | A⁻¹].\n"
+               "Исходная матрица:\n[ 1  2  |   1  0 ]\n[ 2  4  |   0  1 ]\n"
+               "Шаг 1. К строке 2 прибавим строку 1, умноженную на −2    С₂ ← С₂ − 2·С₁\n"
+               "[ 1  2  |   1  0 ]\n[ 0  0  |  −2  1 ]\n"
                "Ведущего элемента в столбце не нашлось: матрица A вырождена, обратной матрицы "
                "нет.\n";
         QTest::newRow("system")
             << MatrixOf({{1, 1}, {1, -1}}) << MatrixOf({{3}, {1}}) << 2
-            << "Ход решения: решение системы.\nПриводим [A | B] к упрощённому ступенчатому "
-               "виду.\n\n"
-               "Исходная матрица:\n1   1  |   3\n1  -1  |   1\n\n"
-               "Шаг 1. К строке 2 прибавим строку 1, умноженную на −1    С₂ ← С₂ − С₁\n1   1  |   "
-               "3\n0  -2  |  -2\n\n"
-               "Шаг 2. Строку 2 умножим на −1/2    С₂ ← −1/2·С₂\n1   1  |   3\n0   1  |   1\n\n"
-               "Шаг 3. К строке 1 прибавим строку 2, умноженную на −1    С₁ ← С₁ − С₂\n1   0  |   "
-               "2\n0   1  |   1\n\n"
-               "Матрица приведена к упрощённому ступенчатому виду; ответ выписан выше.\n";
-        QTest::newRow("determinant of a non-square A")
-            << MatrixOf({{1, 2, 3}}) << none << 0
-            << "Ход решения: определитель: нужна квадратная матрица A.\n";
-        QTest::newRow("system without B")
-            << MatrixOf({{1, 2}, {3, 4}}) << none << 2
-            << "Ход решения: решение системы: нужен столбец B из 2 строк.\n";
-        kv::TMatrix big = bigEntries(21);
-        QTest::newRow("order 21") << big << none << 1
-                                  << "Ход решения: обратная матрица: он показывается для матриц "
-                                     "порядка до 20.\n";
-        kv::TMatrix wide = bigEntries(21);
-        wide.Rows = 2;
-        QTest::newRow("system of 21 unknowns")
-            << wide << MatrixOf({{1}, {2}}) << 2
-            << "Ход решения: решение системы: он показывается для систем размером до 20 × 20.\n";
+            << "Ход решения: Система A·x = B: общее решение и ФСР\n"
+               "Приводим [A | B] к упрощённому ступенчатому виду.\n"
+               "Исходная матрица:\n[ 1   1  |   3 ]\n[ 1  −1  |   1 ]\n"
+               "Шаг 1. К строке 2 прибавим строку 1, умноженную на −1    С₂ ← С₂ − С₁\n"
+               "[ 1   1  |   3 ]\n[ 0  −2  |  −2 ]\n"
+               "Шаг 2. Строку 2 умножим на −1/2    С₂ ← −1/2·С₂\n[ 1   1  |   3 ]\n[ 0   1  |   1 "
+               "]\n"
+               "Шаг 3. К строке 1 прибавим строку 2, умноженную на −1    С₁ ← С₁ − С₂\n"
+               "[ 1   0  |   2 ]\n[ 0   1  |   1 ]\n"
+               "Матрица приведена к упрощённому ступенчатому виду.\n";
     }
     void trace() {
         QFETCH(kv::TMatrix, a);
         QFETCH(kv::TMatrix, b);
         QFETCH(int, task);
         QFETCH(QString, expected);
-        Form1->ExactClick();
-        kv::MatA = a;
-        kv::MatB = b;
-        constexpr kv::ExactTask tasks[] = {kv::ExactTask::DetGauss,
-                                           kv::ExactTask::InverseGaussJordan,
-                                           kv::ExactTask::SystemGeneral};
-        kv::ui::exactWindow->selectTask(tasks[task]);
+        openTraced(a, b, task);
         QVERIFY(calculate());
         // Without the switch, the answers alone.
         QVERIFY(!windowText().contains("Ход решения"));
@@ -942,14 +961,48 @@ private slots:
         QVERIFY(!control<QToolButton*>("copyTraceButton")->isEnabled());
         control<QCheckBox*>("showStepsCheck")->click();
         QVERIFY(calculate());
-        QCOMPARE(windowText(), answers + "\n" + onScreen(expected));
-        const bool made = expected.contains("Исходная матрица");
-        QCOMPARE(control<QToolButton*>("copyTraceButton")->isEnabled(), made);
-        if (made) {
-            // The copy is the trace without its heading line.
-            control<QToolButton*>("copyTraceButton")->click();
-            QCOMPARE(QApplication::clipboard()->text(), expected.mid(expected.indexOf('\n') + 1));
-        }
+        QCOMPARE(windowText(), answers + "\n" + expected);
+        QVERIFY(control<QToolButton*>("copyTraceButton")->isEnabled());
+        // The copy is the trace without its heading line.
+        control<QToolButton*>("copyTraceButton")->click();
+        QCOMPARE(QApplication::clipboard()->text(), expected.mid(expected.indexOf('\n') + 1));
+    }
+
+    // A trace that cannot be made is refused before any work, in Russian,
+    // from the table of tasks: the report area says why, under the task.
+    void traceRefused_data() {
+        QTest::addColumn<kv::TMatrix>("a");
+        QTest::addColumn<kv::TMatrix>("b");
+        QTest::addColumn<int>("task");
+        QTest::addColumn<QString>("expected");
+        const kv::TMatrix none;
+        QTest::newRow("determinant of a non-square A")
+            << MatrixOf({{1, 2, 3}}) << none << 0
+            << "Определитель: методом Гаусса\n"
+               "Для этой задачи нужна квадратная матрица A, а она 1 × 3.\n";
+        QTest::newRow("system without B")
+            << MatrixOf({{1, 2}, {3, 4}}) << none << 2
+            << "Система A·x = B: общее решение и ФСР\n"
+               "Матрица B не существует: систему A·x = B не решить.\n";
+        QTest::newRow("order 21")
+            << bigEntries(21) << none << 1
+            << "Обратная матрица: методом Гаусса–Жордана\n"
+               "Ход решения выписывается для матриц размером до 20 × 20; снимите флажок "
+               "«Показать ход решения», чтобы получить ответ.\n";
+        QTest::newRow("rank with steps and no A")
+            << none << none << 3 << "Ранг\nМатрица A не существует: считать нечего.\n";
+    }
+    void traceRefused() {
+        QFETCH(kv::TMatrix, a);
+        QFETCH(kv::TMatrix, b);
+        QFETCH(int, task);
+        QFETCH(QString, expected);
+        openTraced(a, b, task);
+        control<QCheckBox*>("showStepsCheck")->setChecked(true);
+        QVERIFY(calculate());
+        QCOMPARE(windowText(), expected);
+        QVERIFY(!windowText().contains("Расчёт не удался"));
+        QVERIFY(!control<QToolButton*>("copyTraceButton")->isEnabled());
     }
 
     void traceCopiesAsLatex() {
@@ -959,18 +1012,17 @@ private slots:
         kv::ui::exactWindow->selectTask(kv::ExactTask::DetGauss);
         QVERIFY(calculate());
         kv::ui::exactWindow->copyTraceLatex();
-        QCOMPARE(
-            QApplication::clipboard()->text(),
-            QStringLiteral("% Приводим A к треугольному виду.\n\n% Исходная матрица:\n"
-                           "\\[\n\\left(\\begin{array}{cc}\n0 & 1 \\\\\n2 & 3\n"
-                           "\\end{array}\\right)\n\\]\n\n"
-                           "% Шаг 1. Поменяем местами строки 1 и 2\n"
-                           "\\[\n\\mathrm{C}_{1} \\leftrightarrow \\mathrm{C}_{2}\\colon\\quad\n"
-                           "\\left(\\begin{array}{cc}\n2 & 3 \\\\\n0 & 1\n"
-                           "\\end{array}\\right)\\tag{1}\n\\]\n\n"
-                           "% Перестановок строк: 1. Определитель равен произведению чисел на "
-                           "диагонали, взятому с обратным знаком: -2.\n"
-                           "\\[\n\\det A = -2\n\\]\n"));
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("Приводим A к треугольному виду.\n\nИсходная матрица:\n\n"
+                                "\\[\n\\left(\\begin{array}{cc}\n0 & 1 \\\\\n2 & 3\n"
+                                "\\end{array}\\right)\n\\]\n"
+                                "Шаг 1. Поменяем местами строки 1 и 2    С$_{1}$ "
+                                "$\\leftrightarrow $ С$_{2}$\n\n"
+                                "\\[\n\\left(\\begin{array}{cc}\n2 & 3 \\\\\n0 & 1\n"
+                                "\\end{array}\\right)\n\\]\n"
+                                "Перестановок строк: 1. Определитель равен произведению чисел на "
+                                "диагонали, взятому с обратным знаком:\n\n"
+                                "\\[\n\\det A = -2\n\\]\n"));
         // Fractions as \dfrac with room between the rows, the augmented
         // matrix with its bar.
         kv::MatA = MatrixOf({{2, 1}, {1, 1}});
@@ -978,11 +1030,10 @@ private slots:
         QVERIFY(calculate());
         kv::ui::exactWindow->copyTraceLatex();
         QVERIFY(QApplication::clipboard()->text().contains(
-            "% Шаг 1. Строку 1 умножим на 1/2\n\\[\n"
-            "\\mathrm{C}_{1} \\leftarrow \\frac{1}{2} \\cdot \\mathrm{C}_{1}\\colon\\quad\n"
-            "\\left(\\begin{array}{cc|cc}\n"
+            "Шаг 1. Строку 1 умножим на 1/2    С$_{1}$ $\\leftarrow $ 1/2$\\cdot $С$_{1}$\n\n"
+            "\\[\n\\left(\\begin{array}{cc|cc}\n"
             "1 & \\dfrac{1}{2} & \\dfrac{1}{2} & 0 \\\\[6pt]\n1 & 1 & 0 & 1\n"
-            "\\end{array}\\right)\\tag{1}\n\\]\n"));
+            "\\end{array}\\right)\n\\]\n"));
     }
 
     void traceAboveOrderTenIsCopiedNotShown() {
@@ -1000,17 +1051,19 @@ private slots:
         QVERIFY(calculate());
         const QString shown = windowText();
         QVERIFY(shown.endsWith(
-            "\nХод решения: обратная матрица.\n113 шагов, 349 КБ текста: слишком длинно для "
-            "экрана. Ход решения копирует кнопка «Копировать ход решения».\n"));
+            "\nХод решения: Обратная матрица: методом Гаусса–Жордана\n113 шагов: слишком длинно "
+            "для экрана (он выписывается до порядка 10). Ход решения копирует кнопка «Копировать "
+            "ход решения».\n"));
         QVERIFY(!shown.contains("Шаг 1."));
         control<QToolButton*>("copyTraceButton")->click();
         const QString trace = QApplication::clipboard()->text();
-        QCOMPARE(trace, QString::fromStdString(kv::ui::exactWindow->report().trace));
-        QVERIFY(trace.startsWith("Приводим [A | E] к виду [E | A⁻¹].\n\nИсходная матрица:\n"));
+        QCOMPARE(trace, QString::fromStdString(kv::CopyMethodText(kv::ui::exactWindow->result())));
+        QVERIFY(trace.startsWith("Приводим [A | E] к виду [E | A⁻¹].\nИсходная матрица:\n"));
         QVERIFY(trace.endsWith("Слева получилась единичная матрица, справа — обратная матрица "
                                "A⁻¹.\n"));
         // The whole text holds it too.
-        QVERIFY(QString::fromStdString(kv::ui::exactWindow->report().text).endsWith(trace));
+        QVERIFY(
+            QString::fromStdString(kv::CopyText(kv::ui::exactWindow->result())).endsWith(trace));
     }
 
     // The marks as X draws them: the view of C with both warnings, the

@@ -200,6 +200,9 @@ private slots:
         QTest::newRow("ExactItem") << "ExactItem"
                                    << "Точный расчёт"
                                    << "Ctrl+E" << true;
+        QTest::newRow("CheckItem") << "CheckItem"
+                                   << "Проверка решения"
+                                   << "Ctrl+K" << false;
         QTest::newRow("A3") << "A3"
                             << "Матрица B"
                             << "" << false;
@@ -261,8 +264,8 @@ private slots:
                  (QStringList{"Новая матрица", "Открыть...", "Выход", "-", "Экспорт в PDF…",
                               "Печать…"}));
         const QList<QAction*> ops = top[1]->menu()->actions();
-        QCOMPARE(titles(ops),
-                 (QStringList{"A+B", "Вычитание", "Умножение", "Решить СЛАУ", "Точный расчёт"}));
+        QCOMPARE(titles(ops), (QStringList{"A+B", "Вычитание", "Умножение", "Решить СЛАУ",
+                                           "Точный расчёт", "Проверка решения"}));
         QCOMPARE(titles(ops[1]->menu()->actions()), (QStringList{"A-B", "B-A"}));
         QCOMPARE(titles(ops[2]->menu()->actions()), (QStringList{"k*A", "k*B", "-", "A*B", "B*A"}));
         const QList<QAction*> assign = top[2]->menu()->actions();
