@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -484,16 +485,22 @@ private:
         kv::Formula run;
         bool any = false;
         for (const kv::MathPiece& p : f.pieces) {
+            // A matrix's cells are laid out once, for its size and its blocks.
+            std::shared_ptr<const MatrixCells> mc;
+            if (p.kind == kv::MathPiece::Kind::Matrix) {
+                mc = std::make_shared<const MatrixCells>(p.matrix, m_);
+            }
             if (p.kind == kv::MathPiece::Kind::Frac &&
                 FractionBox(p.frac, m_).w > avail_ - indent_) {
                 run.t(Inline(p.frac));
-            } else if (p.kind == kv::MathPiece::Kind::Matrix && tooLarge(MatrixBox(p.matrix, m_))) {
+            } else if (mc && tooLarge(MatrixBlock(p.matrix, *mc, m_, 0, mc->asc.size(), 0,
+                                                  mc->width.size()))) {
                 if (!run.empty()) {
                     formula(run);
                     rows_.back().keepWithNext = true;
                     run = kv::Formula();
                 }
-                blocks(p.matrix);
+                blocks(p.matrix, std::move(mc));
                 any = true;
             } else {
                 run.pieces.push_back(p);
@@ -611,8 +618,7 @@ private:
 
     // A matrix too large for a sheet: its columns in blocks that fit the
     // width, each block's rows in blocks that fit a sheet, each labelled.
-    void blocks(const kv::MathMatrix& mx) {
-        auto mc = std::make_shared<const MatrixCells>(mx, m_);
+    void blocks(const kv::MathMatrix& mx, std::shared_ptr<const MatrixCells> mc) {
         const auto rows = static_cast<std::size_t>(mx.rows);
         const auto cols = static_cast<std::size_t>(mx.cols);
         const qreal width = avail_ - indent_;
