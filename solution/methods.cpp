@@ -427,17 +427,38 @@ MathDoc LaplaceWork(const TMatrix& a) {
 
 MathDoc AdjugateWork(const TMatrix& a) {
     if (a.Rows != a.Cols || a.Rows < 1 || a.Rows > MaxAdjugateOrder) {
-        throw std::invalid_argument("AdjugateWork: orders 1 to 6");
+        throw std::invalid_argument("AdjugateWork: orders 1 to " +
+                                    std::to_string(MaxAdjugateOrder));
+    }
+    const std::string det = ExactDet(a);
+    return AdjugateWork(a, det, det == "0" ? std::vector<std::string>{} : ExactCofactors(a));
+}
+
+std::vector<Fraction> AdjugateInverse(int n, const std::string& det,
+                                      const std::vector<std::string>& cofactors) {
+    std::vector<Fraction> inv(cofactors.size());
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            inv[static_cast<std::size_t>(j * n + i)] =
+                Reduced(cofactors[static_cast<std::size_t>(i * n + j)], det);
+        }
+    }
+    return inv;
+}
+
+MathDoc AdjugateWork(const TMatrix& a, const std::string& det,
+                     const std::vector<std::string>& cof) {
+    if (a.Rows != a.Cols || a.Rows < 1 || a.Rows > MaxAdjugateOrder) {
+        throw std::invalid_argument("AdjugateWork: orders 1 to " +
+                                    std::to_string(MaxAdjugateOrder));
     }
     const int n = a.Rows;
     MathDoc doc;
-    const std::string det = ExactDet(a);
     doc.formula(Formula("det A = ").num(det));
     if (det == "0") {
         doc.text("Определитель равен нулю: матрица вырождена, обратной матрицы нет.");
         return doc;
     }
-    const std::vector<std::string> cof = ExactCofactors(a);
     Formula cofactors =
         Formula("Алгебраические дополнения A").sub("ij").t(" = (−1)").sup("i+j").t("·M").sub("ij");
     if (n == 1) {
@@ -467,10 +488,7 @@ MathDoc AdjugateWork(const TMatrix& a) {
     }
     doc.text("Союзная матрица — транспонированная таблица дополнений:");
     doc.formula(Formula("adj A = C").sup("T").t(" = ").matrix(IntegerMatrix(n, n, adj)));
-    std::vector<Fraction> inv;
-    for (const std::string& c : adj) {
-        inv.push_back(Reduced(c, det));
-    }
+    std::vector<Fraction> inv = AdjugateInverse(n, det, cof);
     doc.text("Обратная матрица — союзная, делённая на определитель:");
     doc.formula(Formula("A")
                     .sup("−1")

@@ -49,6 +49,12 @@ MathDoc LaplaceWork(const TMatrix& a);
 // and A⁻¹ = adj A / det A; a zero determinant ends it with no inverse.
 inline constexpr int MaxAdjugateOrder = 6;
 MathDoc AdjugateWork(const TMatrix& a);
+// The same from det A and, when it is not 0, the cofactors already computed
+// (ExactCofactors); and the inverse they give, adj A / det A.
+MathDoc AdjugateWork(const TMatrix& a, const std::string& det,
+                     const std::vector<std::string>& cofactors);
+std::vector<Fraction> AdjugateInverse(int n, const std::string& det,
+                                      const std::vector<std::string>& cofactors);
 
 // Cramer's rule: D, each D_i with its matrix and value, x_i = D_i / D
 // reduced; D = 0 says why the rule does not apply.

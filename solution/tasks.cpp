@@ -3,10 +3,12 @@
 #include "core/determinant.h"
 #include "core/plural.h"
 #include "exact/algebra.h"
+#include "exact/estimate.h"
 #include "exact/factor.h"
 #include "exact/inverse.h"
 #include "exact/rational.h"
 #include "exact/steps.h"
+#include "exact/stop.h"
 #include "solution/answers.h"
 #include "solution/methods.h"
 #include "solution/report.h"
@@ -14,6 +16,8 @@
 #include "solution/tasktable.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 
 namespace kv {
@@ -210,10 +214,18 @@ void InverseGaussJordan(const TaskInput& in, TaskPage& out) {
 }
 
 void InverseAdjugate(const TaskInput& in, TaskPage& out) {
-    InverseAnswer(out, in.a.Rows, ExactInverse(in.a));
-    if (in.steps) {
-        out.method = AdjugateWork(in.a);
+    if (!in.steps) {
+        InverseAnswer(out, in.a.Rows, ExactInverse(in.a));
+        return;
     }
+    // The method's cofactors give the answer too.
+    const std::string det = ExactDet(in.a);
+    const std::vector<std::string> cofactors =
+        det == "0" ? std::vector<std::string>{} : ExactCofactors(in.a);
+    InverseAnswer(out, in.a.Rows,
+                  det == "0" ? std::nullopt
+                             : std::optional(AdjugateInverse(in.a.Rows, det, cofactors)));
+    out.method = AdjugateWork(in.a, det, cofactors);
 }
 
 void SolutionAnswer(TaskPage& out, const std::vector<Fraction>& x) {
@@ -441,8 +453,14 @@ void Power(const TaskInput& in, TaskPage& out) {
         out.answerMatrix = Integers(n, n, p);
         out.answerName = "степень A";
     } catch (const std::length_error&) {
-        out.answer.text("A в степени " + std::to_string(k) +
-                        " слишком велика: её элементы превысили бы миллион двоичных разрядов.");
+        // ExactPower refuses on one of its two bounds; say which.
+        const std::string why =
+            PowerEntryBits(in.a, k) > PowerEntryBitsLimit
+                ? "её элементы превысили бы " + std::to_string(PowerEntryBitsLimit) +
+                      " двоичных разрядов."
+                : "все её элементы вместе заняли бы больше " +
+                      std::to_string(PowerAnswerBitsLimit / 8 / (1024 * 1024)) + " МБ.";
+        out.answer.text("A в степени " + std::to_string(k) + " слишком велика: " + why);
         return;
     }
     if (!in.steps) {
@@ -577,6 +595,38 @@ std::optional<std::string> TaskRefusal(ExactTask task, const TMatrix& a, const T
     return Spec(task).refusal(TaskInput{a, b, k, steps, nullptr});
 }
 
+std::optional<std::string> TaskBudget(ExactTask task, const TMatrix& a, const TMatrix&,
+                                      std::int64_t k, bool steps) {
+    std::uint64_t bytes = 0;
+    switch (task) {
+    case ExactTask::Power:
+        bytes = PowerTextBytes(a, k);
+        break;
+    case ExactTask::InverseGaussJordan:
+    case ExactTask::InverseAdjugate:
+        bytes = InverseTextBytes(a);
+        break;
+    case ExactTask::SystemMatrix:
+        // The method writes A⁻¹ twice: alone and in the product.
+        bytes = steps ? 2 * InverseTextBytes(a) : 0;
+        break;
+    default:
+        break;
+    }
+    if (bytes <= LargeAnswerText) {
+        return std::nullopt;
+    }
+    const std::string size = bytes >= (std::uint64_t{1} << 40)
+                                 ? std::string("больше терабайта")
+                                 : "до " + SizeText(static_cast<std::size_t>(bytes));
+    return "Ответ займёт " + size +
+           " текста (оценка по элементам A; предел, после которого "
+           "окно спрашивает, — " +
+           SizeText(static_cast<std::size_t>(LargeAnswerText)) +
+           "). На экране будет только его размер, весь текст — по кнопке «Копировать». "
+           "Считать?";
+}
+
 std::string CopyText(const TaskResult& r) {
     return Plain(r.whole, r.text);
 }
@@ -590,12 +640,25 @@ std::string CopyLatexDocument(const TaskResult& r) {
     return fragment.empty() ? fragment : LatexDocument(fragment);
 }
 
+bool HasMethod(const TaskResult& r) {
+    return r.whole != nullptr && r.methodFrom > 0;
+}
+
+MathDoc MethodPage(const TaskResult& r) {
+    MathDoc m;
+    if (HasMethod(r)) {
+        m.lines.assign(r.whole->lines.begin() + static_cast<std::ptrdiff_t>(r.methodFrom),
+                       r.whole->lines.end());
+    }
+    return m;
+}
+
 std::string CopyMethodText(const TaskResult& r) {
-    return Plain(r.method, r.methodText);
+    return !r.methodText.empty() || !HasMethod(r) ? r.methodText : PlainText(MethodPage(r));
 }
 
 std::string CopyMethodLatex(const TaskResult& r) {
-    return Latex(r.method, r.methodLatex);
+    return !r.methodLatex.empty() || !HasMethod(r) ? r.methodLatex : LatexText(MethodPage(r));
 }
 
 TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::int64_t k, bool steps,
@@ -606,8 +669,17 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
     const std::string title = TaskTitle(task);
     const TaskInput in{a, b, k, steps, stop};
     TaskPage page;
-    Spec(task).build(in, page);
     TaskResult r;
+    try {
+        // The exact layer's long calls read the same flag; a caller that
+        // already set a scope of its own keeps it when stop is null.
+        const std::optional<StopScope> scope =
+            stop != nullptr ? std::optional<StopScope>(std::in_place, stop) : std::nullopt;
+        Spec(task).build(in, page);
+    } catch (const Stopped&) {
+        r.stopped = true;
+        return r;
+    }
     if (in.stopped()) {
         r.stopped = true;
         return r;
@@ -618,20 +690,25 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
     MathDoc shown = ShownOnScreen(*whole, MaxShownSection);
     if (!page.method.empty()) {
         const std::string heading = "Ход решения: " + title;
-        whole->heading(heading);
-        whole->append(page.method);
+        const std::size_t bytes = PlainSizeEstimate(page.method);
         shown.heading(heading);
-        if (page.methodOnScreen) {
-            shown.append(ShownOnScreen(page.method, MaxShownSection));
+        if (page.methodOnScreen && bytes <= MaxPreparedCopy) {
+            MathDoc onScreen = ShownOnScreen(page.method, MaxShownSection);
+            std::move(onScreen.lines.begin(), onScreen.lines.end(),
+                      std::back_inserter(shown.lines));
+            r.methodText = PlainText(page.method);
+            r.methodLatex = LatexText(page.method);
         } else {
-            shown.text(page.methodNote);
+            shown.text(page.methodOnScreen
+                           ? "Ход решения: " + SizeText(bytes) +
+                                 " текста — слишком много для экрана. Его копирует кнопка "
+                                 "«Копировать ход решения»."
+                           : page.methodNote);
         }
-        auto method = std::make_shared<MathDoc>(std::move(page.method));
-        if (PlainSizeEstimate(*method) <= MaxPreparedCopy) {
-            r.methodText = PlainText(*method);
-            r.methodLatex = LatexText(*method);
-        }
-        r.method = std::move(method);
+        whole->heading(heading);
+        r.methodFrom = whole->lines.size();
+        std::move(page.method.lines.begin(), page.method.lines.end(),
+                  std::back_inserter(whole->lines));
     }
     if (PlainSizeEstimate(*whole) <= MaxPreparedCopy) {
         r.text = PlainText(*whole);

@@ -2,6 +2,7 @@
 
 #include "ui/convert.h"
 #include "ui/fitfont.h"
+#include "ui/messages.h"
 #include "ui/subwindow.h"
 
 #include "core/exchange.h"
@@ -304,6 +305,14 @@ void ExactWindow::compute() {
         showBusy(true);
         return;
     }
+    if (const auto budget = kv::TaskBudget(t, kv::MatA, kv::MatB, k, steps)) {
+        // Said before the work, which would keep the machine busy and the
+        // memory full for what no screen shows.
+        if (messages().box(this, qs(*budget), QStringLiteral("Точный расчёт"),
+                           Buttons::YesNoCancel) != Answer::Yes) {
+            return;
+        }
+    }
     runs_.start(
         [t, steps, k](const LatestRunBase::Stop& stop, const kv::TMatrix& a,
                       const kv::TMatrix& b) -> kv::TaskResult {
@@ -353,7 +362,7 @@ void ExactWindow::updateCopy() {
                             : QString();
     ui.copyMatrixButton->setToolTip(QStringLiteral("Копировать %1: текст и таблица").arg(what) +
                                     old);
-    ui.copyTraceButton->setEnabled(result_.method != nullptr);
+    ui.copyTraceButton->setEnabled(kv::HasMethod(result_));
     ui.copyTraceButton->setToolTip(QStringLiteral("Копировать ход решения") + old);
     ui.copyAllButton->setToolTip(QStringLiteral("Копировать весь расчёт") + old);
     ui.copyLatexButton->setToolTip(QStringLiteral("Копировать %1 в виде LaTeX").arg(what) + old);
@@ -408,10 +417,10 @@ void ExactWindow::addCopyActions(QMenu* menu) {
                         &ExactWindow::copyShownLatex);
     }
     menu->addAction(QStringLiteral("Копировать ход решения"), this, &ExactWindow::copyTrace)
-        ->setEnabled(result_.method != nullptr);
+        ->setEnabled(kv::HasMethod(result_));
     menu->addAction(QStringLiteral("Копировать ход решения как LaTeX"), this,
                     &ExactWindow::copyTraceLatex)
-        ->setEnabled(result_.method != nullptr);
+        ->setEnabled(kv::HasMethod(result_));
 }
 
 void ExactWindow::showTextMenu(const QPoint& at) {

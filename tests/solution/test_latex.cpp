@@ -185,7 +185,7 @@ Copied Task(kv::ExactTask task, const TMatrix& a, const TMatrix& b, bool steps, 
     case Which::Whole:
         return {kv::CopyLatex(r), Words(*r.whole)};
     case Which::Method:
-        return {kv::CopyMethodLatex(r), r.method ? Words(*r.method) : std::vector<std::string>{}};
+        return {kv::CopyMethodLatex(r), Words(kv::MethodPage(r))};
     case Which::Document:
         return {kv::CopyLatexDocument(r), Words(*r.whole), true};
     case Which::Answer:
@@ -309,6 +309,7 @@ std::vector<Form> Forms() {
         {"Rank", ExactTask::Rank, kWide, kWideB, true, true},
         {"RankElevenColumns", ExactTask::Rank, Wide(2, 11), {}, true, false},
         {"RankHundred", ExactTask::Rank, Unipotent(100), {}, false, true},
+        {"RankTwentySteps", ExactTask::Rank, Wide(20, 20), {}, true, false},
         {"InverseGaussJordan", ExactTask::InverseGaussJordan, kThree, {}, true, true},
         {"InverseSingular",
          ExactTask::InverseGaussJordan,
@@ -331,7 +332,7 @@ std::vector<Form> Forms() {
         {"SystemCramerZero", ExactTask::SystemCramer, kvtest::MatrixOf({{1, 2}, {2, 4}}),
          kvtest::MatrixOf({{3}, {6}}), true, true, true},
         {"SystemCramerEleven", ExactTask::SystemCramer, eleven, elevenB, true, false},
-        {"SystemCramerHundred", ExactTask::SystemCramer, Unipotent(100), hundredB, false, false},
+        {"SystemCramerHundred", ExactTask::SystemCramer, Unipotent(100), hundredB, true, false},
         {"SystemMatrix", ExactTask::SystemMatrix, kThree, kThreeB, true, true},
         {"SystemMatrixTwelve", ExactTask::SystemMatrix, kTwelve, twelveB, true, false},
         {"Rref", ExactTask::Rref, kWide, {}, true, true},
@@ -343,13 +344,13 @@ std::vector<Form> Forms() {
         {"PolynomialsHundred", ExactTask::Polynomials, Unipotent(100), {}, true, false},
         {"Eigen", ExactTask::Eigen, kComplex, {}, true, true},
         {"EigenTwelve", ExactTask::Eigen, kTwelve, {}, true, false},
-        {"EigenHundred", ExactTask::Eigen, Unipotent(100), {}, false, false},
+        {"EigenHundred", ExactTask::Eigen, Unipotent(100), {}, true, false},
         {"Power", ExactTask::Power, kThree, {}, true, true},
         {"PowerEleven", ExactTask::Power, eleven, {}, true, false},
-        {"PowerHundred", ExactTask::Power, Unipotent(100), {}, false, false},
+        {"PowerHundred", ExactTask::Power, Unipotent(100), {}, true, false},
         {"NormalForms", ExactTask::NormalForms, kWide, {}, true, true},
         {"NormalFormsTwelve", ExactTask::NormalForms, kTwelve, {}, true, false},
-        {"NormalFormsHundred", ExactTask::NormalForms, Unipotent(100), {}, false, false},
+        {"NormalFormsHundred", ExactTask::NormalForms, Unipotent(100), {}, true, false},
     };
     for (const Run& run : runs) {
         const auto add = [&](const char* form, Which which) {

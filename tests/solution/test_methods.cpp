@@ -470,6 +470,56 @@ TEST(Tasks, ReportPage) {
     EXPECT_EQ(report.text, kv::PlainText(report.page));
 }
 
+// The answer a task shows is the one the exact layer gives, whether the
+// method is written (and the answer taken from its work) or not.
+TEST(Tasks, AnswersAgreeWithAndWithoutTheMethod) {
+    std::mt19937 g(25);
+    for (int round = 0; round < 40; ++round) {
+        const int n = 1 + round % kv::MaxAdjugateOrder;
+        const kv::TMatrix a = Exercise(n, n, g);
+        kv::TMatrix b = Exercise(n, 1, g);
+        const auto inverse = kv::ExactInverse(a);
+        const kv::ExactSolution x = kv::ExactSolve(a, b);
+        for (bool steps : {false, true}) {
+            SCOPED_TRACE(std::to_string(round) + (steps ? ", steps" : ""));
+            const auto adj = kv::BuildTask(ExactTask::InverseAdjugate, a, b, 0, steps).answer;
+            EXPECT_EQ(adj.has_value(), inverse.has_value());
+            if (adj && inverse) {
+                EXPECT_EQ(adj->cells, *inverse);
+            }
+            for (ExactTask t : {ExactTask::SystemCramer, ExactTask::SystemMatrix}) {
+                const auto got = kv::BuildTask(t, a, b, 0, steps).answer;
+                EXPECT_EQ(got.has_value(), x.kind == kv::ExactSolution::Kind::Unique);
+                if (got && x.kind == kv::ExactSolution::Kind::Unique) {
+                    EXPECT_EQ(got->cells, x.x);
+                }
+            }
+        }
+    }
+}
+
+// The tasks whose answer could pass 50 MB of text say so first, with the
+// estimate; the others never.
+TEST(Tasks, BudgetBeforeTheWork) {
+    kv::TMatrix twos;
+    twos.Rows = twos.Cols = 100;
+    for (int r = 1; r <= 100; ++r) {
+        for (int c = 1; c <= 100; ++c) {
+            twos.at(r, c) = 2;
+        }
+    }
+    const auto large = kv::TaskBudget(ExactTask::Power, twos, {}, 3000, false);
+    ASSERT_TRUE(large.has_value());
+    EXPECT_TRUE(large->starts_with("Ответ займёт до 6")) << *large; // about 69 MB
+    EXPECT_NE(large->find("предел, после которого окно спрашивает, — 50,0 МБ"), std::string::npos)
+        << *large;
+    EXPECT_FALSE(kv::TaskBudget(ExactTask::Power, twos, {}, 1000, false).has_value());
+    EXPECT_FALSE(kv::TaskBudget(ExactTask::Rank, twos, {}, 3000, true).has_value());
+    EXPECT_FALSE(
+        kv::TaskBudget(ExactTask::InverseGaussJordan, kvtest::BigEntries(100, 7), {}, 0, false)
+            .has_value());
+}
+
 TEST(Tasks, Refusals) {
     const kv::TMatrix wide = MatrixOf({{1, 2, 3}, {4, 5, 6}});
     const kv::TMatrix two = MatrixOf({{1, 2}, {3, 4}});
@@ -540,13 +590,36 @@ TEST(Tasks, Refusals) {
     }
 }
 
-// The power that must refuse says so on the page instead of throwing.
+// The power that must refuse says so on the page instead of throwing, and
+// names the bound it passes: one entry's bits, or the whole answer's.
 TEST(Tasks, PowerTooLarge) {
-    const kv::TaskResult r =
-        kv::BuildTask(ExactTask::Power, MatrixOf({{INT32_MAX, 1}, {1, 1}}), {}, 1'000'000, false);
-    EXPECT_EQ(r.text, "Степень Aᵏ\nA в степени 1000000 слишком велика: её элементы превысили бы "
-                      "миллион двоичных разрядов.\n");
-    EXPECT_FALSE(r.answer.has_value());
+    struct Case {
+        const char* name;
+        kv::TMatrix a;
+        std::int64_t k;
+        const char* text;
+    };
+    kv::TMatrix twos;
+    twos.Rows = twos.Cols = 30;
+    for (int r = 1; r <= 30; ++r) {
+        for (int c = 1; c <= 30; ++c) {
+            twos.at(r, c) = 2;
+        }
+    }
+    const Case cases[] = {
+        {"OneEntryPastItsBits", MatrixOf({{INT32_MAX, 1}, {1, 1}}), 1'000'000,
+         "Степень Aᵏ\nA в степени 1000000 слишком велика: её элементы превысили бы 1048576 "
+         "двоичных разрядов.\n"},
+        {"TheWholeAnswerPastItsSize", twos, 177'518,
+         "Степень Aᵏ\nA в степени 177518 слишком велика: все её элементы вместе заняли бы больше "
+         "16 МБ.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const kv::TaskResult r = kv::BuildTask(ExactTask::Power, c.a, {}, c.k, false);
+        EXPECT_EQ(r.text, c.text);
+        EXPECT_FALSE(r.answer.has_value());
+    }
 }
 
 TEST(Tasks, StopFlag) {

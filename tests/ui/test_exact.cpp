@@ -428,6 +428,24 @@ private slots:
                                               "ФСР».\n"));
     }
 
+    // A task chosen while a run is busy starts its own run: the result and
+    // its title are the task chosen, not the one the press began with.
+    void taskChosenWhileBusyRunsItself() {
+        chooseLongEigenvalues();
+        QSignalSpy done(kv::ui::exactWindow, &kv::ui::ExactWindow::calculated);
+        control<QPushButton*>("computeButton")->click();
+        QVERIFY(kv::ui::exactWindow->busy());
+        kv::MatA = MatrixOf({{2, 0}, {0, 3}});
+        kv::ui::exactWindow->selectTask(kv::ExactTask::DetLaplace);
+        QVERIFY(kv::ui::exactWindow->busy());
+        QVERIFY(done.wait(60'000));
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(done.count(), 1);
+        QVERIFY(windowText().startsWith("Определитель: разложением по строке или столбцу\n"
+                                        "det A = 6\n"));
+    }
+
     // A long run is superseded by the next press: only the newest shows.
     void newerTaskSupersedesALongOne() {
         chooseLongEigenvalues();
@@ -464,6 +482,35 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(done.count(), 0);
         QVERIFY(windowText().isEmpty());
+    }
+
+    // An answer of more than 50 MB of text is announced, with its estimate,
+    // before any work: declined, nothing runs.
+    void largeAnswerAskedFirst() {
+        Form1->ExactClick();
+        kv::TMatrix twos;
+        twos.Rows = twos.Cols = 100;
+        for (int r = 1; r <= 100; ++r) {
+            for (int c = 1; c <= 100; ++c) {
+                twos.at(r, c) = 2;
+            }
+        }
+        kv::MatA = twos;
+        kv::ui::exactWindow->selectTask(kv::ExactTask::Power);
+        control<QSpinBox*>("powerSpin")->setValue(3000);
+        fx->msgs.answers.enqueue(kv::ui::Answer::No);
+        control<QPushButton*>("computeButton")->click();
+        QVERIFY(!kv::ui::exactWindow->busy());
+        QCOMPARE(fx->msgs.shown.size(), 1);
+        QCOMPARE(fx->msgs.shown[0].caption, QStringLiteral("Точный расчёт"));
+        QVERIFY(fx->msgs.shown[0].text.startsWith("Ответ займёт до "));
+        QVERIFY(fx->msgs.shown[0].text.contains(" МБ текста"));
+        QVERIFY(windowText().isEmpty());
+        // A small power is not asked about.
+        control<QSpinBox*>("powerSpin")->setValue(10);
+        QVERIFY(calculate());
+        QCOMPARE(fx->msgs.shown.size(), 1);
+        QVERIFY(windowText().startsWith("Степень Aᵏ\n"));
     }
 
     // What a task shows: its title, what it was asked and nothing else; a
