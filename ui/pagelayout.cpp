@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,8 +41,11 @@ struct Face {
     QFontMetricsF fm;
     mutable QHash<QString, qreal> widths;
     mutable QHash<char16_t, qreal> chars;
+    mutable std::array<qreal, 128> ascii; // < 0 until measured
     Face(const QFont& f, const QPaintDevice* device)
-        : font(f), fm(device != nullptr ? QFontMetricsF(f, device) : QFontMetricsF(f)) {}
+        : font(f), fm(device != nullptr ? QFontMetricsF(f, device) : QFontMetricsF(f)) {
+        ascii.fill(-1);
+    }
     qreal width(QStringView s) const {
         // A number of hundreds of digits, or one character, by the advances
         // of its characters: shaping a page of such numbers whole takes
@@ -49,6 +53,14 @@ struct Face {
         if (s.size() == 1 || s.size() > 24) {
             qreal w = 0;
             for (const QChar c : s) {
+                if (c.unicode() < ascii.size()) {
+                    qreal& a = ascii[c.unicode()];
+                    if (a < 0) {
+                        a = fm.horizontalAdvance(QString(c));
+                    }
+                    w += a;
+                    continue;
+                }
                 if (c.isSurrogate()) {
                     return fm.horizontalAdvance(s.toString());
                 }
