@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 #include <complex>
 #include <utility>
 #include <vector>
@@ -32,11 +34,12 @@ protected:
 
 private:
     std::vector<Point> points_;
-    // The shown square of the plane: its centre and half its side.
-    std::complex<double> centre_;
-    double half_ = 1;
-
-    double scale() const;
 };
+
+// The picture of `points` in `area`, as the widget paints it, in the given
+// colours and font: for the widget and for paper. Its sizes follow the
+// font's, so it reads the same at a printer's resolution.
+void paintEigenPlane(QPainter& p, const QRectF& area, const std::vector<EigenPlane::Point>& points,
+                     const QColor& ink, const QColor& dot, const QFont& font);
 
 } // namespace kv::ui

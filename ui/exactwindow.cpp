@@ -466,7 +466,19 @@ void ExactWindow::showPageMenu(const QPoint& at) {
 }
 
 PrintableDocument ExactWindow::printableDocument() const {
-    return {windowTitle(), {{true, qs(kv::CopyText(result_))}}};
+    PrintableDocument doc(windowTitle(), {});
+    if (!result_.whole) {
+        // Nothing to copy (a refusal, or no result yet): the page as shown.
+        doc.page = std::make_shared<const kv::MathDoc>(result_.doc);
+        return doc;
+    }
+    // The whole page, also what the screen leaves out for its size.
+    doc.page = result_.whole;
+    doc.eigenvalues = result_.eigenvalues;
+    // The window lives for the run; the commands use the document at once.
+    doc.textCopy = [this] { return qs(kv::CopyText(result_)); };
+    doc.latexCopy = [this] { return qs(kv::CopyLatex(result_)); };
+    return doc;
 }
 
 } // namespace kv::ui

@@ -77,8 +77,9 @@ public:
     // on a short timer and whenever it is activated or copies.
     void checkStale();
 
-    // The caption and the last result in full, with the whole method, as
-    // "Копировать" gives it.
+    // The caption and the last result in full, with the whole method: the
+    // whole typeset page (also what the screen leaves out for its size) with
+    // the eigenvalue plane when it shows one, and its text and LaTeX copies.
     PrintableDocument printableDocument() const override;
 
 protected:

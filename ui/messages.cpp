@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpacerItem>
@@ -258,6 +259,22 @@ public:
     bool print(QWidget* parent, QPrinter& printer) override {
         QPrintDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
+    }
+    int choose(QWidget* parent, const QString& caption, const QString& text,
+               const QStringList& choices) override {
+        const auto question =
+            messageBox(parent, QMessageBox::Question, caption, text, QMessageBox::Cancel);
+        QList<QAbstractButton*> buttons;
+        for (const QString& choice : choices) {
+            buttons.append(question->addButton(choice, QMessageBox::AcceptRole));
+        }
+        if (!buttons.isEmpty()) {
+            question->setDefaultButton(qobject_cast<QPushButton*>(buttons.constFirst()));
+        }
+        question->button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+        question->setEscapeButton(QMessageBox::Cancel);
+        question->exec();
+        return static_cast<int>(buttons.indexOf(question->clickedButton()));
     }
 
 private:

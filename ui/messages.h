@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -51,6 +52,14 @@ public:
     // The print dialog for `printer`, which it sets as the user chooses;
     // whether to print.
     virtual bool print(QWidget* parent, QPrinter& printer) = 0;
+    // A question with answers of its own: a button for each of `choices`
+    // (the first the default) and "Отмена"; the index of the choice, or -1
+    // for Cancel (also what a recorder that expects no such question gives).
+    virtual int choose(QWidget* parent, const QString& caption, const QString& text,
+                       const QStringList& choices) {
+        (void)parent, (void)caption, (void)text, (void)choices;
+        return -1;
+    }
 };
 
 // The messages in force: the real dialogs unless a test installed its own.

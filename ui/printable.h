@@ -1,7 +1,15 @@
 #pragma once
 
+#include "solution/mathdoc.h"
+
 #include <QList>
 #include <QString>
+
+#include <complex>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 class QMdiArea;
 
@@ -18,8 +26,21 @@ struct PrintBlock {
 };
 
 struct PrintableDocument {
+    PrintableDocument() = default;
+    PrintableDocument(QString title_, QList<PrintBlock> blocks_)
+        : title(std::move(title_)), blocks(std::move(blocks_)) {}
+
     QString title; // the window's name, at the head of every page
     QList<PrintBlock> blocks;
+    // A typeset page, printed as the page shows it, in place of the blocks
+    // (the fixed-pitch form of the other windows).
+    std::shared_ptr<const kv::MathDoc> page;
+    // Drawn in the complex plane after the page, as the window shows them.
+    std::vector<std::pair<std::complex<double>, int>> eigenvalues;
+    // What a report too long for paper offers to copy instead, made when
+    // chosen: the plain text and the LaTeX (either may be unset).
+    std::function<QString()> textCopy;
+    std::function<QString()> latexCopy;
 };
 
 // A window that can be printed: the views, the editors, the linear-system

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/pagelayout.h"
 #include "ui/printable.h"
 
 #include <QDate>
@@ -26,6 +27,12 @@ struct PageLine {
     qreal top = 0; // its top, in device units from the top of the body
 };
 
+// A row of the typeset page on its sheet.
+struct SheetRow {
+    std::size_t row = 0; // in ReportLayout::rows
+    qreal top = 0;       // its top, from the top of the body (the room above it dropped at the top)
+};
+
 struct ReportLayout {
     QFont textFont;  // paragraphs
     QFont fixedFont; // fixed blocks, at the size that fits their widest line (6 to 9 points)
@@ -33,15 +40,37 @@ struct ReportLayout {
     qreal textLine = 0;
     qreal fixedLine = 0;
     QList<QList<PageLine>> pages; // at least one
+    // A document with a typeset page: its rows, the eigenvalue plane last
+    // when it has one, and the rows of each sheet (at least one).
+    std::vector<PageRow> rows;
+    std::vector<std::vector<SheetRow>> sheets;
+
+    qsizetype pageCount() const {
+        return sheets.empty() ? pages.size() : static_cast<qsizetype>(sheets.size());
+    }
 };
 
-// Lays the document out on the device's pages. A paragraph wraps at words
-// and may go on over a page break. A line of a fixed block (a matrix row)
-// is never cut by one: it starts a new page when it does not fit below the
-// lines before it, and a line wider than the page (after the font has shrunk
-// to 6 points) goes on in parts right under it, on the same page. Blocks are
-// parted by half an empty line; empty lines at the top of a page are
-// dropped; blocks with no text are left out.
+// A report of more pages than this is not printed before the user says so.
+constexpr qsizetype MaxReportPages = 100;
+
+// Lays the document out on the device's pages.
+//
+// A typeset page (doc.page) is set in rows (ui/pagelayout.h, the 10-point
+// text font) no wider than the body and no taller than it: a long formula
+// breaks as on screen, a matrix too large goes in labelled blocks of columns
+// and rows. A page break falls between rows, never right after a heading,
+// the words that introduce a formula or a block's label (unless what they
+// hold together is taller than a page); the room above a row and empty
+// lines are dropped at the top of a sheet. The eigenvalue plane comes last,
+// under its caption.
+//
+// The blocks otherwise: a paragraph wraps at words and may go on over a page
+// break. A line of a fixed block (a matrix row) is not cut by one: it starts
+// a new page when it does not fit below the lines before it; a line wider
+// than the page (after the font has shrunk to 6 points) goes on in parts
+// right under it, onto the next page when it is longer than a whole page.
+// Blocks are parted by half an empty line; empty lines at the top of a page
+// are dropped; blocks with no text are left out.
 ReportLayout layoutReport(const PrintableDocument& doc, const QPagedPaintDevice& device);
 
 // Paints the layout on the device, which it begins and ends: each page with
@@ -51,14 +80,30 @@ ReportLayout layoutReport(const PrintableDocument& doc, const QPagedPaintDevice&
 bool paintReport(const PrintableDocument& doc, const ReportLayout& layout, const QDate& date,
                  QPagedPaintDevice& device);
 
-// The document as a PDF file: QPrinter in PDF mode, A4, 15 mm margins.
-bool writePdf(const PrintableDocument& doc, const QString& fileName, const QDate& date);
+// The document as a PDF file (A4, 15 mm margins), written to a temporary
+// file beside it and put in its place only once whole (QSaveFile): a failure
+// on the way, a full disk among them, leaves the file that was there as it
+// was. False on failure, with its reason in `why` when given: the system's
+// ("Файл или каталог не существует"), or "на диске не хватает места" when
+// the disk holds less than what was written and a megabyte more. A name that
+// is a link replaces the file it points to.
+bool writePdf(const PrintableDocument& doc, const QString& fileName, const QDate& date,
+              QString* why = nullptr);
 
-// "Экспорт в PDF…": asks for the file (messages().savePdf), writes it, and
-// says so with an error message when it cannot be written.
+// A typeset page as a PDF file, titled `title` at the head of each sheet:
+// writePdf of a document that has only the page. Needs a QGuiApplication
+// (the offscreen platform will do), no window.
+bool writePagePdf(const kv::MathDoc& page, const QString& title, const QString& fileName,
+                  const QDate& date, QString* why = nullptr);
+
+// "Экспорт в PDF…": a report longer than MaxReportPages says its count and
+// offers its LaTeX or text copy instead (messages().choose); then asks for
+// the file (messages().savePdf), asks before replacing the file a link
+// points to, writes it, and says so with an error message when it cannot be
+// written (and that the old file is still whole).
 void exportPdf(QWidget* parent, const Printable& window);
-// "Печать…": the print dialog (messages().print), then the pages on the
-// chosen printer.
+// "Печать…": the same count first, then the print dialog (messages().print),
+// then the pages on the chosen printer.
 void printReport(QWidget* parent, const Printable& window);
 
 } // namespace kv::ui

@@ -230,6 +230,49 @@ private slots:
         QVERIFY2(questions.first().startsWith(QStringLiteral("old.kv уже существует")),
                  qPrintable(questions.first()));
     }
+
+    // A question with answers of its own: a button each, the first the
+    // default, and "Отмена"; the index of the one pressed, -1 for Cancel.
+    void choiceOfItsOwnAnswers() {
+        const QStringList offered{QStringLiteral("Копировать как LaTeX"),
+                                  QStringLiteral("Копировать текстом"),
+                                  QStringLiteral("Сохранить все 1321 стр.")};
+        QStringList buttons;
+        const auto press = [&](int which) {
+            QTimer::singleShot(0, [&buttons, which] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box != nullptr);
+                buttons.clear();
+                for (QAbstractButton* b : box->buttons()) {
+                    buttons.append(b->text());
+                }
+                QCOMPARE(box->defaultButton()->text(), QStringLiteral("Копировать как LaTeX"));
+                QCOMPARE(box->windowTitle(), QStringLiteral("Экспорт в PDF"));
+                QAbstractButton* target = which < 0 ? box->button(QMessageBox::Cancel) : nullptr;
+                for (QAbstractButton* b : box->buttons()) {
+                    if (which >= 0 && b->text() == QStringLiteral("Копировать текстом")) {
+                        target = b;
+                    }
+                }
+                QVERIFY(target != nullptr);
+                target->click();
+            });
+        };
+        const auto ask = [&] {
+            return kv::ui::messages().choose(nullptr, QStringLiteral("Экспорт в PDF"),
+                                             QStringLiteral("Отчёт займёт 1321 страницу."),
+                                             offered);
+        };
+        press(1);
+        QCOMPARE(ask(), 1);
+        QCOMPARE(buttons.size(), 4);
+        for (const QString& b : offered) {
+            QVERIFY2(buttons.contains(b), qPrintable(buttons.join(", ")));
+        }
+        QVERIFY(buttons.contains(QStringLiteral("Отмена")));
+        press(-1);
+        QCOMPARE(ask(), -1);
+    }
 };
 
 KV_TEST_MAIN(TestDialogs)

@@ -6,9 +6,11 @@
 #include "ui/eigenplane.h"
 #include "ui/mathview.h"
 
+#include "solution/methods.h"
 #include "solution/tasks.h"
 #include "support/core_matrices.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -101,6 +103,112 @@ private slots:
         // Laid out again at a width twice as large, the sentence takes fewer rows.
         view.resize(800, 300);
         QVERIFY(view.lineRects()[3].height() < r[3].height());
+    }
+
+    // A polynomial of degree 30, thirty eigenvalues and a determinant of 155
+    // digits (in a formula and in a line of words) wrap at the view's width: no horizontal scroll
+    // bar, every line inside the view, the sum broken before its signs and the number with its
+    // continuation mark; the copy form keeps each formula on one line.
+    void longFormulasWrap_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 320;
+        QTest::newRow("half a screen") << 640;
+        QTest::newRow("wide") << 1200;
+    }
+    void longFormulasWrap() {
+        QFETCH(int, width);
+        std::vector<std::string> coeffs;
+        for (int k = 0; k <= 30; ++k) {
+            coeffs.push_back(std::to_string((k % 3 ? -1 : 1) * (k * 104729 + 11)));
+        }
+        kv::MathDoc d;
+        d.formula(kv::Formula("p(λ) = ").append(kv::PolynomialFormula(coeffs)));
+        kv::Formula values;
+        for (int i = 1; i <= 30; ++i) {
+            if (i > 1) {
+                values.t(",   ");
+            }
+            values.indexed("λ", std::to_string(i))
+                .t(" ≈ " + std::to_string(i * 37 % 101) + ",25 − " + std::to_string(i) + ",5i");
+        }
+        d.formula(values);
+        std::string digits;
+        for (int i = 0; i < 155; ++i) {
+            digits += static_cast<char>('1' + i % 9);
+        }
+        d.formula(kv::Formula("det A = ").num("-" + digits));
+        d.text("Определитель: -" + digits + " (по модулю 2³² — 7).");
+        kv::ui::MathView view;
+        view.resize(width, 400);
+        view.show();
+        view.setDocument(d);
+        QVERIFY(view.pageSize().width() <= view.viewport()->width());
+        QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
+        QVERIFY(!view.horizontalScrollBar()->isVisible());
+        const auto r = view.lineRects();
+        const qreal line = QFontMetricsF(view.font()).height();
+        for (const QRectF& rect : r) {
+            QVERIFY(rect.right() <= view.viewport()->width());
+        }
+        if (width < 1200) {
+            for (const QRectF& rect : r) {
+                QVERIFY2(rect.height() > 1.9 * line, qPrintable(QString::number(rect.height())));
+            }
+        }
+        const std::string plain = kv::PlainText(d);
+        QCOMPARE(std::count(plain.begin(), plain.end(), '\n'), 4L);
+        if (width == 640) {
+            Save(Render(view, width, 1), "page_wrapped.png");
+        }
+    }
+
+    // The same through the tasks themselves (their answers, no method): the
+    // characteristic polynomial of a 30 x 30, its thirty eigenvalues, and the
+    // determinant of a 16 x 16 of 32-bit entries, on a window 500 wide.
+    void longAnswersOfTheTasksWrap() {
+        kv::TMatrix a;
+        a.Rows = a.Cols = 30;
+        for (int r = 1; r <= 30; ++r) {
+            for (int c = 1; c <= 30; ++c) {
+                a.at(r, c) = (r * 13 + c * 7) % 7 - 3 + (r == c ? 2 * r : 0);
+            }
+        }
+        kv::TMatrix d;
+        d.Rows = d.Cols = 16;
+        for (int r = 1; r <= 16; ++r) {
+            for (int c = 1; c <= 16; ++c) {
+                d.at(r, c) = static_cast<std::int32_t>(2'000'000'000u - 123'456'789u * r * c);
+            }
+        }
+        kv::ui::MathView view;
+        view.resize(500, 400);
+        view.show();
+        for (const kv::ExactTask task : {kv::ExactTask::Polynomials, kv::ExactTask::Eigen}) {
+            view.setDocument(kv::BuildTask(task, a, {}, 2, false).doc);
+            QVERIFY2(view.horizontalScrollBar()->maximum() == 0,
+                     qPrintable(QString::number(view.pageSize().width())));
+        }
+        // The determinant's report may show more (a matrix scrolls): its
+        // line of the determinant fits.
+        view.setDocument(kv::BuildTask(kv::ExactTask::DetGauss, d, {}, 2, false).doc);
+        const auto& lines = view.document().lines;
+        const auto rects = view.lineRects();
+        int found = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const auto& pieces = lines[i].content.pieces;
+            std::string text;
+            for (const auto& p : pieces) {
+                text += p.text;
+            }
+            if ((text.starts_with("Определитель") || text.starts_with("det A")) &&
+                text.size() > 150) {
+                ++found;
+                QVERIFY(rects[i].right() <= view.viewport()->width());
+                QVERIFY(rects[i].height() > 2 * QFontMetricsF(view.font()).height());
+            }
+        }
+        QVERIFY(found > 0);
+        Save(Render(view, 500, 1), "page_determinant.png");
     }
 
     // A matrix wider than the view scrolls instead of being cut.

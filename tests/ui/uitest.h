@@ -46,6 +46,7 @@ public:
     // For print(): a PDF file the printer writes to in place of paper, or
     // nullopt for a cancelled print dialog.
     QQueue<std::optional<QString>> printers;
+    QQueue<int> choices;         // for choose()
     QList<QString> dialogTitles; // titles of the file dialogs asked
     QList<QString> dialogFilters;
 
@@ -96,6 +97,18 @@ public:
         printer.setOutputFileName(*file);
         return true;
     }
+
+    int choose(QWidget* p, const QString& caption, const QString& t,
+               const QStringList& offered) override {
+        shown.append({Shown::Box, caption, t, p});
+        offers.append(offered);
+        if (choices.isEmpty()) {
+            QTest::qFail("a choice was asked that the test did not expect", __FILE__, __LINE__);
+            return -1;
+        }
+        return choices.takeFirst();
+    }
+    QList<QStringList> offers; // the answers each choose() offered
 
     QStringList texts() const {
         QStringList out;
