@@ -10,10 +10,6 @@ namespace kv::ui {
 
 namespace {
 
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 QString cannotWrite(const QString& fileName) {
     return QStringLiteral("Не удается записать файл %1").arg(QDir::toNativeSeparators(fileName));
 }
@@ -30,24 +26,6 @@ std::optional<QString> writeText(const QString& fileName, const std::string& tex
 }
 
 } // namespace
-
-PrintableDocument pageDocument(const MathDoc& doc, const QString& title) {
-    PrintableDocument out{title, {}};
-    for (const MathLine& line : doc.lines) {
-        MathDoc one;
-        one.lines.push_back(line);
-        QString text = qs(PlainText(one));
-        // A heading's own empty line before it: the blocks are parted anyway.
-        while (text.startsWith(QLatin1Char('\n'))) {
-            text.remove(0, 1);
-        }
-        while (text.endsWith(QLatin1Char('\n'))) {
-            text.chop(1);
-        }
-        out.blocks.append({line.kind == MathLine::Kind::Formula, text});
-    }
-    return out;
-}
 
 SheetFiles sheetFilesIn(const QString& folder) {
     const QDir dir(folder);
@@ -82,11 +60,15 @@ std::optional<QString> writeSheetFiles(const SheetOptions& options, const SheetF
     if (auto e = writeText(files.keyTex, SheetLatexDocument(docs.key, keyTitle.toStdString()))) {
         return e;
     }
-    if (!writePdf(pageDocument(docs.sheet, sheetTitle), files.sheetPdf, date)) {
-        return cannotWrite(files.sheetPdf);
+    // Typeset as the exact window prints its page: fractions stacked,
+    // matrices in brackets.
+    QString why;
+    if (!writePagePdf(docs.sheet, sheetTitle, files.sheetPdf, date, &why)) {
+        return cannotWrite(files.sheetPdf) +
+               (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
     }
-    if (!writePdf(pageDocument(docs.key, keyTitle), files.keyPdf, date)) {
-        return cannotWrite(files.keyPdf);
+    if (!writePagePdf(docs.key, keyTitle, files.keyPdf, date, &why)) {
+        return cannotWrite(files.keyPdf) + (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
     }
     return std::nullopt;
 }

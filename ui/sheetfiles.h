@@ -10,14 +10,9 @@
 #include <optional>
 
 // The four files of a sheet of variants, for the dialog "Лист заданий…" and
-// the command line: sheet.pdf and key.pdf through the program's printing
-// (ui/printing.h), sheet.tex and key.tex as whole LaTeX documents.
+// the command line: sheet.pdf and key.pdf typeset through the program's
+// printing (writePagePdf, ui/printing.h), sheet.tex and key.tex as whole LaTeX documents.
 namespace kv::ui {
-
-// The page as the printing lays it out: each heading and line of words a
-// paragraph, each formula a fixed block of its plain form (a matrix's rows
-// kept whole on a page).
-PrintableDocument pageDocument(const MathDoc& doc, const QString& title);
 
 // Where the four files go.
 struct SheetFiles {
