@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <utility>
 
 namespace kv::ui {
@@ -592,12 +593,26 @@ PrintableDocument CheckWindow::printableDocument() const {
         doc.blocks.push_back({true, ui.secondEdit->toPlainText()});
         doc.blocks.push_back({false, ui.answerVerdict->text()});
         if (!ui.answerPage->isHidden()) {
-            doc.blocks.push_back({true, plainText(ui.answerPage->document())});
+            // The right answer typeset, as the tab shows it, after what was asked.
+            auto page = std::make_shared<kv::MathDoc>();
+            for (const PrintBlock& b : doc.blocks) {
+                if (!b.text.trimmed().isEmpty()) {
+                    page->text(b.text.toStdString());
+                }
+            }
+            page->append(ui.answerPage->document());
+            doc.page = std::move(page);
         }
     } else {
         doc.blocks.push_back({false, ui.handStatus->text()});
         if (started_) {
-            doc.blocks.push_back({true, plainText(kv::HandDoc(session_).doc)});
+            // The student's own trace typeset, fractions stacked, with its bar.
+            auto page = std::make_shared<kv::MathDoc>();
+            page->text(ui.handStatus->text().toStdString());
+            page->append(kv::HandDoc(session_).doc);
+            doc.textCopy = [page] { return plainText(*page); };
+            doc.latexCopy = [page] { return QString::fromStdString(kv::LatexText(*page)); };
+            doc.page = std::move(page);
         }
     }
     doc.blocks.erase(std::remove_if(doc.blocks.begin(), doc.blocks.end(),

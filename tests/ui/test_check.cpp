@@ -241,7 +241,11 @@ private slots:
         QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("\\[")));
         const auto printed = w->printableDocument();
         QCOMPARE(printed.title, QStringLiteral("Проверка решения"));
-        QVERIFY(printed.blocks.size() == 2 && printed.blocks[1].fixed);
+        // Paper has the typeset page: the status, then the trace to A⁻¹.
+        QVERIFY(printed.page != nullptr);
+        QCOMPARE(printed.page->lines.front().content.pieces.front().text, status().toStdString());
+        QVERIFY(kvtest::IsInverse(kv::MatA,
+                                  printed.page->lines.back().content.pieces.back().matrix.cells));
         // The hand history becomes a chain, and every step of it is right.
         w->ChainFromHandClick();
         QCOMPARE(control<QTabWidget*>("checkTabs")->currentWidget()->objectName(),
