@@ -517,7 +517,7 @@ constexpr const char* Determinant = "Определитель";
 constexpr const char* Inverse = "Обратная матрица";
 constexpr const char* System = "Система A·x = B";
 
-constexpr TaskSpec Table[] = {
+constexpr TaskRow Table[] = {
     {ExactTask::DetGauss, Determinant, "методом Гаусса", SquareTraced, DetGauss},
     {ExactTask::DetLaplace, Determinant, "разложением по строке или столбцу", LaplaceFits,
      DetLaplace},
@@ -538,9 +538,9 @@ constexpr TaskSpec Table[] = {
     {ExactTask::NormalForms, "Нормальные формы Эрмита и Смита", nullptr, Anything, NormalForms},
 };
 
-const TaskSpec& Spec(ExactTask task) {
+const TaskRow& RowOf(ExactTask task) {
     const auto it = std::find_if(std::begin(Table), std::end(Table),
-                                 [&](const TaskSpec& s) { return s.task == task; });
+                                 [&](const TaskRow& s) { return s.task == task; });
     if (it == std::end(Table)) {
         throw std::invalid_argument("no such task");
     }
@@ -557,14 +557,14 @@ std::string Latex(const std::shared_ptr<const MathDoc>& doc, const std::string& 
 
 } // namespace
 
-std::span<const TaskSpec> TaskTable() {
+std::span<const TaskRow> TaskTable() {
     return Table;
 }
 
 const std::vector<TaskGroup>& TaskGroups() {
     static const std::vector<TaskGroup> groups = [] {
         std::vector<TaskGroup> out;
-        for (const TaskSpec& s : Table) {
+        for (const TaskRow& s : Table) {
             if (out.empty() || std::string_view(out.back().title) != s.group) {
                 out.push_back({s.group, {}});
             }
@@ -576,7 +576,7 @@ const std::vector<TaskGroup>& TaskGroups() {
 }
 
 std::string TaskTitle(ExactTask task) {
-    const TaskSpec& s = Spec(task);
+    const TaskRow& s = RowOf(task);
     return s.method == nullptr ? s.group : std::string(s.group) + ": " + s.method;
 }
 
@@ -585,7 +585,7 @@ std::optional<std::string> TaskRefusal(ExactTask task, const TMatrix& a, const T
     if (!a.exists()) {
         return std::string("Матрица A не существует: считать нечего.");
     }
-    return Spec(task).refusal(TaskInput{a, b, k, steps, nullptr});
+    return RowOf(task).refusal(TaskInput{a, b, k, steps, nullptr});
 }
 
 std::optional<std::string> TaskBudget(ExactTask task, const TMatrix& a, const TMatrix&,
@@ -673,7 +673,7 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
         // already set a scope of its own keeps it when stop is null.
         const std::optional<StopScope> scope =
             stop != nullptr ? std::optional<StopScope>(std::in_place, stop) : std::nullopt;
-        Spec(task).build(in, page);
+        RowOf(task).build(in, page);
     } catch (const Stopped&) {
         r.stopped = true;
         return r;

@@ -48,7 +48,7 @@ struct TaskPage {
     std::vector<std::pair<std::complex<double>, int>> eigenvalues;
 };
 
-struct TaskSpec {
+struct TaskRow {
     ExactTask task;
     const char* group;  // the group's title; a group's entries stand together
     const char* method; // nullptr: the group is the task
@@ -59,7 +59,7 @@ struct TaskSpec {
     void (*build)(const TaskInput& in, TaskPage& out);
 };
 
-std::span<const TaskSpec> TaskTable();
+std::span<const TaskRow> TaskTable();
 
 // Refusals that tasks share: A not square ("Для этой задачи нужна квадратная
 // матрица A, а она 2 × 3."); the method asked for a matrix of more than
