@@ -1,7 +1,9 @@
 #include "exact/product.h"
 
 #include "exact/flintwrap.h"
+#include "exact/stop.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kv {
@@ -37,14 +39,7 @@ std::vector<Fraction> ExactProduct(int rows, int inner, int cols, const std::vec
         y.size() != static_cast<std::size_t>(inner) * static_cast<std::size_t>(cols)) {
         throw std::invalid_argument("ExactProduct: the sizes do not match");
     }
-    detail::RatMatrix a(rows, inner), b(inner, cols), p(rows, cols);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < inner; ++c) {
-            SetRat(fmpq_mat_entry(a.get(), r, c),
-                   x[static_cast<std::size_t>(r) * static_cast<std::size_t>(inner) +
-                     static_cast<std::size_t>(c)]);
-        }
-    }
+    detail::RatMatrix b(inner, cols);
     for (int r = 0; r < inner; ++r) {
         for (int c = 0; c < cols; ++c) {
             SetRat(fmpq_mat_entry(b.get(), r, c),
@@ -52,11 +47,27 @@ std::vector<Fraction> ExactProduct(int rows, int inner, int cols, const std::vec
                      static_cast<std::size_t>(c)]);
         }
     }
-    fmpq_mat_mul(p.get(), a.get(), b.get());
+    // A few rows at a time, so that a stop request is seen between blocks:
+    // at order 100 a product of an inverse takes a few hundred milliseconds.
+    constexpr int Block = 8;
     std::vector<Fraction> out;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            out.push_back(detail::ToFraction(fmpq_mat_entry(p.get(), r, c)));
+    out.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    for (int r0 = 0; r0 < rows; r0 += Block) {
+        ThrowIfStopped();
+        const int h = std::min(Block, rows - r0);
+        detail::RatMatrix a(h, inner), p(h, cols);
+        for (int r = 0; r < h; ++r) {
+            for (int c = 0; c < inner; ++c) {
+                SetRat(fmpq_mat_entry(a.get(), r, c),
+                       x[static_cast<std::size_t>(r0 + r) * static_cast<std::size_t>(inner) +
+                         static_cast<std::size_t>(c)]);
+            }
+        }
+        fmpq_mat_mul(p.get(), a.get(), b.get());
+        for (int r = 0; r < h; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                out.push_back(detail::ToFraction(fmpq_mat_entry(p.get(), r, c)));
+            }
         }
     }
     return out;

@@ -15,7 +15,8 @@ std::vector<Fraction> FractionsOf(const TMatrix& a);
 
 // x (rows x inner) times y (inner x cols), both in row order; the result
 // reduced (the inputs need not be); throws std::invalid_argument when a size
-// does not match or a denominator is 0.
+// does not match or a denominator is 0, and kv::Stopped (exact/stop.h)
+// between its blocks of rows once this thread's stop flag is set.
 std::vector<Fraction> ExactProduct(int rows, int inner, int cols, const std::vector<Fraction>& x,
                                    const std::vector<Fraction>& y);
 

@@ -5,6 +5,7 @@
 #include "exact/product.h"
 #include "exact/rational.h"
 #include "exact/steps.h"
+#include "exact/stop.h"
 #include "solution/checkwork.h"
 #include "solution/expansionwork.h"
 #include "solution/report.h"
@@ -263,6 +264,8 @@ MathDoc CramerFullWork(const TMatrix& a, const TMatrix& b, const CramerWork& w) 
     }
     std::vector<std::string> di;
     for (int i = 1; i <= n; ++i) {
+        // At order 100 each Dᵢ is a page of its own: a stop is seen between them.
+        ThrowIfStopped();
         doc.text(Formula()
                      .indexed("D", std::to_string(i))
                      .t(": столбец " + std::to_string(i) + " матрицы A заменён столбцом B."));
