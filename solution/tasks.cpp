@@ -671,8 +671,7 @@ TaskResult BuildTask(ExactTask task, const TMatrix& a, const TMatrix& b, std::in
     try {
         // The exact layer's long calls read the same flag; a caller that
         // already set a scope of its own keeps it when stop is null.
-        const std::optional<StopScope> scope =
-            stop != nullptr ? std::optional<StopScope>(std::in_place, stop) : std::nullopt;
+        const StopScope scope(stop != nullptr ? stop : StopScope::Current());
         RowOf(task).build(in, page);
     } catch (const Stopped&) {
         r.stopped = true;
