@@ -21,8 +21,6 @@ struct TaskOptions {
     std::optional<ExpansionLine> line;
     // x = A⁻¹·B: how A⁻¹ is found.
     InverseMethod inverse = InverseMethod::GaussJordan;
-
-    friend bool operator==(const TaskOptions&, const TaskOptions&) = default;
 };
 
 struct TaskChoice {
