@@ -124,10 +124,13 @@ MathDoc EigenAnswer(const TMatrix& a, const EigenReport& eigen,
                      .t(multiplicity(v.algebraic, v.vectors.size(), true)));
     }
     for (const QuadraticEigenvalue& q : quadratic) {
+        // 2 + 3i is its own decimal: the approximation is written only where
+        // it says more than the radical (1 + √2 ≈ 2,41421).
+        const std::string exact = SurdText(q.value, q.split.d);
+        const std::string decimal = ComplexText(Value(q.value, q.split.d));
         doc.text(Formula()
                      .indexed("λ", std::to_string(++index))
-                     .t(" = " + SurdText(q.value, q.split.d) + " ≈ " +
-                        ComplexText(Value(q.value, q.split.d)))
+                     .t(" = " + exact + (decimal == exact ? "" : " ≈ " + decimal))
                      .t(multiplicity(q.algebraic, q.vectors.size(), !q.vectors.empty())));
     }
     const std::vector<std::complex<double>> rest = ApproximateOnly(eigen, quadratic);

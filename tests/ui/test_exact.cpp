@@ -1016,7 +1016,7 @@ private slots:
     void radicalsOnScreen() {
         kv::MatA = MatrixOf({{2, 0, 0}, {0, 2, -3}, {0, 3, 2}});
         methodOnScreen(kv::ExactTask::Eigen, nullptr, QStringLiteral("method-radicals.png"));
-        QVERIFY(windowText().contains("λ₂ = 2 + 3i ≈ 2 + 3i"));
+        QVERIFY(windowText().contains("λ₂ = 2 + 3i: "));
         QVERIFY(windowText().contains("Верно: A·v = (2 + 3i)·v."));
     }
     void adjugateOnScreen() {
