@@ -37,6 +37,10 @@ std::string Coefficient(const Fraction& f) {
 
 } // namespace
 
+std::string FactorFormulaText(const Fraction& f) {
+    return (Negative(f) ? std::string(Minus) : std::string()) + Magnitude(f);
+}
+
 std::string SwapFormula(int first, int second) {
     return Row(first) + " \u2194 " + Row(second);
 }

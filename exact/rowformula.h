@@ -12,6 +12,9 @@
 //   "С₁ ↔ С₃"   "С₂ ← 1/3·С₂"   "С₂ ← −С₂"   "С₃ ← С₃ − 2·С₁"   "С₃ ← С₃ + С₁"
 namespace kv {
 
+// f as the notation writes a factor: "2", "−1/3", "0".
+std::string FactorFormulaText(const Fraction& f);
+
 std::string SwapFormula(int first, int second);
 // target <- factor * target.
 std::string ScaleFormula(int target, const Fraction& factor);

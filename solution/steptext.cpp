@@ -10,21 +10,6 @@ namespace kv {
 
 namespace {
 
-constexpr char Minus[] = "\u2212";
-
-bool Negative(const Fraction& f) {
-    return !f.num.empty() && f.num.front() == '-';
-}
-
-// |f|, as text.
-std::string Magnitude(const Fraction& f) {
-    std::string s = Negative(f) ? f.num.substr(1) : f.num;
-    if (f.den != "1") {
-        s += "/" + f.den;
-    }
-    return s;
-}
-
 // The length of FractionText(f), without building it.
 std::size_t textWidth(const Fraction& f) {
     return f.den == "1" ? f.num.size() : f.num.size() + 1 + f.den.size();
@@ -83,7 +68,7 @@ std::string FractionText(const Fraction& f) {
 }
 
 std::string FactorText(const Fraction& f) {
-    return (Negative(f) ? std::string(Minus) : std::string()) + Magnitude(f);
+    return FactorFormulaText(f);
 }
 
 std::string StepWords(const RowStep& step) {
